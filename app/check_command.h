@@ -1,0 +1,13 @@
+// The scene checker: loads every scene and template under an assets folder, each in a fresh
+// world, and prints every error as "FILE: JSON-PATH: what was expected".
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+namespace lf {
+
+// Exit status: 0 when every file loads cleanly, 1 otherwise.
+int run_check(const std::filesystem::path& assets, std::ostream& out);
+
+}  // namespace lf

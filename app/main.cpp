@@ -1,0 +1,61 @@
+// lastfuse: the game's one executable. Subcommands: play (the window; headless autoplay where
+// there is none yet), autoplay, check, prefs, scenario.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/check_command.h"
+#include "app/menu_walk.h"
+#include "app/prefs_command.h"
+#include "app/scenario/scenario_runner.h"
+#include "app/session.h"
+#include "engine/store/save_location.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Last Fuse"};
+    app.require_subcommand(1);
+
+    lf::SessionOptions options;
+    std::string assets;
+    std::string save;
+    auto add_session_options = [&](CLI::App& command) {
+        command.add_option("--assets", assets, "assets folder (scenes/, templates/, config/)");
+        command.add_option("--save", save, "save file (default: $XDG_DATA_HOME/lastfuse/save.db)");
+        command.add_option("--seed", options.seed, "seed of the random generator");
+    };
+
+    CLI::App* play = app.add_subcommand("play", "play the game");
+    add_session_options(*play);
+    CLI::App* autoplay = app.add_subcommand("autoplay", "play headless and print what happens");
+    add_session_options(*autoplay);
+
+    CLI::App* check = app.add_subcommand("check", "load every scene and template and report errors");
+    check->add_option("--assets", assets, "assets folder");
+
+    lf::PrefsRequest prefs;
+    CLI::App* prefs_command = &lf::add_prefs_command(app, prefs);
+
+    std::vector<std::string> scenario_files;
+    CLI::App* scenario = app.add_subcommand("scenario", "play scripted sessions and check them");
+    scenario->add_option("files", scenario_files, "scenario files")->required()->check(CLI::ExistingFile);
+    scenario->add_option("--assets", assets, "assets folder");
+    scenario->add_option("--seed", options.seed, "seed of the random generator");
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (!assets.empty()) options.assets = assets;
+    if (*prefs_command) return lf::execute_prefs_request(prefs, std::cout, std::cerr);
+    if (*check) return lf::run_check(options.assets.empty() ? lf::default_assets_dir() : options.assets, std::cout);
+    if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
+
+    try {
+        options.save = save.empty() ? lf::default_save_path() : save;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    if (*play) std::cout << "no window front end yet; playing headless\n";
+    return lf::run_menu_walk(options, std::cout);
+}

@@ -1,0 +1,65 @@
+#include "engine/core/component.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace lf {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+World& Component::world() const { return owner_->world(); }
+
+Behaviour::~Behaviour() {
+    if (World* w = World::current_or_null()) {
+        w->untrack(*this);
+        w->stop_routines(*this);
+        w->cancel_calls(*this);
+    }
+}
+
+void Behaviour::set_enabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    sync_state();
+}
+
+void Behaviour::sync_state() {
+    GameObject& object = game_object();
+    if (object.active_in_hierarchy_ && !awoken_) {
+        awoken_ = true;
+        awake();
+    }
+    const bool active = object.active_in_hierarchy_;
+    if (!active) world().stop_routines(*this);
+    const bool want = active && enabled_;
+    if (want == active_enabled_) return;
+    active_enabled_ = want;
+    if (want) {
+        updatable_ = started_;
+        if (!started_) world().queue_start(*this);
+        on_enable();
+    } else {
+        updatable_ = false;
+        on_disable();
+    }
+}
+
+RoutineId Behaviour::start_routine(Routine routine) { return world().start_routine(*this, std::move(routine)); }
+
+void Behaviour::stop_routine(RoutineId id) { world().stop_routine(id); }
+
+void Behaviour::stop_all_routines() { world().stop_routines(*this); }
+
+void Behaviour::schedule(std::string name, double seconds, double interval, std::function<void()> call) {
+    world().schedule_call(*this, std::move(name), seconds, interval, std::move(call));
+}
+
+bool Behaviour::is_invoking(std::string_view name) const { return world().has_scheduled_call(*this, name); }
+
+bool Behaviour::is_invoking() const { return world().has_scheduled_call(*this, {}); }
+
+void Behaviour::cancel_invoke(std::string_view name) { world().cancel_calls(*this, name); }
+
+void Behaviour::cancel_invoke() { world().cancel_calls(*this); }
+
+}  // namespace lf

@@ -1,0 +1,679 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/store/prefs.h"
+
+namespace lf {
+
+namespace {
+// Frame times are sums of 1/60 s steps; a target reached up to this margin counts as reached.
+constexpr double time_epsilon = 1e-9;
+}  // namespace
+
+World* World::current_ = nullptr;
+std::uint32_t World::next_serial_ = 0;
+
+struct World::RoutineEntry {
+    detail::RoutineState state;
+    Handle owner;
+    Routine::Handle root;
+    bool running = false;
+    bool finished = false;
+
+    ~RoutineEntry() {
+        if (root) root.destroy();
+    }
+};
+
+Object* resolve_handle(Handle handle) {
+    World* w = World::current_or_null();
+    return w ? w->resolve(handle) : nullptr;
+}
+
+Object::Object() : handle_(World::current().register_object(*this)) {}
+
+Object::~Object() {
+    if (World* w = World::current_or_null()) w->release_object(handle_);
+}
+
+namespace detail {
+
+void wait_seconds(RoutineState& state, double seconds) {
+    const World& w = World::current();
+    state.wait = WaitKind::seconds;
+    state.until = w.time() + seconds;
+    state.since_frame = w.frame_count();
+}
+
+void wait_frame(RoutineState& state) {
+    state.wait = WaitKind::frame;
+    state.since_frame = World::current().frame_count();
+}
+
+void wait_scene_load(RoutineState& state, std::shared_ptr<const SceneLoad> load) {
+    state.wait = WaitKind::scene_load;
+    state.load = std::move(load);
+    state.since_frame = World::current().frame_count();
+}
+
+}  // namespace detail
+
+World::World(std::uint64_t seed)
+    : serial_(++next_serial_), previous_(current_), random_(seed) {
+    current_ = this;
+    prefs_ = std::make_unique<Prefs>(Prefs::open(":memory:"));
+}
+
+World::~World() {
+    // Teardown runs no lifecycle hooks: routines and calls go first, then every object.
+    calls_.clear();
+    routines_.clear();
+    loads_.clear();
+    roots_.clear();
+    current_ = previous_;
+}
+
+World& World::current() {
+    if (!current_) throw std::logic_error("no world is running");
+    return *current_;
+}
+
+World* World::current_or_null() { return current_; }
+
+void World::set_prefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+
+// ---- object slots ----
+
+Handle World::register_object(Object& object) {
+    std::uint32_t index = 0;
+    if (!free_slots_.empty()) {
+        index = free_slots_.back();
+        free_slots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[index].object = &object;
+    return Handle{index, slots_[index].generation, serial_};
+}
+
+void World::release_object(const Handle& handle) {
+    if (handle.world != serial_ || handle.index == 0 || handle.index >= slots_.size()) return;
+    Slot& slot = slots_[handle.index];
+    if (slot.generation != handle.generation) return;
+    slot.object = nullptr;
+    ++slot.generation;
+    free_slots_.push_back(handle.index);
+}
+
+Object* World::resolve(const Handle& handle) const {
+    if (handle.world != serial_ || handle.index == 0 || handle.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[handle.index];
+    return slot.generation == handle.generation ? slot.object : nullptr;
+}
+
+// ---- objects ----
+
+GameObject& World::create_object(std::string name, GameObject* parent) {
+    return adopt(std::make_unique<GameObject>(*this, std::move(name)), parent);
+}
+
+GameObject& World::adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
+    GameObject& object = *root;
+    object.parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(root));
+    } else {
+        roots_.push_back(std::move(root));
+    }
+    object.set_attached(parent ? parent->attached_ : true);
+    std::vector<Behaviour*> touched;
+    object.refresh_activation(touched);
+    for (Behaviour* b : touched) b->sync_state();
+    return object;
+}
+
+GameObject* World::instantiate(std::string_view template_name, GameObject* parent) {
+    if (!scenes_) {
+        log_.error("no scene source to build template " + std::string(template_name));
+        return nullptr;
+    }
+    SceneSource::Built built = scenes_->build_template(*this, template_name);
+    if (!built.errors.empty() || built.roots.size() != 1) {
+        for (const auto& e : built.errors) log_.error(e);
+        return nullptr;
+    }
+    auto& root = built.roots.front();
+    root->set_name(root->name() + "(Clone)");
+    return &adopt(std::move(root), parent);
+}
+
+GameObject* World::instantiate(std::string_view template_name, const glm::vec3& position,
+                               const glm::quat& rotation, GameObject* parent) {
+    if (!scenes_) return instantiate(template_name, parent);
+    SceneSource::Built built = scenes_->build_template(*this, template_name);
+    if (!built.errors.empty() || built.roots.size() != 1) {
+        for (const auto& e : built.errors) log_.error(e);
+        return nullptr;
+    }
+    auto& root = built.roots.front();
+    root->set_name(root->name() + "(Clone)");
+    // Placed before it wakes, so awake() already sees its pose.
+    root->transform().local_position = position;
+    root->transform().local_rotation = rotation;
+    if (parent) {
+        root->transform().local_position = parent->transform().inverse_transform_point(position);
+        root->transform().local_rotation = glm::inverse(parent->transform().rotation()) * rotation;
+    }
+    return &adopt(std::move(root), parent);
+}
+
+void World::destroy(GameObject& object, double delay) {
+    if (delay <= 0.0) object.destroy_pending_ = true;
+    destroys_.push_back({object.handle(), time_ + std::max(0.0, delay)});
+}
+
+void World::destroy(Component& component, double delay) {
+    destroys_.push_back({component.handle(), time_ + std::max(0.0, delay)});
+}
+
+void World::keep_across_loads(GameObject& object) { object.root().survives_loads_ = true; }
+
+namespace {
+
+GameObject* find_by_name(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name) {
+    for (const auto& o : list) {
+        if (o->active_in_hierarchy() && o->name() == name) return o.get();
+        if (GameObject* found = find_by_name(o->children(), name)) return found;
+    }
+    return nullptr;
+}
+
+GameObject* find_by_path(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view path,
+                         bool include_inactive) {
+    const auto cut = path.find('/');
+    const std::string_view head = path.substr(0, cut);
+    for (const auto& o : list) {
+        if (o->name() != head || (!include_inactive && !o->active_in_hierarchy())) continue;
+        if (cut == std::string_view::npos) return o.get();
+        if (GameObject* found = find_by_path(o->children(), path.substr(cut + 1), include_inactive)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void visit_all(const std::vector<std::unique_ptr<GameObject>>& list,
+               const std::function<void(GameObject&)>& visit) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        GameObject& o = *list[i];
+        visit(o);
+        visit_all(o.children(), visit);
+    }
+}
+
+}  // namespace
+
+GameObject* World::find(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) {
+        if (name.front() == '/') name.remove_prefix(1);
+        return find_by_path(roots_, name, false);
+    }
+    return find_by_name(roots_, name);
+}
+
+GameObject* World::find_path(std::string_view path, bool include_inactive) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    return find_by_path(roots_, path, include_inactive);
+}
+
+GameObject* World::find_with_tag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    visit_all(roots_, [&](GameObject& o) {
+        if (!found && o.active_in_hierarchy() && o.tag() == tag) found = &o;
+    });
+    return found;
+}
+
+std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    visit_all(roots_, [&](GameObject& o) {
+        if (o.active_in_hierarchy() && o.tag() == tag) found.push_back(&o);
+    });
+    return found;
+}
+
+void World::each_object(const std::function<void(GameObject&)>& visit) const { visit_all(roots_, visit); }
+
+bool World::send_message(GameObject& object, std::string_view name, const Value& arg,
+                         bool require_receiver) {
+    bool received = false;
+    if (object.active_in_hierarchy()) {
+        std::vector<Handle> targets;
+        for (const auto& c : object.components()) targets.push_back(c->handle());
+        for (const Handle& h : targets) {
+            auto* component = static_cast<Component*>(resolve(h));
+            if (!component) continue;
+            const TypeInfo* info = types_.type_of(*component);
+            const Operation* op = info ? info->find_operation(name) : nullptr;
+            if (!op) continue;
+            auto converted = coerce(arg, op->parameter);
+            if (!converted) continue;
+            received = true;
+            try {
+                op->call(component, *converted);
+            } catch (const std::exception& e) {
+                report_failure(name, e);
+            }
+        }
+    }
+    if (!received && require_receiver) log_.error("SendMessage " + std::string(name) + " has no receiver!");
+    return received;
+}
+
+// ---- behaviours ----
+
+void World::track(Behaviour& b) {
+    if (b.passes_ & pass_update) {
+        b.update_slot_ = static_cast<std::uint32_t>(updaters_.size());
+        updaters_.push_back(&b);
+    }
+    if (b.passes_ & pass_fixed_update) {
+        b.fixed_slot_ = static_cast<std::uint32_t>(fixed_updaters_.size());
+        fixed_updaters_.push_back(&b);
+    }
+}
+
+void World::untrack(Behaviour& b) {
+    if ((b.passes_ & pass_update) && b.update_slot_ < updaters_.size() && updaters_[b.update_slot_] == &b) {
+        updaters_[b.update_slot_] = nullptr;
+        updaters_dirty_ = true;
+    }
+    if ((b.passes_ & pass_fixed_update) && b.fixed_slot_ < fixed_updaters_.size() &&
+        fixed_updaters_[b.fixed_slot_] == &b) {
+        fixed_updaters_[b.fixed_slot_] = nullptr;
+        fixed_dirty_ = true;
+    }
+    b.passes_ = 0;
+}
+
+void World::queue_start(Behaviour& b) { pending_starts_.push_back(b.handle()); }
+
+void World::run_starts() {
+    while (!pending_starts_.empty()) {
+        std::vector<Handle> due;
+        due.swap(pending_starts_);
+        for (const Handle& h : due) {
+            auto* b = static_cast<Behaviour*>(resolve(h));
+            if (!b || b->started_ || !b->active_enabled_) continue;
+            b->started_ = true;
+            b->updatable_ = true;
+            try {
+                b->start();
+            } catch (const std::exception& e) {
+                report_failure("start", e);
+            }
+        }
+    }
+}
+
+template <class Hook>
+void World::run_pass(std::vector<Behaviour*>& list, bool& dirty, std::uint32_t Behaviour::*slot,
+                     const char* hook_name, Hook hook) {
+    const std::size_t n = list.size();
+    std::size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                Behaviour* b = list[i];
+                if (b && b->updatable_) hook(b);
+            }
+        } catch (const std::exception& e) {
+            report_failure(hook_name, e);
+            ++i;
+        }
+    }
+    if (dirty) {
+        std::erase(list, nullptr);
+        for (std::size_t k = 0; k < list.size(); ++k) list[k]->*slot = static_cast<std::uint32_t>(k);
+        dirty = false;
+    }
+}
+
+void World::report_failure(std::string_view where, const std::exception& error) {
+    log_.error("exception in " + std::string(where) + ": " + error.what());
+}
+
+// ---- the frame ----
+
+void World::step(double real_seconds) {
+    ++frame_;
+    unscaled_delta_ = real_seconds;
+    unscaled_time_ += real_seconds;
+    delta_time_ = real_seconds * time_scale_;
+    time_ += delta_time_;
+    platform_.clock.advance(real_seconds);
+
+    run_starts();
+    if (time_scale_ > 0.0f) {
+        while (fixed_time() + fixed_step <= time_ + time_epsilon) {
+            ++fixed_steps_;
+            in_fixed_step_ = true;
+            run_pass(fixed_updaters_, fixed_dirty_, &Behaviour::fixed_slot_, "fixed_update",
+                     [](Behaviour* b) { b->fixed_update(); });
+            for (auto& physics : physics_steps_) physics();
+            in_fixed_step_ = false;
+            run_starts();
+        }
+    }
+    run_starts();
+    run_pass(updaters_, updaters_dirty_, &Behaviour::update_slot_, "update",
+             [](Behaviour* b) { b->update(); });
+    resume_routines();
+    run_scheduled_calls();
+    run_destroys();
+    finish_loads();
+    try {
+        prefs_->commit();
+    } catch (const std::exception& e) {
+        // The writes stay queued; the next frame tries again.
+        log_.error(e.what());
+    }
+}
+
+// ---- routines ----
+
+RoutineId World::start_routine(Behaviour& owner, Routine routine) {
+    if (!owner.game_object().active_in_hierarchy()) {
+        log_.error("Coroutine couldn't be started because the game object '" +
+                   owner.game_object().name() + "' is inactive!");
+        return 0;
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->state.id = next_routine_++;
+    entry->owner = owner.handle();
+    entry->root = routine.release();
+    if (!entry->root) return 0;
+    entry->root.promise().state = &entry->state;
+    entry->state.resume_at = entry->root;
+    RoutineEntry& ref = *entry;
+    routines_.push_back(std::move(entry));
+    const RoutineId id = ref.state.id;
+    resume(ref);
+    return id;
+}
+
+void World::resume(RoutineEntry& entry) {
+    entry.running = true;
+    entry.state.wait = detail::WaitKind::none;
+    entry.state.load.reset();
+    entry.state.resume_at.resume();
+    entry.running = false;
+    if (entry.root.done()) {
+        if (auto error = entry.root.promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                report_failure("routine", e);
+            } catch (...) {
+                log_.error("exception in routine");
+            }
+        }
+        entry.finished = true;
+    }
+}
+
+void World::resume_routines() {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.finished || e.state.since_frame >= frame_) continue;
+        bool due = false;
+        switch (e.state.wait) {
+            case detail::WaitKind::seconds: due = time_ + time_epsilon >= e.state.until; break;
+            case detail::WaitKind::frame: due = true; break;
+            case detail::WaitKind::scene_load: due = e.state.load && e.state.load->done(); break;
+            case detail::WaitKind::none: break;
+        }
+        if (due) resume(e);
+    }
+    std::erase_if(routines_, [](const auto& e) { return e->finished; });
+}
+
+void World::stop_routine(RoutineId id) {
+    for (auto& e : routines_) {
+        if (e->state.id != id || e->finished) continue;
+        e->finished = true;
+        // A routine that stops itself is destroyed once it has suspended.
+        if (!e->running && e->root) {
+            e->root.destroy();
+            e->root = {};
+        }
+    }
+}
+
+void World::stop_routines(const Behaviour& owner) {
+    for (auto& e : routines_) {
+        if (e->owner == owner.handle() && !e->finished) stop_routine(e->state.id);
+    }
+}
+
+bool World::routine_running(RoutineId id) const {
+    return std::any_of(routines_.begin(), routines_.end(),
+                       [&](const auto& e) { return e->state.id == id && !e->finished; });
+}
+
+std::size_t World::routine_count() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const auto& e) { return !e->finished; }));
+}
+
+// ---- scheduled calls ----
+
+void World::schedule_call(Behaviour& owner, std::string name, double delay, double interval,
+                          std::function<void()> call) {
+    calls_.push_back({owner.handle(), std::move(name), time_ + std::max(0.0, delay), interval, frame_,
+                      next_call_order_++, std::move(call)});
+}
+
+bool World::has_scheduled_call(const Behaviour& owner, std::string_view name) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const ScheduledCall& c) {
+        return c.owner == owner.handle() && (name.empty() || c.name == name);
+    });
+}
+
+void World::cancel_calls(const Behaviour& owner, std::string_view name) {
+    std::erase_if(calls_, [&](const ScheduledCall& c) { return c.owner == owner.handle() && c.name == name; });
+}
+
+void World::cancel_calls(const Behaviour& owner) {
+    std::erase_if(calls_, [&](const ScheduledCall& c) { return c.owner == owner.handle(); });
+}
+
+std::vector<std::string> World::scheduled_calls(const Behaviour& owner) const {
+    std::vector<const ScheduledCall*> mine;
+    for (const auto& c : calls_) {
+        if (c.owner == owner.handle()) mine.push_back(&c);
+    }
+    std::stable_sort(mine.begin(), mine.end(),
+                     [](const ScheduledCall* a, const ScheduledCall* b) { return a->due < b->due; });
+    std::vector<std::string> names;
+    for (const auto* c : mine) names.push_back(c->name);
+    return names;
+}
+
+void World::run_scheduled_calls() {
+    std::vector<std::pair<double, std::uint64_t>> due;
+    for (const auto& c : calls_) {
+        if (c.since_frame < frame_ && c.due <= time_ + time_epsilon) due.emplace_back(c.due, c.order);
+    }
+    std::sort(due.begin(), due.end());
+    for (const auto& [when, order] : due) {
+        auto it = std::find_if(calls_.begin(), calls_.end(), [&](const ScheduledCall& c) { return c.order == order; });
+        if (it == calls_.end()) continue;  // cancelled by an earlier call
+        std::function<void()> call = it->call;
+        const bool alive = resolve(it->owner) != nullptr;
+        if (it->interval > 0.0 && alive) {
+            it->due += it->interval;
+        } else {
+            calls_.erase(it);
+        }
+        if (!alive) continue;
+        try {
+            call();
+        } catch (const std::exception& e) {
+            report_failure("scheduled call", e);
+        }
+    }
+}
+
+// ---- destruction ----
+
+void World::run_destroys() {
+    // Hooks may destroy more objects; those due now go in the same frame.
+    while (true) {
+        std::vector<Handle> due;
+        auto split = std::stable_partition(destroys_.begin(), destroys_.end(), [&](const PendingDestroy& d) {
+            return d.due > time_ + time_epsilon;
+        });
+        for (auto it = split; it != destroys_.end(); ++it) due.push_back(it->target);
+        destroys_.erase(split, destroys_.end());
+        if (due.empty()) break;
+        for (const Handle& h : due) {
+            Object* target = resolve(h);
+            if (auto* object = dynamic_cast<GameObject*>(target)) {
+                destroy_now(*object);
+            } else if (auto* component = dynamic_cast<Component*>(target)) {
+                destroy_component_now(*component);
+            }
+        }
+    }
+}
+
+void World::destroy_now(GameObject& object) {
+    std::vector<GameObject*> subtree;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        subtree.push_back(&o);
+        for (const auto& child : o.children()) collect(*child);
+    };
+    collect(object);
+
+    std::vector<Behaviour*> behaviours;
+    for (GameObject* o : subtree) {
+        o->destroy_pending_ = true;
+        for (const auto& c : o->components()) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+        }
+    }
+    for (Behaviour* b : behaviours) {
+        stop_routines(*b);
+        cancel_calls(*b);
+        if (b->active_enabled_) {
+            b->active_enabled_ = false;
+            b->updatable_ = false;
+            try {
+                b->on_disable();
+            } catch (const std::exception& e) {
+                report_failure("on_disable", e);
+            }
+        }
+    }
+    for (Behaviour* b : behaviours) {
+        if (!b->awoken_) continue;
+        try {
+            b->on_destroy();
+        } catch (const std::exception& e) {
+            report_failure("on_destroy", e);
+        }
+    }
+    std::unique_ptr<GameObject> owned = object.detach();
+}
+
+void World::destroy_component_now(Component& component) {
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        stop_routines(*b);
+        cancel_calls(*b);
+        try {
+            if (b->active_enabled_) {
+                b->active_enabled_ = false;
+                b->updatable_ = false;
+                b->on_disable();
+            }
+            if (b->awoken_) b->on_destroy();
+        } catch (const std::exception& e) {
+            report_failure("on_destroy", e);
+        }
+    }
+    component.game_object().remove_component(component);
+}
+
+// ---- scenes ----
+
+void World::load_scene(std::string name) {
+    loads_.push_back({std::make_shared<SceneLoad>(std::move(name)), false, frame_, {}, false});
+}
+
+AsyncLoad World::load_scene_async(std::string name) {
+    auto state = std::make_shared<SceneLoad>(std::move(name));
+    loads_.push_back({state, true, frame_, {}, false});
+    return AsyncLoad(state);
+}
+
+bool World::open_scene(std::string_view name, std::vector<std::string>* errors) {
+    if (!scenes_) {
+        if (errors) errors->push_back("no scene source to open scene " + std::string(name));
+        return false;
+    }
+    SceneSource::Built built = scenes_->build_scene(*this, name);
+    if (!built.errors.empty()) {
+        if (errors) *errors = std::move(built.errors);
+        return false;
+    }
+    switch_scene(name, std::move(built));
+    return true;
+}
+
+void World::finish_loads() {
+    std::vector<PendingLoad> pending;
+    pending.swap(loads_);
+    for (auto& load : pending) {
+        SceneLoad& state = *load.state;
+        if (!load.is_built) {
+            if (scenes_) {
+                load.built = scenes_->build_scene(*this, state.scene());
+            } else {
+                load.built.errors.push_back("no scene source to load scene " + state.scene());
+            }
+            load.is_built = true;
+            if (!load.built.errors.empty()) {
+                for (const auto& e : load.built.errors) log_.error(e);
+                state.errors_ = std::move(load.built.errors);
+                state.done_ = true;
+                continue;
+            }
+            if (load.async) {
+                // Built this frame; the switch comes at the end of the next one.
+                state.progress_ = 0.9f;
+                loads_.push_back(std::move(load));
+                continue;
+            }
+        }
+        switch_scene(state.scene(), std::move(load.built));
+        state.progress_ = 1.0f;
+        state.done_ = true;
+    }
+}
+
+void World::switch_scene(std::string_view name, SceneSource::Built built) {
+    std::vector<GameObject*> leaving;
+    for (const auto& root : roots_) {
+        if (!root->survives_loads_) leaving.push_back(root.get());
+    }
+    for (GameObject* root : leaving) destroy_now(*root);
+    scene_name_ = std::string(name);
+    for (auto& root : built.roots) adopt(std::move(root));
+}
+
+}  // namespace lf

@@ -1,0 +1,258 @@
+// World: the running game. It owns the scene tree, drives the frame (time, physics steps,
+// updates, routines, scheduled calls, destruction, scene switches, the save's frame commit) and
+// holds the services every behaviour reaches: log, random numbers, types, save, platform.
+// There is one current world; behaviours reach it through lf::world().
+//
+// One frame, step(real_seconds):
+//   1. advance the clocks (scaled time follows the time scale)
+//   2. start() for behaviours that became active-and-enabled since the last frame
+//   3. the physics steps that fit (0.02 s of scaled time each; none at time scale 0)
+//   4. update()
+//   5. resume due routines, then due scheduled calls
+//   6. destroy what is due, then finish a scene load that is due
+//   7. commit the frame's writes to the save
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_load.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/value.h"
+#include "engine/platform/services.h"
+
+namespace lf {
+
+class Prefs;
+
+// Builds object trees from scene and template files; the world never reads files itself.
+class SceneSource {
+public:
+    struct Built {
+        std::vector<std::unique_ptr<GameObject>> roots;
+        std::vector<std::string> errors;  // "FILE: JSON-PATH: what was expected"
+    };
+    virtual ~SceneSource() = default;
+    virtual bool has_scene(std::string_view name) const = 0;
+    virtual Built build_scene(World& world, std::string_view name) = 0;
+    virtual Built build_template(World& world, std::string_view name) = 0;
+};
+
+class World {
+public:
+    static constexpr double fixed_step = 0.02;
+
+    explicit World(std::uint64_t seed = 5489u);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static World* current_or_null();
+
+    // Services.
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    TypeRegistry& types() { return types_; }
+    Prefs& prefs() { return *prefs_; }
+    void set_prefs(std::unique_ptr<Prefs> prefs);
+    Platform& platform() { return platform_; }
+    void set_scene_source(std::unique_ptr<SceneSource> source) { scenes_ = std::move(source); }
+    SceneSource* scene_source() const { return scenes_.get(); }
+
+    // Objects. A created object is active at once; its behaviours wake as they are added.
+    GameObject& create_object(std::string name, GameObject* parent = nullptr);
+    // An object tree from a template, named template + "(Clone)"; null (and an error line)
+    // when the template does not load.
+    GameObject* instantiate(std::string_view template_name, GameObject* parent = nullptr);
+    GameObject* instantiate(std::string_view template_name, const glm::vec3& position,
+                            const glm::quat& rotation, GameObject* parent = nullptr);
+    // Puts a built tree into the running world: it wakes in hierarchy order.
+    GameObject& adopt(std::unique_ptr<GameObject> root, GameObject* parent = nullptr);
+    // Removal happens at the end of the frame in which the delay (scaled time) has passed.
+    void destroy(GameObject& object, double delay = 0.0);
+    void destroy(Component& component, double delay = 0.0);
+    // Marks a top-level object (or the top of the given object's tree) to survive scene loads.
+    void keep_across_loads(GameObject& object);
+
+    // By name, or by path "A/B/C" from the top: active objects only, first in hierarchy order.
+    GameObject* find(std::string_view name) const;
+    // By path from the top, inactive objects included unless asked otherwise.
+    GameObject* find_path(std::string_view path, bool include_inactive = true) const;
+    GameObject* find_with_tag(std::string_view tag) const;
+    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    template <class T>
+    T* find_first(bool include_inactive = false) const;
+    template <class T>
+    std::vector<T*> find_all(bool include_inactive = false) const;
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // Every object in hierarchy order, inactive ones included.
+    void each_object(const std::function<void(GameObject&)>& visit) const;
+
+    // Messages by name: calls every component of `object` that publishes `name`. With
+    // require_receiver, logs the missing-receiver line when none does.
+    bool send_message(GameObject& object, std::string_view name, const Value& arg = {},
+                      bool require_receiver = true);
+
+    // Frames and time.
+    void step(double real_seconds);
+    double time() const { return time_; }
+    double delta_time() const { return in_fixed_step_ ? fixed_step * (time_scale_ > 0) : delta_time_; }
+    double unscaled_time() const { return unscaled_time_; }
+    double unscaled_delta_time() const { return unscaled_delta_; }
+    double fixed_time() const { return static_cast<double>(fixed_steps_) * fixed_step; }
+    float time_scale() const { return time_scale_; }
+    void set_time_scale(float scale) { time_scale_ = scale < 0.0f ? 0.0f : scale; }
+    std::uint64_t frame_count() const { return frame_; }
+    // Engine back ends (physics) run here once per physics step, after fixed_update.
+    void add_physics_step(std::function<void()> step) { physics_steps_.push_back(std::move(step)); }
+
+    // Scenes. load_scene switches at the end of this frame; load_scene_async builds the scene
+    // over the next frames and switches once built, reporting progress 0..1.
+    void load_scene(std::string name);
+    AsyncLoad load_scene_async(std::string name);
+    // Switches now, outside the frame (start-up, tools, tests). Errors leave the world as it was.
+    bool open_scene(std::string_view name, std::vector<std::string>* errors = nullptr);
+    const std::string& scene_name() const { return scene_name_; }
+
+    // Routines and scheduled calls (used through Behaviour).
+    RoutineId start_routine(Behaviour& owner, Routine routine);
+    void stop_routine(RoutineId id);
+    void stop_routines(const Behaviour& owner);
+    bool routine_running(RoutineId id) const;
+    std::size_t routine_count() const;
+    void schedule_call(Behaviour& owner, std::string name, double delay, double interval,
+                       std::function<void()> call);
+    bool has_scheduled_call(const Behaviour& owner, std::string_view name) const;
+    void cancel_calls(const Behaviour& owner, std::string_view name);
+    void cancel_calls(const Behaviour& owner);
+    // The names of an owner's scheduled calls, soonest first.
+    std::vector<std::string> scheduled_calls(const Behaviour& owner) const;
+
+    // Object slots behind Ref.
+    Handle register_object(Object& object);
+    void release_object(const Handle& handle);
+    Object* resolve(const Handle& handle) const;
+
+    // Per-frame lists and start queue (used through Behaviour and GameObject).
+    void track(Behaviour& behaviour);
+    void untrack(Behaviour& behaviour);
+    void queue_start(Behaviour& behaviour);
+
+private:
+    friend class GameObject;
+
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    struct RoutineEntry;
+    struct ScheduledCall {
+        Handle owner;
+        std::string name;
+        double due = 0.0;
+        double interval = -1.0;
+        std::uint64_t since_frame = 0;
+        std::uint64_t order = 0;
+        std::function<void()> call;
+    };
+    struct PendingDestroy {
+        Handle target;
+        double due = 0.0;
+    };
+    struct PendingLoad {
+        std::shared_ptr<SceneLoad> state;
+        bool async = false;
+        std::uint64_t requested_frame = 0;
+        SceneSource::Built built;
+        bool is_built = false;
+    };
+
+    void run_starts();
+    template <class Hook>
+    void run_pass(std::vector<Behaviour*>& list, bool& dirty, std::uint32_t Behaviour::*slot,
+                  const char* hook_name, Hook hook);
+    void resume_routines();
+    void run_scheduled_calls();
+    void run_destroys();
+    void destroy_now(GameObject& object);
+    void destroy_component_now(Component& component);
+    void finish_loads();
+    void switch_scene(std::string_view name, SceneSource::Built built);
+    void resume(RoutineEntry& entry);
+    void report_failure(std::string_view where, const std::exception& error);
+
+    static World* current_;
+    static std::uint32_t next_serial_;
+
+    std::uint32_t serial_;
+    World* previous_;
+    Log log_;
+    Random random_;
+    TypeRegistry types_;
+    std::unique_ptr<Prefs> prefs_;
+    Platform platform_;
+    std::unique_ptr<SceneSource> scenes_;
+
+    std::vector<Slot> slots_{1};
+    std::vector<std::uint32_t> free_slots_;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> fixed_updaters_;
+    bool updaters_dirty_ = false;
+    bool fixed_dirty_ = false;
+    std::vector<Handle> pending_starts_;
+    std::vector<std::function<void()>> physics_steps_;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineId next_routine_ = 1;
+    std::vector<ScheduledCall> calls_;
+    std::uint64_t next_call_order_ = 0;
+    std::vector<PendingDestroy> destroys_;
+    std::vector<PendingLoad> loads_;
+    std::string scene_name_;
+
+    double time_ = 0.0;
+    double delta_time_ = 0.0;
+    double unscaled_time_ = 0.0;
+    double unscaled_delta_ = 0.0;
+    float time_scale_ = 1.0f;
+    std::uint64_t fixed_steps_ = 0;
+    std::uint64_t frame_ = 0;
+    bool in_fixed_step_ = false;
+};
+
+inline World& world() { return World::current(); }
+inline void debug_log(std::string_view text) { World::current().log().debug(text); }
+inline void error_log(std::string_view text) { World::current().log().error(text); }
+
+template <class T>
+T* World::find_first(bool include_inactive) const {
+    for (const auto& root : roots_) {
+        if (T* found = root->get_component_in_children<T>(include_inactive)) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::find_all(bool include_inactive) const {
+    std::vector<T*> found;
+    for (const auto& root : roots_) {
+        auto more = root->get_components_in_children<T>(include_inactive);
+        found.insert(found.end(), more.begin(), more.end());
+    }
+    return found;
+}
+
+}  // namespace lf

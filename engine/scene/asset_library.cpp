@@ -1,0 +1,318 @@
+#include "engine/scene/asset_library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/codec.h"
+
+namespace lf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> object_keys = {"name", "tag", "layer", "active", "transform", "components", "children"};
+
+class Builder {
+public:
+    Builder(World& world, LoadContext& ctx) : world_(world), ctx_(ctx) {}
+
+    std::unique_ptr<GameObject> object(const json& in, const std::string& path, const std::string* default_name) {
+        if (!in.is_object()) {
+            ctx_.error(path, "expected an object record, got " + describe_json(in));
+            return nullptr;
+        }
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            if (std::find(object_keys.begin(), object_keys.end(), it.key()) == object_keys.end()) {
+                ctx_.error(path + "." + it.key(), "unknown key " + quote(it.key()) + " of an object");
+            }
+        }
+        std::string name;
+        if (auto n = in.find("name"); n != in.end()) {
+            Codec<std::string>::load(name, *n, ctx_, path + ".name");
+        } else if (default_name) {
+            name = *default_name;
+        } else {
+            ctx_.error(path, "expected a \"name\"");
+        }
+        auto object = std::make_unique<GameObject>(world_, name);
+        if (auto t = in.find("tag"); t != in.end()) {
+            std::string tag;
+            Codec<std::string>::load(tag, *t, ctx_, path + ".tag");
+            object->set_tag(tag);
+        }
+        if (auto l = in.find("layer"); l != in.end()) {
+            int layer = 0;
+            Codec<int>::load(layer, *l, ctx_, path + ".layer");
+            if (layer < 0 || layer > 31) ctx_.error(path + ".layer", "expected a layer from 0 to 31");
+            object->set_layer(layer);
+        }
+        if (auto a = in.find("active"); a != in.end()) {
+            bool active = true;
+            Codec<bool>::load(active, *a, ctx_, path + ".active");
+            object->set_active(active);
+        }
+        if (auto t = in.find("transform"); t != in.end()) transform(*object, *t, path + ".transform");
+        if (auto c = in.find("components"); c != in.end()) components(*object, *c, path + ".components");
+        if (auto c = in.find("children"); c != in.end()) {
+            if (!c->is_array()) {
+                ctx_.error(path + ".children", "expected a list of objects, got " + describe_json(*c));
+            } else {
+                for (std::size_t i = 0; i < c->size(); ++i) {
+                    object_child(*object, (*c)[i], path + ".children[" + std::to_string(i) + "]");
+                }
+            }
+        }
+        return object;
+    }
+
+private:
+    GameObject* object_child(GameObject& parent, const json& in, const std::string& path) {
+        auto child = object(in, path, nullptr);
+        return child ? &parent.add_child(std::move(child)) : nullptr;
+    }
+
+    void transform(GameObject& object, const json& in, const std::string& path) {
+        if (!in.is_object()) {
+            ctx_.error(path, "expected a transform record, got " + describe_json(in));
+            return;
+        }
+        Transform& t = object.transform();
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            const std::string key_path = path + "." + it.key();
+            if (it.key() == "position") {
+                Codec<glm::vec3>::load(t.local_position, *it, ctx_, key_path);
+            } else if (it.key() == "rotation") {
+                glm::vec3 degrees{0.0f};
+                Codec<glm::vec3>::load(degrees, *it, ctx_, key_path);
+                t.set_local_euler_angles(degrees);
+            } else if (it.key() == "scale") {
+                Codec<glm::vec3>::load(t.local_scale, *it, ctx_, key_path);
+            } else {
+                ctx_.error(key_path, "unknown key " + quote(it.key()) + " of a transform");
+            }
+        }
+    }
+
+    void components(GameObject& object, const json& in, const std::string& path) {
+        if (!in.is_array()) {
+            ctx_.error(path, "expected a list of components, got " + describe_json(in));
+            return;
+        }
+        for (std::size_t i = 0; i < in.size(); ++i) component(object, in[i], path + "[" + std::to_string(i) + "]");
+    }
+
+    void component(GameObject& object, const json& in, const std::string& path) {
+        if (!in.is_object() || !in.contains("type") || !in["type"].is_string()) {
+            ctx_.error(path, "expected a component record with a \"type\", got " + describe_json(in));
+            return;
+        }
+        const std::string type_name = in["type"].get<std::string>();
+        const TypeInfo* info = world_.types().find(type_name);
+        if (!info) {
+            ctx_.error(path + ".type", "unknown component type " + quote(type_name));
+            return;
+        }
+        if (!info->create) {
+            ctx_.error(path + ".type", "component type " + quote(type_name) + " cannot be placed in a file");
+            return;
+        }
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") {
+                ctx_.error(path + "." + it.key(), "unknown key " + quote(it.key()) + " of a component");
+            }
+        }
+        Component& added = object.add_component(info->create(), info->passes);
+        if (auto e = in.find("enabled"); e != in.end()) {
+            bool enabled = true;
+            Codec<bool>::load(enabled, *e, ctx_, path + ".enabled");
+            if (auto* b = dynamic_cast<Behaviour*>(&added)) {
+                b->set_enabled(enabled);
+            } else if (!enabled) {
+                ctx_.error(path + ".enabled", "component type " + quote(type_name) + " cannot be disabled");
+            }
+        }
+        if (auto f = in.find("fields"); f != in.end()) {
+            if (!f->is_object()) {
+                ctx_.error(path + ".fields", "expected a record of fields, got " + describe_json(*f));
+            } else if (info->load_fields) {
+                info->load_fields(added, *f, ctx_, path + ".fields");
+            } else if (!f->empty()) {
+                ctx_.error(path + ".fields", "component type " + quote(type_name) + " has no fields");
+            }
+        }
+    }
+
+    World& world_;
+    LoadContext& ctx_;
+};
+
+GameObject* resolve_in(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path) {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const auto cut = path.find('/');
+    const std::string_view head = path.substr(0, cut);
+    for (const auto& root : roots) {
+        if (root->name() != head) continue;
+        if (cut == std::string_view::npos) return root.get();
+        if (GameObject* found = root->find_child(path.substr(cut + 1))) return found;
+    }
+    return nullptr;
+}
+
+LoadContext make_context(World& world, const std::string& file, const std::vector<std::unique_ptr<GameObject>>& roots,
+                         const AssetLibrary* templates) {
+    return LoadContext(
+        file, world.types(), [&roots](std::string_view path) { return resolve_in(roots, path); },
+        [templates](std::string_view name) { return templates && templates->has_template(name); });
+}
+
+}  // namespace
+
+SceneSource::Built build_scene_json(World& world, const json& doc, const std::string& file,
+                                    const AssetLibrary* templates) {
+    SceneSource::Built built;
+    LoadContext ctx = make_context(world, file, built.roots, templates);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        ctx.error("$", "expected a scene record {\"objects\": [...]}");
+        built.errors = ctx.take_errors();
+        return built;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() != "objects") ctx.error("$." + it.key(), "unknown key " + quote(it.key()) + " of a scene");
+    }
+    const json& objects = doc["objects"];
+    Builder builder(world, ctx);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (auto object = builder.object(objects[i], "$.objects[" + std::to_string(i) + "]", nullptr)) {
+            built.roots.push_back(std::move(object));
+        }
+    }
+    ctx.run_fixups();
+    built.errors = ctx.take_errors();
+    if (!built.errors.empty()) built.roots.clear();
+    return built;
+}
+
+SceneSource::Built build_template_json(World& world, const json& doc, const std::string& file,
+                                       const std::string& default_name, const AssetLibrary* templates) {
+    SceneSource::Built built;
+    LoadContext ctx = make_context(world, file, built.roots, templates);
+    Builder builder(world, ctx);
+    if (auto object = builder.object(doc, "$", &default_name)) built.roots.push_back(std::move(object));
+    ctx.run_fixups();
+    built.errors = ctx.take_errors();
+    if (!built.errors.empty()) built.roots.clear();
+    return built;
+}
+
+bool is_asset_name(std::string_view name) {
+    if (name.empty()) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const auto cut = name.find('/', start);
+        const std::string_view part = name.substr(start, cut == std::string_view::npos ? cut : cut - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        for (char c : part) {
+            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                            c == '_' || c == '-' || c == ' ' || c == '.';
+            if (!ok) return false;
+        }
+        if (cut == std::string_view::npos) break;
+        start = cut + 1;
+    }
+    return true;
+}
+
+AssetLibrary::AssetLibrary(fs::path root) : root_(std::move(root)) {}
+
+fs::path AssetLibrary::scene_path(std::string_view name) const {
+    return root_ / "scenes" / (std::string(name) + ".json");
+}
+
+fs::path AssetLibrary::template_path(std::string_view name) const {
+    return root_ / "templates" / (std::string(name) + ".json");
+}
+
+bool AssetLibrary::has_scene(std::string_view name) const {
+    std::error_code ec;
+    return is_asset_name(name) && fs::is_regular_file(scene_path(name), ec);
+}
+
+bool AssetLibrary::has_template(std::string_view name) const {
+    std::error_code ec;
+    return is_asset_name(name) && fs::is_regular_file(template_path(name), ec);
+}
+
+const AssetLibrary::Document& AssetLibrary::document(const fs::path& path, std::map<std::string, Document>& cache) {
+    const std::string key = path.string();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    Document doc;
+    doc.file = path.lexically_relative(root_.parent_path()).string();
+    if (doc.file.empty() || doc.file.starts_with("..")) doc.file = key;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        doc.error = doc.file + ": $: cannot read the file";
+    } else {
+        std::ostringstream text;
+        text << in.rdbuf();
+        try {
+            doc.json = std::make_shared<const json>(json::parse(text.str()));
+        } catch (const json::parse_error& e) {
+            doc.error = doc.file + ": $: expected valid JSON (" + e.what() + ")";
+        }
+    }
+    return cache.emplace(key, std::move(doc)).first->second;
+}
+
+SceneSource::Built AssetLibrary::build_scene(World& world, std::string_view name) {
+    Built built;
+    if (!has_scene(name)) {
+        built.errors.push_back("no scene " + quote(name) + " in " + (root_ / "scenes").string());
+        return built;
+    }
+    const Document& doc = document(scene_path(name), scenes_);
+    if (!doc.json) {
+        built.errors.push_back(doc.error);
+        return built;
+    }
+    return build_scene_json(world, *doc.json, doc.file, this);
+}
+
+SceneSource::Built AssetLibrary::build_template(World& world, std::string_view name) {
+    Built built;
+    if (!has_template(name)) {
+        built.errors.push_back("no template " + quote(name) + " in " + (root_ / "templates").string());
+        return built;
+    }
+    const Document& doc = document(template_path(name), templates_);
+    if (!doc.json) {
+        built.errors.push_back(doc.error);
+        return built;
+    }
+    const std::string default_name = fs::path(std::string(name)).filename().string();
+    return build_template_json(world, *doc.json, doc.file, default_name, this);
+}
+
+namespace {
+
+std::vector<std::string> names_under(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return names;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_regular_file() && it->path().extension() == ".json") {
+            names.push_back(it->path().lexically_relative(folder).replace_extension().generic_string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> AssetLibrary::scene_names() const { return names_under(root_ / "scenes"); }
+
+std::vector<std::string> AssetLibrary::template_names() const { return names_under(root_ / "templates"); }
+
+}  // namespace lf

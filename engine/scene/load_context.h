@@ -1,0 +1,53 @@
+// LoadContext: what a field codec needs while it reads values into components: where errors go
+// (as "FILE: JSON-PATH: what was expected"), how an object path resolves, which templates exist,
+// and the references that can only be resolved once every object of the file is built.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lf {
+
+class GameObject;
+class TypeRegistry;
+
+class LoadContext {
+public:
+    using Resolver = std::function<GameObject*(std::string_view path)>;
+    using TemplateCheck = std::function<bool(std::string_view name)>;
+
+    LoadContext(std::string file, const TypeRegistry& types, Resolver resolve, TemplateCheck has_template)
+        : file_(std::move(file)), types_(types), resolve_(std::move(resolve)),
+          has_template_(std::move(has_template)) {}
+
+    const std::string& file() const { return file_; }
+    const TypeRegistry& types() const { return types_; }
+
+    void error(const std::string& json_path, const std::string& what) {
+        errors_.push_back(file_ + ": " + json_path + ": " + what);
+    }
+    const std::vector<std::string>& errors() const { return errors_; }
+    std::vector<std::string> take_errors() { return std::move(errors_); }
+
+    GameObject* resolve(std::string_view path) const { return resolve_ ? resolve_(path) : nullptr; }
+    bool has_template(std::string_view name) const { return has_template_ && has_template_(name); }
+
+    // Runs once every object of the file exists; fixups may add more errors.
+    void defer(std::function<void(LoadContext&)> fixup) { fixups_.push_back(std::move(fixup)); }
+    void run_fixups() {
+        for (std::size_t i = 0; i < fixups_.size(); ++i) fixups_[i](*this);
+        fixups_.clear();
+    }
+
+private:
+    std::string file_;
+    const TypeRegistry& types_;
+    Resolver resolve_;
+    TemplateCheck has_template_;
+    std::vector<std::string> errors_;
+    std::vector<std::function<void(LoadContext&)>> fixups_;
+};
+
+}  // namespace lf

@@ -1,0 +1,106 @@
+// Prefs: the platform key-value store (ints, floats, texts) kept in one SQLite table.
+// Reads are served from memory; writes are queued and committed once per frame in a single
+// transaction, so the writes of one frame reach the save all together or not at all.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lf {
+
+namespace store_detail {
+struct DbCloser {
+    void operator()(sqlite3* db) const;
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const;
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+}  // namespace store_detail
+
+static_assert(sizeof(int) == 4, "stored ints are 32-bit");
+
+// Any failure to open, read or write the save; the message names the file and, where one is
+// involved, the key.
+class StoreError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The variant index is the stored kind: 0 int, 1 float, 2 text.
+using StoredValue = std::variant<int, float, std::string>;
+
+// "int", "float" or "text".
+std::string_view stored_kind_name(const StoredValue& value);
+// Text that parses back to the same value (floats in shortest round-trip form).
+std::string format_value(const StoredValue& value);
+
+class Prefs {
+  public:
+    // ":memory:" gives a private in-memory store. A damaged file is moved aside to
+    // "<path>.damaged-<N>" and a fresh save started; *message then says so, naming both paths.
+    // Throws StoreError when the path cannot be opened for writing at all.
+    static Prefs open(const std::string& path, std::string* message = nullptr);
+
+    Prefs(Prefs&&) noexcept = default;
+    Prefs& operator=(Prefs&& other) noexcept;
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+    // Commits whatever is still queued, so a quit in mid-frame keeps its writes.
+    ~Prefs();
+
+    // A key that is absent or holds another kind gives the fallback.
+    int get_int(std::string_view key, int fallback = 0) const;
+    float get_float(std::string_view key, float fallback = 0) const;
+    std::string get_string(std::string_view key, std::string_view fallback = "") const;
+    bool has_key(std::string_view key) const;
+    // The value whatever its kind, for the save inspector.
+    std::optional<StoredValue> find(std::string_view key) const;
+
+    // Visible to reads at once; reach the file at the next commit(). A write of another kind
+    // replaces the key's old value and kind.
+    void set_int(std::string_view key, int value);
+    void set_float(std::string_view key, float value);
+    void set_string(std::string_view key, std::string_view value);
+    void set_value(std::string_view key, StoredValue value);
+
+    // Writes every queued row in one transaction. On failure throws StoreError and keeps the
+    // rows queued so a later commit retries them.
+    void commit();
+
+    // Every key and value, sorted by key.
+    std::vector<std::pair<std::string, StoredValue>> entries() const;
+
+    const std::string& path() const { return path_; }
+
+  private:
+    using Db = store_detail::Db;
+    using Stmt = store_detail::Stmt;
+
+    Prefs() = default;
+    void write_queued();
+    void close() noexcept;
+
+    std::string path_;
+    std::map<std::string, StoredValue, std::less<>> values_;
+    std::map<std::string, StoredValue, std::less<>> queued_;
+    // Members are destroyed in reverse order: the statements go before the connection.
+    Db db_;
+    Stmt begin_;
+    Stmt upsert_;
+    Stmt end_;
+    Stmt rollback_;
+};
+
+}  // namespace lf

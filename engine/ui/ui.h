@@ -1,0 +1,128 @@
+// Canvas UI data: images, texts, buttons and sliders as plain components that the front end
+// draws and tests read. A button's or slider's bindings are data (target object, component
+// type, operation, optional argument) and run through the registry's published operations.
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/value.h"
+#include "engine/scene/asset_ref.h"
+#include "engine/scene/codec.h"
+
+namespace lf {
+
+class TypeRegistry;
+
+struct Binding {
+    Ref<GameObject> target;
+    std::string type;
+    std::string call;
+    Value arg;
+
+    template <class V>
+    static void fields(V& v) {
+        v("target", &Binding::target);
+        v("type", &Binding::type);
+        v("call", &Binding::call);
+        v("arg", &Binding::arg);
+    }
+};
+
+// Runs bindings in order; a binding whose target is gone, or lacks the component, is skipped
+// with an error line naming it. `slider_value` is passed to bindings that carry no argument
+// but call an operation taking a number.
+void run_bindings(const std::vector<Binding>& bindings, const char* owner_kind, const std::optional<float>& slider_value = {});
+
+class Image : public Behaviour {
+public:
+    SpriteRef sprite;
+    Color color;
+
+    // Always within 0..1, whatever a file or a caller gave.
+    float fill_amount() const { return std::clamp(fill_amount_, 0.0f, 1.0f); }
+    void set_fill_amount(float amount) { fill_amount_ = std::clamp(amount, 0.0f, 1.0f); }
+
+    template <class V>
+    static void fields(V& v) {
+        v("sprite", &Image::sprite);
+        v("color", &Image::color);
+        v("fill_amount", &Image::fill_amount_);
+    }
+
+private:
+    float fill_amount_ = 1.0f;
+};
+
+class Text : public Behaviour {
+public:
+    std::string text;
+    Color color;
+    int font_size = 14;
+
+    std::optional<std::string> display_text() const override { return text; }
+
+    template <class V>
+    static void fields(V& v) {
+        v("text", &Text::text);
+        v("color", &Text::color);
+        v("font_size", &Text::font_size);
+    }
+};
+
+class Button : public Behaviour {
+public:
+    bool interactable = true;
+    std::vector<Binding> on_click;
+
+    // A tap: runs the bindings when the button is active, enabled and interactable.
+    // Returns whether it ran them.
+    bool click();
+
+    template <class V>
+    static void fields(V& v) {
+        v("interactable", &Button::interactable);
+        v("on_click", &Button::on_click);
+    }
+};
+
+class Slider : public Behaviour {
+public:
+    float min_value = 0.0f;
+    float max_value = 1.0f;
+    float value = 0.0f;
+    bool interactable = true;
+    std::vector<Binding> on_value_changed;
+
+    // Clamps to the range; a change runs the bindings, with the new value as the argument of
+    // bindings that give none.
+    void set_value(float new_value);
+    // Sets the value without running the bindings (code that shows a stored setting).
+    void set_value_without_notify(float new_value);
+
+    template <class V>
+    static void fields(V& v) {
+        v("min_value", &Slider::min_value);
+        v("max_value", &Slider::max_value);
+        v("value", &Slider::value);
+        v("interactable", &Slider::interactable);
+        v("on_value_changed", &Slider::on_value_changed);
+    }
+};
+
+// Bindings load as records, then are checked against the registry once their target exists.
+template <>
+struct Codec<Binding> {
+    static void load(Binding& out, const json& in, LoadContext& ctx, const std::string& path);
+    static json save(const Binding& v);
+    static std::string inspect(const Binding& v) { return save(v).dump(); }
+};
+
+void register_ui_types(TypeRegistry& registry);
+
+}  // namespace lf

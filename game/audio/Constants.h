@@ -1,0 +1,20 @@
+// Constants: the settings holder of the newer menu. Like the sound manager, the first one keeps
+// itself across scene loads and registers in Game_Controller; later copies remove themselves.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+class Constants : public lf::Behaviour {
+public:
+    void awake() override;
+
+    template <class V>
+    static void fields(V& v) {
+        v("_instance", &Constants::_instance);
+    }
+    static void reset_class_fields() { _instance.reset(); }
+
+private:
+    static lf::Ref<Constants> _instance;
+};

@@ -1,0 +1,11 @@
+// MainMenuUI: the newer menu's main screen.
+// For now it registers itself in Game_Controller when it first becomes active.
+#pragma once
+
+#include "engine/core/component.h"
+#include "game/core/Game_Controller.h"
+
+class MainMenuUI : public lf::Behaviour {
+public:
+    void awake() override { Game_Controller::Instance().ref_MainMenuUI = *this; }
+};

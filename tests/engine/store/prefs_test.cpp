@@ -1,0 +1,549 @@
+#include "engine/store/prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+#include "app/prefs_command.h"
+#include "engine/store/save_location.h"
+
+namespace lf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "lf_prefs_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    fs::path path_;
+};
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Direct access to the file, bypassing Prefs, to see what really reached the disk.
+class RawDb {
+  public:
+    explicit RawDb(const std::string& path) {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("open failed");
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string message = error ? error : "?";
+            sqlite3_free(error);
+            throw std::runtime_error(sql + ": " + message);
+        }
+    }
+    // First column of every row, as text; "NULL" for a null.
+    std::vector<std::string> column(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sql + ": " + sqlite3_errmsg(db_));
+        }
+        std::vector<std::string> rows;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            rows.emplace_back(text ? text : "NULL");
+        }
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+bool same_value(const StoredValue& a, const StoredValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* x = std::get_if<float>(&a)) {
+        const float y = std::get<float>(b);
+        return std::isnan(*x) ? std::isnan(y)
+                              : std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(y);
+    }
+    return a == b;
+}
+
+// ---- reads: typed values, fallbacks, wrong kinds, presence
+
+StoredValue read_as(const Prefs& prefs, const std::string& key, const StoredValue& fallback) {
+    switch (fallback.index()) {
+        case 0:
+            return prefs.get_int(key, std::get<int>(fallback));
+        case 1:
+            return prefs.get_float(key, std::get<float>(fallback));
+        default:
+            return prefs.get_string(key, std::get<std::string>(fallback));
+    }
+}
+
+TEST(Prefs, ReadsGiveTheStoredValueOnlyForTheMatchingKind) {
+    Prefs prefs = Prefs::open(":memory:");
+    prefs.set_int("Gold", 250);
+    prefs.set_float("Volume", 0.75f);
+    prefs.set_string("Name", "Alpha");
+    prefs.set_int("Swapped", 3);
+    prefs.set_string("Swapped", "now text");
+
+    struct Case {
+        std::string key;
+        StoredValue fallback;  // its kind picks the reader
+        StoredValue expected;
+    };
+    const std::vector<Case> cases{
+        {"Gold", -1, 250},
+        {"Gold", 9.5f, 9.5f},
+        {"Gold", std::string("none"), std::string("none")},
+        {"Volume", 0.25f, 0.75f},
+        {"Volume", 7, 7},
+        {"Volume", std::string(""), std::string("")},
+        {"Name", std::string("x"), std::string("Alpha")},
+        {"Name", 4, 4},
+        {"Name", 1.5f, 1.5f},
+        {"Swapped", 11, 11},
+        {"Swapped", std::string(), std::string("now text")},
+        {"Missing", 5, 5},
+        {"Missing", 2.5f, 2.5f},
+        {"Missing", std::string("dflt"), std::string("dflt")},
+        {"gold", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const StoredValue got = read_as(prefs, c.key, c.fallback);
+        EXPECT_TRUE(same_value(got, c.expected))
+            << c.key << " read as " << stored_kind_name(c.fallback) << " gave " << format_value(got);
+    }
+    EXPECT_EQ(prefs.get_int("Missing"), 0);
+    EXPECT_EQ(prefs.get_float("Missing"), 0.0f);
+    EXPECT_EQ(prefs.get_string("Missing"), "");
+    EXPECT_TRUE(prefs.has_key("Gold"));
+    EXPECT_TRUE(prefs.has_key("Swapped"));
+    EXPECT_FALSE(prefs.has_key("Missing"));
+    EXPECT_FALSE(prefs.has_key("gold"));
+}
+
+TEST(Prefs, ValuesSurviveReopenExactly) {
+    TempDir dir;
+    const std::string path = dir.file("nested/deeper/save.db");
+    const float denormal = std::numeric_limits<float>::denorm_min();
+    const std::vector<std::pair<std::string, StoredValue>> written{
+        {"", std::string("empty key")},
+        {"f.denormal", denormal},
+        {"f.inf", std::numeric_limits<float>::infinity()},
+        {"f.lowest", std::numeric_limits<float>::lowest()},
+        {"f.max", std::numeric_limits<float>::max()},
+        {"f.nan", std::numeric_limits<float>::quiet_NaN()},
+        {"f.neg_zero", -0.0f},
+        {"f.tenth", 0.1f},
+        {"i.max", std::numeric_limits<int>::max()},
+        {"i.min", std::numeric_limits<int>::min()},
+        {"it's", std::string("'); DROP TABLE prefs; --")},
+        {"t.empty", std::string()},
+        {"t.nul", std::string("a\0b", 3)},
+        {"t.utf8", std::string("Überfall \xE2\x9C\x93")},
+    };
+    {
+        Prefs prefs = Prefs::open(path);
+        for (const auto& [key, value] : written) prefs.set_value(key, value);
+        prefs.commit();
+    }
+    std::string message = "stale";
+    Prefs again = Prefs::open(path, &message);
+    EXPECT_EQ(message, "");
+    const auto entries = again.entries();
+    ASSERT_EQ(entries.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(entries[i].first, written[i].first);
+        EXPECT_TRUE(same_value(entries[i].second, written[i].second))
+            << written[i].first << " came back as " << format_value(entries[i].second);
+    }
+    EXPECT_EQ(RawDb(path).column("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
+TEST(Prefs, FormatValueParsesBackToTheSameValue) {
+    EXPECT_EQ(format_value(-250), "-250");
+    EXPECT_EQ(format_value(0.1f), "0.1");
+    EXPECT_EQ(format_value(16777216.0f), "16777216");
+    EXPECT_EQ(format_value(std::string("a b")), "a b");
+    EXPECT_EQ(stored_kind_name(1), "int");
+    EXPECT_EQ(stored_kind_name(1.0f), "float");
+    EXPECT_EQ(stored_kind_name(std::string()), "text");
+}
+
+// ---- commit: one transaction per frame
+
+TEST(Prefs, WritesReachTheFileOnlyAtCommit) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    Prefs prefs = Prefs::open(path);
+    RawDb raw(path);
+    prefs.set_int("Gold", 100);
+    prefs.set_int("Gold", 40);
+    prefs.set_int("Owned_Rifle", 1);
+    prefs.set_string("Name", "Bravo");
+    EXPECT_EQ(prefs.get_int("Gold"), 40);
+    EXPECT_EQ(raw.column("SELECT count(*) FROM prefs"), std::vector<std::string>{"0"});
+
+    prefs.commit();
+    EXPECT_EQ(raw.column("SELECT key || '=' || kind || ':' || value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"Gold=0:40", "Name=2:Bravo", "Owned_Rifle=0:1"}));
+
+    prefs.set_float("Gold", 1.5f);
+    prefs.commit();
+    Prefs second = Prefs::open(path);
+    EXPECT_EQ(second.get_float("Gold"), 1.5f);
+    EXPECT_EQ(second.get_int("Gold", -1), -1);
+    EXPECT_EQ(second.get_int("Owned_Rifle"), 1);
+    EXPECT_EQ(second.get_string("Name"), "Bravo");
+}
+
+TEST(Prefs, CommitWithNothingQueuedTakesNoLock) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    Prefs prefs = Prefs::open(path);
+    RawDb other(path);
+    other.exec("BEGIN IMMEDIATE");
+    EXPECT_NO_THROW(prefs.commit());
+    other.exec("ROLLBACK");
+}
+
+TEST(Prefs, FailedCommitWritesNothingAndRetriesLater) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    Prefs prefs = Prefs::open(path);
+    RawDb raw(path);
+    raw.exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Owned_Rifle' "
+        "BEGIN SELECT RAISE(ABORT, 'injected write failure'); END");
+    prefs.set_int("Gold", 50);
+    prefs.set_int("Owned_Rifle", 1);
+    try {
+        prefs.commit();
+        FAIL() << "commit reported success";
+    } catch (const StoreError& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find("Owned_Rifle"), std::string::npos) << text;
+        EXPECT_NE(text.find("injected write failure"), std::string::npos) << text;
+    }
+    EXPECT_EQ(raw.column("SELECT count(*) FROM prefs"), std::vector<std::string>{"0"});
+    EXPECT_EQ(prefs.get_int("Gold"), 50);
+
+    raw.exec("DROP TRIGGER refuse");
+    prefs.commit();
+    EXPECT_EQ(raw.column("SELECT key || '=' || value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"Gold=50", "Owned_Rifle=1"}));
+}
+
+TEST(Prefs, QueuedWritesAreCommittedWhenTheStoreCloses) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    {
+        Prefs prefs = Prefs::open(path);
+        prefs.set_int("Gold", 7);
+        Prefs moved = std::move(prefs);
+        moved.set_int("Level", 2);
+    }
+    Prefs again = Prefs::open(path);
+    EXPECT_EQ(again.get_int("Gold"), 7);
+    EXPECT_EQ(again.get_int("Level"), 2);
+}
+
+// ---- damaged and unreachable files
+
+std::string make_real_db(const std::string& path, int rows) {
+    {
+        Prefs prefs = Prefs::open(path);
+        for (int i = 0; i < rows; ++i)
+            prefs.set_string("key" + std::to_string(i), std::string(200, 'x'));
+        prefs.commit();
+    }
+    return read_bytes(path);
+}
+
+TEST(Prefs, DamagedFileIsMovedAsideAndAFreshSaveStarted) {
+    struct Case {
+        std::string name;
+        std::function<void(const std::string& path)> damage;
+    };
+    const std::vector<Case> cases{
+        {"garbage bytes",
+         [](const std::string& path) {
+             write_bytes(path, std::string(5000, '\x5a'));
+             write_bytes(path + "-wal", "stale wal");
+         }},
+        {"truncated database",
+         [](const std::string& path) {
+             const std::string bytes = make_real_db(path, 200);
+             write_bytes(path, bytes.substr(0, bytes.size() / 2));
+         }},
+        {"header only",
+         [](const std::string& path) { write_bytes(path, make_real_db(path, 1).substr(0, 60)); }},
+        {"prefs table of the wrong shape",
+         [](const std::string& path) {
+             RawDb(path).exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
+         }},
+        {"prefs is a view",
+         [](const std::string& path) { RawDb(path).exec("CREATE VIEW prefs AS SELECT 1"); }},
+        {"int row holding text",
+         [](const std::string& path) {
+             Prefs::open(path);
+             RawDb(path).exec("INSERT INTO prefs VALUES('Gold', 0, 'lots')");
+         }},
+        {"int row out of range",
+         [](const std::string& path) {
+             Prefs::open(path);
+             RawDb(path).exec("INSERT INTO prefs VALUES('Gold', 0, 4294967296)");
+         }},
+        {"unknown kind",
+         [](const std::string& path) {
+             Prefs::open(path);
+             RawDb(path).exec("INSERT INTO prefs VALUES('Gold', 7, 1)");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("save.db");
+        c.damage(path);
+        const std::string old_bytes = read_bytes(path);
+        const std::string old_wal = read_bytes(path + "-wal");
+
+        std::string message;
+        Prefs prefs = Prefs::open(path, &message);
+        const std::string moved = path + ".damaged-1";
+        EXPECT_NE(message.find("save file " + path + " was damaged"), std::string::npos) << message;
+        EXPECT_NE(message.find("moved it to " + moved + " and started a fresh save"),
+                  std::string::npos)
+            << message;
+        EXPECT_TRUE(read_bytes(moved) == old_bytes) << "moved file differs from the damaged one";
+        EXPECT_TRUE(read_bytes(moved + "-wal") == old_wal) << "moved WAL differs";
+        EXPECT_TRUE(prefs.entries().empty());
+
+        prefs.set_int("Gold", 5);
+        prefs.commit();
+        EXPECT_EQ(Prefs::open(path).get_int("Gold"), 5);
+    }
+}
+
+TEST(Prefs, SecondDamagedFileDoesNotReplaceTheFirst) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    write_bytes(path,
+                "first damaged file, long enough to not be a database header ........"
+                "............................................................");
+    Prefs::open(path);
+    write_bytes(path, std::string(4096, '\x02'));
+    std::string message;
+    Prefs::open(path, &message);
+    EXPECT_NE(message.find(path + ".damaged-2"), std::string::npos) << message;
+    EXPECT_EQ(read_bytes(path + ".damaged-1").substr(0, 5), "first");
+    EXPECT_TRUE(read_bytes(path + ".damaged-2") == std::string(4096, '\x02'));
+}
+
+TEST(Prefs, EmptyFileIsAFreshSave) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    write_bytes(path, "");
+    std::string message;
+    Prefs prefs = Prefs::open(path, &message);
+    EXPECT_EQ(message, "");
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+    prefs.set_int("Gold", 1);
+    prefs.commit();
+    EXPECT_EQ(Prefs::open(path).get_int("Gold"), 1);
+}
+
+TEST(Prefs, UnreachablePathThrowsNamingIt) {
+    TempDir dir;
+    write_bytes(dir.file("plain_file"), "x");
+    fs::create_directories(dir.file("a_directory"));
+    for (const std::string& path : {dir.file("a_directory"), dir.file("plain_file/save.db")}) {
+        try {
+            Prefs::open(path);
+            ADD_FAILURE() << "opened " << path;
+        } catch (const StoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(dir.file("a_directory")));
+    EXPECT_FALSE(fs::exists(dir.file("a_directory.damaged-1")));
+}
+
+TEST(Prefs, UnwritableFileThrowsAndStaysInPlace) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    make_real_db(path, 1);
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_THROW(Prefs::open(path), StoreError);
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+}
+
+// ---- save location
+
+TEST(SaveLocation, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        std::string xdg;
+        std::string home;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"/data", "/home/u", "/data/lastfuse/save.db"},
+        {"/data/", "/home/u", "/data/lastfuse/save.db"},
+        {"", "/home/u", "/home/u/.local/share/lastfuse/save.db"},
+        {"relative/data", "/home/u", "/home/u/.local/share/lastfuse/save.db"},
+        {"/data", "", "/data/lastfuse/save.db"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(save_path_for(c.xdg, c.home), c.expected) << c.xdg << " | " << c.home;
+    }
+    EXPECT_THROW(save_path_for("", ""), StoreError);
+}
+
+// ---- the save inspector
+
+struct CommandResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandResult run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = run_prefs_command(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(PrefsCommand, SetWritesARowThatSqliteReads) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    const CommandResult result = run({"set", "Gold", "int", "250", "--save", path});
+    ASSERT_EQ(result.status, 0) << result.err;
+    RawDb raw(path);
+    EXPECT_EQ(raw.column("select value from prefs where key='Gold'"),
+              std::vector<std::string>{"250"});
+    EXPECT_EQ(raw.column("select typeof(value) from prefs where key='Gold'"),
+              std::vector<std::string>{"integer"});
+}
+
+TEST(PrefsCommand, SetValidatesTheValueAgainstTheKind) {
+    struct Case {
+        std::vector<std::string> words;  // after "set", before --save
+        int status;
+        std::string stored;  // as `list` prints it; empty: nothing written
+    };
+    const std::vector<Case> cases{
+        {{"Gold", "int", "-5"}, 0, "Gold int -5"},
+        {{"Gold", "int", "2147483647"}, 0, "Gold int 2147483647"},
+        {{"Gold", "int", "12x"}, 1, ""},
+        {{"Gold", "int", "2147483648"}, 1, ""},
+        {{"Gold", "int", ""}, 1, ""},
+        {{"Gold", "int", "1.5"}, 1, ""},
+        {{"Volume", "float", "0.1"}, 0, "Volume float 0.1"},
+        {{"Volume", "float", "-2.5e3"}, 0, "Volume float -2500"},
+        {{"Volume", "float", "1e39"}, 1, ""},
+        {{"Volume", "float", "loud"}, 1, ""},
+        {{"Name", "text", "Delta Team"}, 0, "Name text Delta Team"},
+        {{"Name", "bool", "1"}, 2, ""},
+        {{"Name", "text"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("save.db");
+        std::vector<std::string> args{"set"};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        args.insert(args.end(), {"--save", path});
+        const CommandResult result = run(args);
+        const std::string label = c.words[0] + " " + c.words[1] + " " +
+                                  (c.words.size() > 2 ? "'" + c.words[2] + "'" : "(none)");
+        EXPECT_EQ(result.status, c.status) << label << ": " << result.err;
+        if (c.status != 0) {
+            EXPECT_NE(result.err, "") << label;
+        }
+        const CommandResult listed = run({"--save", path, "list"});
+        EXPECT_EQ(listed.out, c.stored.empty() ? "" : c.stored + "\n") << label;
+    }
+}
+
+TEST(PrefsCommand, ListAndGetShowTheSave) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    {
+        Prefs prefs = Prefs::open(path);
+        prefs.set_int("Gold", 250);
+        prefs.set_float("Volume", 0.75f);
+        prefs.set_string("Name", "Echo");
+        prefs.commit();
+    }
+    EXPECT_EQ(run({"list", "--save", path}).out,
+              "Gold int 250\nName text Echo\nVolume float 0.75\n");
+    const CommandResult got = run({"get", "Volume", "--save", path});
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, "0.75\n");
+
+    const CommandResult absent = run({"get", "Silver", "--save", path});
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(absent.out, "");
+    EXPECT_NE(absent.err.find("Silver"), std::string::npos) << absent.err;
+}
+
+TEST(PrefsCommand, ReadingAMissingSaveCreatesNothing) {
+    TempDir dir;
+    const std::string path = dir.file("none/save.db");
+    EXPECT_EQ(run({"list", "--save", path}).status, 0);
+    EXPECT_EQ(run({"get", "Gold", "--save", path}).status, 1);
+    EXPECT_FALSE(fs::exists(dir.file("none")));
+}
+
+TEST(PrefsCommand, UsageErrorsExitWithTwo) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"drop"}, {"get"}, {"list", "extra"}, {"list", "--save"}}) {
+        const CommandResult result = run(args);
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(args);
+        EXPECT_NE(result.err, "") << testing::PrintToString(args);
+    }
+}
+
+TEST(PrefsCommand, DamagedSaveIsReportedAndReplaced) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    write_bytes(path, std::string(3000, '\x7f'));
+    const CommandResult result = run({"set", "Gold", "int", "1", "--save", path});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find(path + ".damaged-1"), std::string::npos) << result.err;
+    EXPECT_EQ(Prefs::open(path).get_int("Gold"), 1);
+}
+
+}  // namespace
+}  // namespace lf
