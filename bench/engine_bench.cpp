@@ -1,1 +1,102 @@
-int main() { return 0; }
+// Engine benchmarks: the frame loop's update dispatch against a bare loop of virtual calls over
+// the same behaviours, and the save's per-frame commit of many writes. Ends with one
+// "name: value" line per figure.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "app/session.h"
+#include "engine/store/prefs.h"
+
+namespace {
+
+constexpr int behaviour_count = 10'000;
+constexpr int writes_per_frame = 1'000;
+
+class Ticker : public lf::Behaviour {
+public:
+    void update() override { ++ticks; }
+    std::uint64_t ticks = 0;
+};
+
+struct Scene {
+    std::unique_ptr<lf::World> world = lf::make_world({});
+    std::vector<lf::Behaviour*> behaviours;
+
+    Scene() {
+        for (int i = 0; i < behaviour_count; ++i) {
+            behaviours.push_back(&world->create_object("Ticker").add_component<Ticker>());
+        }
+        world->step(1.0 / 60.0);  // every start() done
+    }
+};
+
+void frame_dispatch(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) scene.world->step(1.0 / 60.0);
+    benchmark::DoNotOptimize(static_cast<Ticker*>(scene.behaviours.front())->ticks);
+}
+BENCHMARK(frame_dispatch);
+
+void bare_virtual_loop(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        for (lf::Behaviour* b : scene.behaviours) b->update();
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(static_cast<Ticker*>(scene.behaviours.front())->ticks);
+}
+BENCHMARK(bare_virtual_loop);
+
+void store_frame_commit(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lastfuse_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        lf::Prefs prefs = lf::Prefs::open((dir / "save.db").string());
+        int frame = 0;
+        for (auto _ : state) {
+            ++frame;
+            for (int i = 0; i < writes_per_frame; ++i) prefs.set_int("key" + std::to_string(i), frame);
+            prefs.commit();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(store_frame_commit)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's real time per iteration for the closing figures.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    Recorder() : ConsoleReporter(OO_None) {}
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+    auto& s = recorder.seconds;
+    if (s.count("frame_dispatch") && s.count("bare_virtual_loop")) {
+        std::printf("dispatch_ratio: %.3f\n", s["frame_dispatch"] / s["bare_virtual_loop"]);
+    }
+    if (s.count("store_frame_commit")) {
+        std::printf("store_write_us: %.3f\n", s["store_frame_commit"] * 1e6 / writes_per_frame);
+    }
+    return 0;
+}
