@@ -1,0 +1,48 @@
+#include "app/session.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/store/prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveFile : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("lastfuse_session_" + std::to_string(getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path save = dir / "save.db";
+
+    SaveFile() { fs::create_directories(dir); }
+    ~SaveFile() override { fs::remove_all(dir); }
+};
+
+TEST_F(SaveFile, AFramesWritesReachTheFileWhenTheFrameEnds) {
+    auto world = lf::make_world({.save = save.string()});
+    world->prefs().set_int("Gold", 250);
+    world->prefs().set_int("Weapon_Sub_Item2", 1);
+    EXPECT_FALSE(lf::Prefs::open(save.string()).has_key("Gold"));
+
+    world->step(1.0 / 60.0);
+    lf::Prefs reader = lf::Prefs::open(save.string());
+    EXPECT_EQ(reader.get_int("Gold"), 250);
+    EXPECT_EQ(reader.get_int("Weapon_Sub_Item2"), 1);
+}
+
+TEST_F(SaveFile, ADamagedSaveIsReportedInTheLogAndPlayGoesOnWithAFreshOne) {
+    std::ofstream(save) << "this is not a save";
+    auto world = lf::make_world({.save = save.string()});
+    ASSERT_FALSE(world->log().lines().empty());
+    const std::string& message = world->log().lines().front().text;
+    EXPECT_NE(message.find(save.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(save.string() + ".damaged-1"), std::string::npos) << message;
+    EXPECT_EQ(world->prefs().get_int("Gold", -1), -1);
+    EXPECT_TRUE(fs::exists(save.string() + ".damaged-1"));
+}
+
+}  // namespace
