@@ -14,7 +14,6 @@
 #include <limits>
 #include <sstream>
 
-#include "app/prefs_command.h"
 #include "engine/store/save_location.h"
 
 namespace lf {
@@ -429,120 +428,6 @@ TEST(SaveLocation, FollowsXdgDataHomeThenHome) {
         EXPECT_EQ(save_path_for(c.xdg, c.home), c.expected) << c.xdg << " | " << c.home;
     }
     EXPECT_THROW(save_path_for("", ""), StoreError);
-}
-
-// ---- the save inspector
-
-struct CommandResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandResult run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = run_prefs_command(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-TEST(PrefsCommand, SetWritesARowThatSqliteReads) {
-    TempDir dir;
-    const std::string path = dir.file("save.db");
-    const CommandResult result = run({"set", "Gold", "int", "250", "--save", path});
-    ASSERT_EQ(result.status, 0) << result.err;
-    RawDb raw(path);
-    EXPECT_EQ(raw.column("select value from prefs where key='Gold'"),
-              std::vector<std::string>{"250"});
-    EXPECT_EQ(raw.column("select typeof(value) from prefs where key='Gold'"),
-              std::vector<std::string>{"integer"});
-}
-
-TEST(PrefsCommand, SetValidatesTheValueAgainstTheKind) {
-    struct Case {
-        std::vector<std::string> words;  // after "set", before --save
-        int status;
-        std::string stored;  // as `list` prints it; empty: nothing written
-    };
-    const std::vector<Case> cases{
-        {{"Gold", "int", "-5"}, 0, "Gold int -5"},
-        {{"Gold", "int", "2147483647"}, 0, "Gold int 2147483647"},
-        {{"Gold", "int", "12x"}, 1, ""},
-        {{"Gold", "int", "2147483648"}, 1, ""},
-        {{"Gold", "int", ""}, 1, ""},
-        {{"Gold", "int", "1.5"}, 1, ""},
-        {{"Volume", "float", "0.1"}, 0, "Volume float 0.1"},
-        {{"Volume", "float", "-2.5e3"}, 0, "Volume float -2500"},
-        {{"Volume", "float", "1e39"}, 1, ""},
-        {{"Volume", "float", "loud"}, 1, ""},
-        {{"Name", "text", "Delta Team"}, 0, "Name text Delta Team"},
-        {{"Name", "bool", "1"}, 2, ""},
-        {{"Name", "text"}, 2, ""},
-    };
-    for (const Case& c : cases) {
-        TempDir dir;
-        const std::string path = dir.file("save.db");
-        std::vector<std::string> args{"set"};
-        args.insert(args.end(), c.words.begin(), c.words.end());
-        args.insert(args.end(), {"--save", path});
-        const CommandResult result = run(args);
-        const std::string label = c.words[0] + " " + c.words[1] + " " +
-                                  (c.words.size() > 2 ? "'" + c.words[2] + "'" : "(none)");
-        EXPECT_EQ(result.status, c.status) << label << ": " << result.err;
-        if (c.status != 0) {
-            EXPECT_NE(result.err, "") << label;
-        }
-        const CommandResult listed = run({"--save", path, "list"});
-        EXPECT_EQ(listed.out, c.stored.empty() ? "" : c.stored + "\n") << label;
-    }
-}
-
-TEST(PrefsCommand, ListAndGetShowTheSave) {
-    TempDir dir;
-    const std::string path = dir.file("save.db");
-    {
-        Prefs prefs = Prefs::open(path);
-        prefs.set_int("Gold", 250);
-        prefs.set_float("Volume", 0.75f);
-        prefs.set_string("Name", "Echo");
-        prefs.commit();
-    }
-    EXPECT_EQ(run({"list", "--save", path}).out,
-              "Gold int 250\nName text Echo\nVolume float 0.75\n");
-    const CommandResult got = run({"get", "Volume", "--save", path});
-    EXPECT_EQ(got.status, 0);
-    EXPECT_EQ(got.out, "0.75\n");
-
-    const CommandResult absent = run({"get", "Silver", "--save", path});
-    EXPECT_EQ(absent.status, 1);
-    EXPECT_EQ(absent.out, "");
-    EXPECT_NE(absent.err.find("Silver"), std::string::npos) << absent.err;
-}
-
-TEST(PrefsCommand, ReadingAMissingSaveCreatesNothing) {
-    TempDir dir;
-    const std::string path = dir.file("none/save.db");
-    EXPECT_EQ(run({"list", "--save", path}).status, 0);
-    EXPECT_EQ(run({"get", "Gold", "--save", path}).status, 1);
-    EXPECT_FALSE(fs::exists(dir.file("none")));
-}
-
-TEST(PrefsCommand, UsageErrorsExitWithTwo) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"drop"}, {"get"}, {"list", "extra"}, {"list", "--save"}}) {
-        const CommandResult result = run(args);
-        EXPECT_EQ(result.status, 2) << testing::PrintToString(args);
-        EXPECT_NE(result.err, "") << testing::PrintToString(args);
-    }
-}
-
-TEST(PrefsCommand, DamagedSaveIsReportedAndReplaced) {
-    TempDir dir;
-    const std::string path = dir.file("save.db");
-    write_bytes(path, std::string(3000, '\x7f'));
-    const CommandResult result = run({"set", "Gold", "int", "1", "--save", path});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.err.find(path + ".damaged-1"), std::string::npos) << result.err;
-    EXPECT_EQ(Prefs::open(path).get_int("Gold"), 1);
 }
 
 }  // namespace

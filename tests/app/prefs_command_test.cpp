@@ -1,0 +1,204 @@
+#include "app/prefs_command.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/store/prefs.h"
+
+namespace lf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "lf_prefs_cmd_XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    fs::path path_;
+};
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Reads the file with SQLite directly, to see what really reached the disk.
+class RawDb {
+  public:
+    explicit RawDb(const std::string& path) {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("open failed");
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    // First column of every row, as text; "NULL" for a null.
+    std::vector<std::string> column(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sql + ": " + sqlite3_errmsg(db_));
+        }
+        std::vector<std::string> rows;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            rows.emplace_back(text ? text : "NULL");
+        }
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+// Output of a shell command line (test-built paths only).
+std::string output_of(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    pclose(pipe);
+    return out;
+}
+
+TEST(PrefsCommand, TheExecutablesSaveReadsBackWithTheSqliteClient) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    ASSERT_EQ(std::system((std::string(LASTFUSE_BINARY) + " prefs set Gold int 250 --save '" + path + "'").c_str()), 0);
+    EXPECT_EQ(output_of("sqlite3 '" + path + "' \"select value from prefs where key='Gold'\""), "250\n");
+}
+
+// ---- the save inspector
+
+struct CommandResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandResult run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = run_prefs_command(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(PrefsCommand, SetWritesARowThatSqliteReads) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    const CommandResult result = run({"set", "Gold", "int", "250", "--save", path});
+    ASSERT_EQ(result.status, 0) << result.err;
+    RawDb raw(path);
+    EXPECT_EQ(raw.column("select value from prefs where key='Gold'"),
+              std::vector<std::string>{"250"});
+    EXPECT_EQ(raw.column("select typeof(value) from prefs where key='Gold'"),
+              std::vector<std::string>{"integer"});
+}
+
+TEST(PrefsCommand, SetValidatesTheValueAgainstTheKind) {
+    struct Case {
+        std::vector<std::string> words;  // after "set", before --save
+        int status;
+        std::string stored;  // as `list` prints it; empty: nothing written
+    };
+    const std::vector<Case> cases{
+        {{"Gold", "int", "-5"}, 0, "Gold int -5"},
+        {{"Gold", "int", "2147483647"}, 0, "Gold int 2147483647"},
+        {{"Gold", "int", "12x"}, 1, ""},
+        {{"Gold", "int", "2147483648"}, 1, ""},
+        {{"Gold", "int", ""}, 1, ""},
+        {{"Gold", "int", "1.5"}, 1, ""},
+        {{"Volume", "float", "0.1"}, 0, "Volume float 0.1"},
+        {{"Volume", "float", "-2.5e3"}, 0, "Volume float -2500"},
+        {{"Volume", "float", "1e39"}, 1, ""},
+        {{"Volume", "float", "loud"}, 1, ""},
+        {{"Name", "text", "Delta Team"}, 0, "Name text Delta Team"},
+        {{"Name", "bool", "1"}, 2, ""},
+        {{"Name", "text"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("save.db");
+        std::vector<std::string> args{"set"};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        args.insert(args.end(), {"--save", path});
+        const CommandResult result = run(args);
+        const std::string label = c.words[0] + " " + c.words[1] + " " +
+                                  (c.words.size() > 2 ? "'" + c.words[2] + "'" : "(none)");
+        EXPECT_EQ(result.status, c.status) << label << ": " << result.err;
+        if (c.status != 0) {
+            EXPECT_NE(result.err, "") << label;
+        }
+        const CommandResult listed = run({"--save", path, "list"});
+        EXPECT_EQ(listed.out, c.stored.empty() ? "" : c.stored + "\n") << label;
+    }
+}
+
+TEST(PrefsCommand, ListAndGetShowTheSave) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    {
+        Prefs prefs = Prefs::open(path);
+        prefs.set_int("Gold", 250);
+        prefs.set_float("Volume", 0.75f);
+        prefs.set_string("Name", "Echo");
+        prefs.commit();
+    }
+    EXPECT_EQ(run({"list", "--save", path}).out,
+              "Gold int 250\nName text Echo\nVolume float 0.75\n");
+    const CommandResult got = run({"get", "Volume", "--save", path});
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, "0.75\n");
+
+    const CommandResult absent = run({"get", "Silver", "--save", path});
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(absent.out, "");
+    EXPECT_NE(absent.err.find("Silver"), std::string::npos) << absent.err;
+}
+
+TEST(PrefsCommand, ReadingAMissingSaveCreatesNothing) {
+    TempDir dir;
+    const std::string path = dir.file("none/save.db");
+    EXPECT_EQ(run({"list", "--save", path}).status, 0);
+    EXPECT_EQ(run({"get", "Gold", "--save", path}).status, 1);
+    EXPECT_FALSE(fs::exists(dir.file("none")));
+}
+
+TEST(PrefsCommand, UsageErrorsExitWithTwo) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"drop"}, {"get"}, {"list", "extra"}, {"list", "--save"}}) {
+        const CommandResult result = run(args);
+        EXPECT_EQ(result.status, 2) << testing::PrintToString(args);
+        EXPECT_NE(result.err, "") << testing::PrintToString(args);
+    }
+}
+
+TEST(PrefsCommand, DamagedSaveIsReportedAndReplaced) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    write_bytes(path, std::string(3000, '\x7f'));
+    const CommandResult result = run({"set", "Gold", "int", "1", "--save", path});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find(path + ".damaged-1"), std::string::npos) << result.err;
+    EXPECT_EQ(Prefs::open(path).get_int("Gold"), 1);
+}
+
+}  // namespace
+}  // namespace lf
