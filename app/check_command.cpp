@@ -1,36 +1,61 @@
 #include "app/check_command.h"
 
+#include <exception>
+#include <string>
+#include <vector>
+
 #include "app/session.h"
 #include "engine/scene/asset_library.h"
 
 namespace lf {
 
+namespace {
+
+std::string counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
 int run_check(const std::filesystem::path& assets, std::ostream& out) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(assets / "scenes", ec) && !std::filesystem::is_directory(assets / "templates", ec)) {
+    if (!std::filesystem::is_directory(assets / "scenes", ec) &&
+        !std::filesystem::is_directory(assets / "templates", ec)) {
         out << assets.string() << ": no scenes/ or templates/ folder here\n";
         return 1;
     }
-    int files = 0;
-    int failed = 0;
-    auto report = [&](const std::vector<std::string>& errors) {
+    std::size_t files = 0;
+    std::size_t failed = 0;
+    std::size_t errors = 0;
+    auto report = [&](const std::vector<std::string>& found) {
         ++files;
-        if (errors.empty()) return;
+        if (found.empty()) return;
         ++failed;
-        for (const auto& e : errors) out << e << "\n";
+        errors += found.size();
+        for (const auto& e : found) out << e << "\n";
     };
-    const AssetLibrary names(assets);
-    for (const auto& scene : names.scene_names()) {
-        auto world = make_world({.assets = assets});
-        auto& library = static_cast<AssetLibrary&>(*world->scene_source());
-        report(library.build_scene(*world, scene).errors);
-    }
-    for (const auto& name : names.template_names()) {
-        auto world = make_world({.assets = assets});
-        auto& library = static_cast<AssetLibrary&>(*world->scene_source());
-        report(library.build_template(*world, name).errors);
-    }
-    out << files << " files checked, " << failed << " with errors\n";
+    const AssetLibrary listing(assets);
+    // Each file in a fresh world, as the game would open it.
+    auto check = [&](const std::string& name, bool scene) {
+        const std::string file = scene ? listing.scene_file(name) : listing.template_file(name);
+        if (!is_asset_name(name)) {
+            report({file + ": $: expected a file name of letters, digits, '_', '-', ' ' and '.'"});
+            return;
+        }
+        try {
+            auto world = make_world({.assets = assets});
+            auto& library = static_cast<AssetLibrary&>(*world->scene_source());
+            report(
+                (scene ? library.build_scene(*world, name) : library.build_template(*world, name))
+                    .errors);
+        } catch (const std::exception& e) {
+            report({file + ": $: the file failed to load: " + e.what()});
+        }
+    };
+    for (const auto& name : listing.scene_names()) check(name, true);
+    for (const auto& name : listing.template_names()) check(name, false);
+    out << counted(files, "file", "files") << " checked, " << counted(failed, "file", "files")
+        << " with errors, " << counted(errors, "error", "errors") << "\n";
     return failed == 0 ? 0 : 1;
 }
 

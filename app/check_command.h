@@ -1,5 +1,6 @@
 // The scene checker: loads every scene and template under an assets folder, each in a fresh
-// world, and prints every error as "FILE: JSON-PATH: what was expected".
+// world, prints every error as "FILE: JSON-PATH: what was expected" (FILE as
+// "assets/scenes/NAME.json"), then "N files checked, M files with errors, E errors".
 #pragma once
 
 #include <filesystem>

@@ -1,10 +1,458 @@
 #include "app/scenario/scenario_runner.h"
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "engine/core/world.h"
+#include "engine/scene/asset_library.h"
+#include "engine/scene/codec.h"
+#include "engine/scene/load_context.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/ui.h"
+
 namespace lf {
 
-int run_scenarios(const std::vector<std::string>& files, const SessionOptions&, std::ostream& out) {
-    out << "0 passed, " << files.size() << " failed\n";
-    return 1;
+namespace {
+
+constexpr double frame_seconds = 1.0 / 60.0;
+
+enum class Outcome { passed, failed, cannot_run };
+
+struct Result {
+    Outcome outcome = Outcome::passed;
+    std::string expected;
+    std::string got;
+};
+
+Result pass() {
+    return {};
+}
+Result mismatch(std::string expected, std::string got) {
+    return {Outcome::failed, std::move(expected), std::move(got)};
+}
+
+// Thrown by the lookups below: the step cannot run, and the file stops there.
+struct CannotRun {
+    std::string expected;
+    std::string got;
+};
+
+const std::string& text_arg(const Step& step, std::size_t i) {
+    return std::get<std::string>(step.args[i]);
+}
+const Value& value_arg(const Step& step, std::size_t i) {
+    return std::get<Value>(step.args[i]);
+}
+const Member& member_arg(const Step& step) {
+    return std::get<Member>(step.args[0]);
+}
+
+std::string dotted(const Member& m) {
+    return m.type + "." + m.name;
+}
+
+GameObject& object_at(World& world, const std::string& path) {
+    GameObject* object = world.find_path(path);
+    if (!object) throw CannotRun{"an object at " + path, "none"};
+    return *object;
+}
+
+const TypeInfo& type_named(World& world, const std::string& name) {
+    const TypeInfo* info = world.types().find(name);
+    if (!info) throw CannotRun{"a component type", quote(name)};
+    return *info;
+}
+
+// Destroyed-but-not-yet-removed objects are skipped: their components are on their way out.
+Component* first_live(World& world, const TypeInfo& info) {
+    Component* found = nullptr;
+    world.each_object([&](GameObject& object) {
+        if (found || object.destroy_pending()) return;
+        for (const auto& component : object.components()) {
+            if (info.is_instance(*component)) {
+                found = component.get();
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+struct FieldTarget {
+    const TypeInfo& info;
+    Component* instance;  // null: the field is class-wide and no instance exists
+};
+
+FieldTarget field_target(World& world, const Member& m) {
+    const TypeInfo& info = type_named(world, m.type);
+    const bool class_wide = info.has_class_field(m.name);
+    if (!info.has_field(m.name) && !class_wide)
+        throw CannotRun{"a field of " + m.type, quote(m.name)};
+    Component* instance = first_live(world, info);
+    if (!instance && !class_wide) throw CannotRun{"a live " + m.type, "none"};
+    return {info, instance};
+}
+
+// Every object at a path from the top, inactive ones included: a reference that `set` writes
+// must name exactly one, as in a scene file.
+std::vector<GameObject*> objects_at(const World& world, std::string_view path) {
+    if (path.starts_with('/')) path.remove_prefix(1);
+    std::vector<GameObject*> found;
+    auto walk = [&found](auto& self, const std::vector<std::unique_ptr<GameObject>>& list,
+                         std::string_view rest) -> void {
+        const auto cut = rest.find('/');
+        for (const auto& object : list) {
+            if (object->name() != rest.substr(0, cut)) continue;
+            if (cut == std::string_view::npos) {
+                found.push_back(object.get());
+            } else {
+                self(self, object->children(), rest.substr(cut + 1));
+            }
+        }
+    };
+    walk(walk, world.roots(), path);
+    return found;
+}
+
+StoredValue stored(const Value& value) {
+    switch (kind_of(value)) {
+        case ValueKind::integer:
+            return std::get<int>(value);
+        case ValueKind::number:
+            return std::get<float>(value);
+        default:
+            return std::get<std::string>(value);
+    }
+}
+
+std::string show_stored(const StoredValue& value) {
+    return std::visit([](const auto& v) { return show_value(Value(v)); }, value);
+}
+
+// ---- the steps, one function per step word ----
+
+Result load(World& world, const Step& step) {
+    const std::string& name = text_arg(step, 0);
+    std::vector<std::string> errors;
+    if (!world.open_scene(name, &errors)) {
+        std::string got = errors.empty() ? "an error" : errors.front();
+        if (errors.size() > 1)
+            got += " (and " + std::to_string(errors.size() - 1) + " more errors)";
+        throw CannotRun{"scene " + name + " to load", got};
+    }
+    return pass();
+}
+
+void play_frames(World& world, std::uint64_t frames) {
+    for (std::uint64_t i = 0; i < frames; ++i) world.step(frame_seconds);
+}
+
+Result run(World& world, const Step& step) {
+    play_frames(world, static_cast<std::uint64_t>(
+                           std::llround(std::get<double>(step.args[0]) / frame_seconds)));
+    return pass();
+}
+
+Result frames(World& world, const Step& step) {
+    play_frames(world, std::get<std::uint64_t>(step.args[0]));
+    return pass();
+}
+
+Result seed(World& world, const Step& step) {
+    world.random().seed(std::get<std::uint64_t>(step.args[0]));
+    return pass();
+}
+
+Result clock(World& world, const Step& step) {
+    if (const auto* time = std::get_if<DateTime>(&step.args[0])) {
+        world.platform().clock.set(*time);
+    } else {
+        world.platform().clock.advance(std::get<double>(step.args[0]));
+    }
+    return pass();
+}
+
+Result call(World& world, const Step& step) {
+    const Member& m = member_arg(step);
+    const TypeInfo& info = type_named(world, m.type);
+    const Operation* op = info.find_operation(m.name);
+    if (!op) {
+        std::string known;
+        for (const auto& o : info.operations) known += (known.empty() ? "" : ", ") + o.name;
+        throw CannotRun{
+            "an operation of " + m.type + (known.empty() ? " (it has none)" : " (" + known + ")"),
+            quote(m.name)};
+    }
+    const Value given = step.args.size() > 1 ? value_arg(step, 1) : Value{};
+    const auto arg = coerce(given, op->parameter);
+    if (!arg) {
+        throw CannotRun{std::string(kind_name(op->parameter)) + " for " + dotted(m),
+                        kind_name(kind_of(given))};
+    }
+    Component* instance = nullptr;
+    if (!op->class_wide) {
+        instance = first_live(world, info);
+        if (!instance) throw CannotRun{"a live " + m.type, "none"};
+    }
+    op->call(instance, *arg);
+    return pass();
+}
+
+Result click(World& world, const Step& step) {
+    const std::string& path = text_arg(step, 0);
+    Button* button = object_at(world, path).get_component<Button>();
+    if (!button) throw CannotRun{"a button at " + path, "none"};
+    // An inactive or non-interactable button ignores the tap, as it would for a player.
+    button->click();
+    return pass();
+}
+
+Result activate(World& world, const Step& step) {
+    object_at(world, text_arg(step, 0)).set_active(true);
+    return pass();
+}
+
+Result deactivate(World& world, const Step& step) {
+    object_at(world, text_arg(step, 0)).set_active(false);
+    return pass();
+}
+
+Result pref_set(World& world, const Step& step) {
+    world.prefs().set_value(text_arg(step, 0), stored(value_arg(step, 1)));
+    return pass();
+}
+
+// A codec error reads "TYPE: PATH: expected WHAT, got THAT"; it is reshaped to name the field.
+CannotRun write_refusal(const std::string& type, const std::string& error) {
+    std::string_view rest = error;
+    rest.remove_prefix(std::min(rest.size(), type.size() + 2));
+    const auto colon = rest.find(": ");
+    const std::string where = type + "." + std::string(rest.substr(0, colon));
+    const std::string_view what = colon == std::string_view::npos ? rest : rest.substr(colon + 2);
+    const auto got = what.find(", got ");
+    if (what.starts_with("expected ") && got != std::string_view::npos) {
+        return {std::string(what.substr(9, got - 9)) + " for " + where,
+                std::string(what.substr(got + 6))};
+    }
+    return {"a value that " + where + " takes", std::string(what)};
+}
+
+Result set(World& world, const Step& step) {
+    const Member& m = member_arg(step);
+    const FieldTarget target = field_target(world, m);
+    LoadContext ctx(
+        m.type, world.types(), [&world](std::string_view path) { return objects_at(world, path); },
+        [&world](std::string_view name) {
+            const auto* library = dynamic_cast<const AssetLibrary*>(world.scene_source());
+            return library && library->has_template(name);
+        });
+    target.info.write_field(target.instance, m.name, std::get<nlohmann::json>(step.args[1]), ctx);
+    ctx.run_fixups();
+    if (!ctx.errors().empty()) throw write_refusal(m.type, ctx.errors().front());
+    return pass();
+}
+
+Result expect_pref(World& world, const Step& step) {
+    const std::string& key = text_arg(step, 0);
+    const Value& want = value_arg(step, 1);
+    const auto have = world.prefs().find(key);
+    if (kind_of(want) == ValueKind::none) {
+        if (!have) return pass();
+        return mismatch("pref " + key + " absent", show_stored(*have));
+    }
+    const std::string wanted = "pref " + key + " " + show_value(want);
+    if (!have) return mismatch(wanted, "absent");
+    const StoredValue expected = stored(want);
+    if (expected.index() != have->index()) {
+        return mismatch(wanted + " (" + std::string(stored_kind_name(expected)) + ")",
+                        show_stored(*have) + " (" + std::string(stored_kind_name(*have)) + ")");
+    }
+    const bool same = std::holds_alternative<float>(expected)
+                          ? numbers_match(std::get<float>(expected), std::get<float>(*have))
+                          : expected == *have;
+    return same ? pass() : mismatch(wanted, show_stored(*have));
+}
+
+Result expect_field(World& world, const Step& step) {
+    const Member& m = member_arg(step);
+    const std::string& want = text_arg(step, 1);
+    const FieldTarget target = field_target(world, m);
+    const auto shown = target.info.read_field(target.instance, m.name);
+    if (!shown) throw CannotRun{"a readable field " + dotted(m), "none"};
+    if (field_text_matches(want, *shown)) return pass();
+    return mismatch(dotted(m) + " " + want, *shown);
+}
+
+Result expect_active(World& world, const Step& step) {
+    const std::string& path = text_arg(step, 0);
+    const bool want = std::get<bool>(value_arg(step, 1));
+    const bool have = object_at(world, path).active_in_hierarchy();
+    if (want == have) return pass();
+    return mismatch(path + " active " + (want ? "true" : "false"), have ? "true" : "false");
+}
+
+Result expect_text(World& world, const Step& step) {
+    const std::string& path = text_arg(step, 0);
+    const std::string& want = std::get<std::string>(value_arg(step, 1));
+    const GameObject& object = object_at(world, path);
+    std::optional<std::string> have;
+    if (const Text* text = object.get_component<Text>()) {
+        have = text->text;
+    } else {
+        for (const auto& component : object.components()) {
+            if ((have = component->display_text())) break;
+        }
+    }
+    const std::string wanted = "text " + quote(want) + " at " + path;
+    if (!have) return mismatch(wanted, "no text");
+    return *have == want ? pass() : mismatch(wanted, quote(*have));
+}
+
+Result expect_scene(World& world, const Step& step) {
+    const std::string& want = text_arg(step, 0);
+    if (world.scene_name() == want) return pass();
+    return mismatch("scene " + want, world.scene_name().empty() ? "none" : world.scene_name());
+}
+
+Result expect_timescale(World& world, const Step& step) {
+    const double want = std::get<double>(step.args[0]);
+    const double have = world.time_scale();
+    if (numbers_match(want, have)) return pass();
+    return mismatch("timescale " + format_number(want), format_number(have));
+}
+
+// The position in the log (1-based) of the first line equal to `text`; 0 when none is.
+std::size_t log_line(World& world, const std::string& text) {
+    const auto& lines = world.log().lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].text == text) return i + 1;
+    }
+    return 0;
+}
+
+Result expect_log(World& world, const Step& step) {
+    const std::string& want = std::get<std::string>(value_arg(step, 0));
+    if (log_line(world, want)) return pass();
+    return mismatch("log " + quote(want),
+                    "no such line in " + std::to_string(world.log().lines().size()) + " log lines");
+}
+
+Result expect_nolog(World& world, const Step& step) {
+    const std::string& unwanted = std::get<std::string>(value_arg(step, 0));
+    if (const std::size_t at = log_line(world, unwanted)) {
+        return mismatch("no log " + quote(unwanted), "it as log line " + std::to_string(at));
+    }
+    return pass();
+}
+
+using StepFunction = Result (*)(World&, const Step&);
+
+const std::map<std::string, StepFunction, std::less<>>& step_table() {
+    static const std::map<std::string, StepFunction, std::less<>> table = {
+        {"load", load},
+        {"run", run},
+        {"frames", frames},
+        {"seed", seed},
+        {"clock", clock},
+        {"call", call},
+        {"click", click},
+        {"activate", activate},
+        {"deactivate", deactivate},
+        {"pref set", pref_set},
+        {"set", set},
+        {"expect pref", expect_pref},
+        {"expect field", expect_field},
+        {"expect active", expect_active},
+        {"expect text", expect_text},
+        {"expect scene", expect_scene},
+        {"expect timescale", expect_timescale},
+        {"expect log", expect_log},
+        {"expect nolog", expect_nolog},
+    };
+    return table;
+}
+
+Result run_step(World& world, const Step& step) {
+    const auto it = step_table().find(step.word);
+    if (it == step_table().end()) return {Outcome::cannot_run, "a step", quote(step.source)};
+    try {
+        return it->second(world, step);
+    } catch (const CannotRun& refusal) {
+        return {Outcome::cannot_run, refusal.expected, refusal.got};
+    } catch (const std::exception& error) {
+        // Game code that throws leaves its state half changed; nothing after it is meaningful.
+        return {Outcome::cannot_run, "the step to run", std::string("an error: ") + error.what()};
+    }
+}
+
+void report(std::ostream& out, const std::string& file, int line, const std::string& expected,
+            const std::string& got) {
+    out << file << ":" << line << ": expected " << expected << ", got " << got << "\n";
+}
+
+std::optional<std::string> read_file(const std::string& file, std::ostream& out) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    const char* problem = !std::filesystem::exists(status)        ? "no such file"
+                          : std::filesystem::is_directory(status) ? "a folder"
+                          : !std::filesystem::is_regular_file(status)
+                              ? "something that is not a file"
+                              : nullptr;
+    std::ifstream in(file, std::ios::binary);
+    if (!problem && !in) problem = "a file that cannot be opened";
+    if (problem) {
+        out << file << ": expected a readable file, got " << problem << "\n";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+bool play_scenario(World& world, const std::string& file, const Scenario& scenario,
+                   std::ostream& out) {
+    for (const auto& error : scenario.errors)
+        report(out, file, error.line, error.expected, error.got);
+    if (!scenario.errors.empty()) return false;
+    if (scenario.steps.empty()) {
+        report(out, file, 1, "a step", "an empty file");
+        return false;
+    }
+    bool passed = true;
+    for (const auto& step : scenario.steps) {
+        const Result result = run_step(world, step);
+        if (result.outcome == Outcome::passed) continue;
+        passed = false;
+        report(out, file, step.line, result.expected, result.got);
+        if (result.outcome == Outcome::cannot_run) break;
+    }
+    return passed;
+}
+
+bool run_scenario(const std::string& file, std::string_view text, const SessionOptions& options,
+                  std::ostream& out) {
+    SessionOptions fresh = options;
+    fresh.save = ":memory:";
+    auto world = make_world(fresh);
+    return play_scenario(*world, file, parse_scenario(text), out);
+}
+
+int run_scenarios(const std::vector<std::string>& files, const SessionOptions& options,
+                  std::ostream& out) {
+    int passed = 0;
+    int failed = 0;
+    for (const auto& file : files) {
+        const auto text = read_file(file, out);
+        ++(text && run_scenario(file, *text, options, out) ? passed : failed);
+    }
+    out << passed << " passed, " << failed << " failed\n";
+    return failed == 0 ? 0 : 1;
 }
 
 }  // namespace lf

@@ -30,6 +30,13 @@ public:
         requires std::is_base_of_v<T, U>
     Ref(const Ref<U>& other) : handle_(other.handle()) {}
 
+    // For an object still under construction, whose T part does not exist yet.
+    static Ref from_handle(Handle handle) {
+        Ref ref;
+        ref.handle_ = handle;
+        return ref;
+    }
+
     bool assigned() const { return handle_.index != 0; }
     bool alive() const { return resolve_handle(handle_) != nullptr; }
 

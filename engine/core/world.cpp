@@ -67,12 +67,23 @@ World::World(std::uint64_t seed)
 }
 
 World::~World() {
-    // Teardown runs no lifecycle hooks: routines and calls go first, then every object.
+    // A world replaced by assignment dies after its successor was made: the successor stays
+    // current and, when it ends in turn, must not fall back to this one.
+    World* const after = current_ == this ? previous_ : current_;
+    for (World* w = after; w; w = w->previous_) {
+        if (w->previous_ == this) {
+            w->previous_ = previous_;
+            break;
+        }
+    }
+    // Teardown runs no lifecycle hooks: routines and calls go first, then every object. The
+    // objects release their slots here, so this world is current while they go.
+    current_ = this;
     calls_.clear();
     routines_.clear();
     loads_.clear();
     roots_.clear();
-    current_ = previous_;
+    current_ = after;
 }
 
 World& World::current() {

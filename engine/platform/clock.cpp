@@ -47,6 +47,8 @@ DateTime DateTime::plus_seconds(double seconds) const {
 }
 
 bool DateTime::valid() const {
+    // chrono keeps month and day in a byte: 257 would wrap to a valid 1.
+    if (month < 1 || month > 12 || day < 1 || day > 31) return false;
     const year_month_day ymd{std::chrono::year{this->year}, std::chrono::month(static_cast<unsigned>(month)),
                              std::chrono::day(static_cast<unsigned>(day))};
     return ymd.ok() && year >= 1 && year <= 9999 && hour >= 0 && hour < 24 && minute >= 0 &&

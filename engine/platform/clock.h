@@ -36,7 +36,9 @@ public:
     Clock();  // the system's local time
     explicit Clock(DateTime start) : start_(start) {}
 
-    DateTime now() const { return start_.plus_seconds(elapsed_); }
+    // Frame times are sums of 1/60 s that land just short of whole seconds (120 frames make
+    // 1.9999999999999978 s); a millisecond of margin keeps the clock from lagging a second.
+    DateTime now() const { return start_.plus_seconds(elapsed_ + 1e-3); }
     void set(DateTime value) {
         start_ = value;
         elapsed_ = 0.0;

@@ -14,13 +14,22 @@ namespace {
 
 const std::vector<std::string> object_keys = {"name", "tag", "layer", "active", "transform", "components", "children"};
 
+// Deeper trees are surely a broken file, and building them would recurse without bound.
+constexpr int max_depth = 64;
+
 class Builder {
 public:
     Builder(World& world, LoadContext& ctx) : world_(world), ctx_(ctx) {}
 
-    std::unique_ptr<GameObject> object(const json& in, const std::string& path, const std::string* default_name) {
+    // `file_name`: a template's root, whose name is the template's own.
+    std::unique_ptr<GameObject> object(const json& in, const std::string& path, const std::string* file_name,
+                                       int depth = 0) {
         if (!in.is_object()) {
             ctx_.error(path, "expected an object record, got " + describe_json(in));
+            return nullptr;
+        }
+        if (depth >= max_depth) {
+            ctx_.error(path, "expected objects nested at most " + std::to_string(max_depth) + " deep");
             return nullptr;
         }
         for (auto it = in.begin(); it != in.end(); ++it) {
@@ -28,12 +37,10 @@ public:
                 ctx_.error(path + "." + it.key(), "unknown key " + quote(it.key()) + " of an object");
             }
         }
-        std::string name;
+        std::string name = file_name ? *file_name : std::string();
         if (auto n = in.find("name"); n != in.end()) {
-            Codec<std::string>::load(name, *n, ctx_, path + ".name");
-        } else if (default_name) {
-            name = *default_name;
-        } else {
+            load_name(name, *n, path + ".name", file_name);
+        } else if (!file_name) {
             ctx_.error(path, "expected a \"name\"");
         }
         auto object = std::make_unique<GameObject>(world_, name);
@@ -60,7 +67,7 @@ public:
                 ctx_.error(path + ".children", "expected a list of objects, got " + describe_json(*c));
             } else {
                 for (std::size_t i = 0; i < c->size(); ++i) {
-                    object_child(*object, (*c)[i], path + ".children[" + std::to_string(i) + "]");
+                    object_child(*object, (*c)[i], path + ".children[" + std::to_string(i) + "]", depth + 1);
                 }
             }
         }
@@ -68,9 +75,24 @@ public:
     }
 
 private:
-    GameObject* object_child(GameObject& parent, const json& in, const std::string& path) {
-        auto child = object(in, path, nullptr);
-        return child ? &parent.add_child(std::move(child)) : nullptr;
+    void object_child(GameObject& parent, const json& in, const std::string& path, int depth) {
+        if (auto child = object(in, path, nullptr, depth)) parent.add_child(std::move(child));
+    }
+
+    // References name objects by path, so a name holds no '/' and is not empty. A template's
+    // root is named after its file: instances are "NAME(Clone)" whatever the file says.
+    void load_name(std::string& name, const json& in, const std::string& path, const std::string* file_name) {
+        std::string given;
+        const std::size_t errors_before = ctx_.errors().size();
+        Codec<std::string>::load(given, in, ctx_, path);
+        if (ctx_.errors().size() != errors_before) return;
+        if (given.empty() || given.find('/') != std::string::npos) {
+            ctx_.error(path, "expected a name that is not empty and holds no '/', got " + quote(given));
+        } else if (file_name && given != *file_name) {
+            ctx_.error(path, "expected the template's file name " + quote(*file_name) + ", got " + quote(given));
+        } else {
+            name = std::move(given);
+        }
     }
 
     void transform(GameObject& object, const json& in, const std::string& path) {
@@ -123,23 +145,32 @@ private:
                 ctx_.error(path + "." + it.key(), "unknown key " + quote(it.key()) + " of a component");
             }
         }
-        Component& added = object.add_component(info->create(), info->passes);
+        try {
+            fill(object, *info, in, path);
+        } catch (const std::exception& e) {
+            // A component's own constructor or codec may throw; the file is broken, not the game.
+            ctx_.error(path, "component " + quote(type_name) + " failed to load: " + e.what());
+        }
+    }
+
+    void fill(GameObject& object, const TypeInfo& info, const json& in, const std::string& path) {
+        Component& added = object.add_component(info.create(), info.passes);
         if (auto e = in.find("enabled"); e != in.end()) {
             bool enabled = true;
             Codec<bool>::load(enabled, *e, ctx_, path + ".enabled");
             if (auto* b = dynamic_cast<Behaviour*>(&added)) {
                 b->set_enabled(enabled);
             } else if (!enabled) {
-                ctx_.error(path + ".enabled", "component type " + quote(type_name) + " cannot be disabled");
+                ctx_.error(path + ".enabled", "component type " + quote(info.name) + " cannot be disabled");
             }
         }
         if (auto f = in.find("fields"); f != in.end()) {
             if (!f->is_object()) {
                 ctx_.error(path + ".fields", "expected a record of fields, got " + describe_json(*f));
-            } else if (info->load_fields) {
-                info->load_fields(added, *f, ctx_, path + ".fields");
+            } else if (info.load_fields) {
+                info.load_fields(added, *f, ctx_, path + ".fields");
             } else if (!f->empty()) {
-                ctx_.error(path + ".fields", "component type " + quote(type_name) + " has no fields");
+                ctx_.error(path + ".fields", "component type " + quote(info.name) + " has no fields");
             }
         }
     }
@@ -148,59 +179,86 @@ private:
     LoadContext& ctx_;
 };
 
-GameObject* resolve_in(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path) {
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+void collect_at(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view path,
+                std::vector<GameObject*>& found) {
     const auto cut = path.find('/');
     const std::string_view head = path.substr(0, cut);
-    for (const auto& root : roots) {
-        if (root->name() != head) continue;
-        if (cut == std::string_view::npos) return root.get();
-        if (GameObject* found = root->find_child(path.substr(cut + 1))) return found;
+    for (const auto& o : list) {
+        if (o->name() != head) continue;
+        if (cut == std::string_view::npos) {
+            found.push_back(o.get());
+        } else {
+            collect_at(o->children(), path.substr(cut + 1), found);
+        }
     }
-    return nullptr;
 }
 
 LoadContext make_context(World& world, const std::string& file, const std::vector<std::unique_ptr<GameObject>>& roots,
                          const AssetLibrary* templates) {
     return LoadContext(
-        file, world.types(), [&roots](std::string_view path) { return resolve_in(roots, path); },
+        file, world.types(), [&roots](std::string_view path) { return objects_at(roots, path); },
         [templates](std::string_view name) { return templates && templates->has_template(name); });
 }
 
+// Errors go to the context: whatever a file holds, building it does not throw.
+template <class Build>
+void guarded(LoadContext& ctx, Build&& build) {
+    try {
+        build();
+    } catch (const std::exception& e) {
+        ctx.error("$", std::string("the file failed to load: ") + e.what());
+    }
+}
+
 }  // namespace
+
+std::vector<GameObject*> objects_at(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path) {
+    // A leading '/' means "from the top", as it does for World::find_path.
+    if (path.starts_with('/')) path.remove_prefix(1);
+    std::vector<GameObject*> found;
+    collect_at(roots, path, found);
+    return found;
+}
 
 SceneSource::Built build_scene_json(World& world, const json& doc, const std::string& file,
                                     const AssetLibrary* templates) {
     SceneSource::Built built;
     LoadContext ctx = make_context(world, file, built.roots, templates);
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        ctx.error("$", "expected a scene record {\"objects\": [...]}");
-        built.errors = ctx.take_errors();
-        return built;
-    }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "objects") ctx.error("$." + it.key(), "unknown key " + quote(it.key()) + " of a scene");
-    }
-    const json& objects = doc["objects"];
-    Builder builder(world, ctx);
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (auto object = builder.object(objects[i], "$.objects[" + std::to_string(i) + "]", nullptr)) {
-            built.roots.push_back(std::move(object));
+    if (!doc.is_object()) {
+        ctx.error("$", "expected a scene record {\"objects\": [...]}, got " + describe_json(doc));
+    } else if (!doc.contains("objects") || !doc["objects"].is_array()) {
+        ctx.error(doc.contains("objects") ? "$.objects" : "$",
+                  "expected a list of objects under \"objects\"" +
+                      (doc.contains("objects") ? ", got " + describe_json(doc["objects"]) : std::string()));
+    } else {
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            if (it.key() != "objects") ctx.error("$." + it.key(), "unknown key " + quote(it.key()) + " of a scene");
         }
+        guarded(ctx, [&] {
+            const json& objects = doc["objects"];
+            Builder builder(world, ctx);
+            for (std::size_t i = 0; i < objects.size(); ++i) {
+                if (auto object = builder.object(objects[i], "$.objects[" + std::to_string(i) + "]", nullptr)) {
+                    built.roots.push_back(std::move(object));
+                }
+            }
+            ctx.run_fixups();
+        });
     }
-    ctx.run_fixups();
     built.errors = ctx.take_errors();
     if (!built.errors.empty()) built.roots.clear();
     return built;
 }
 
 SceneSource::Built build_template_json(World& world, const json& doc, const std::string& file,
-                                       const std::string& default_name, const AssetLibrary* templates) {
+                                       const std::string& file_name, const AssetLibrary* templates) {
     SceneSource::Built built;
     LoadContext ctx = make_context(world, file, built.roots, templates);
-    Builder builder(world, ctx);
-    if (auto object = builder.object(doc, "$", &default_name)) built.roots.push_back(std::move(object));
-    ctx.run_fixups();
+    guarded(ctx, [&] {
+        Builder builder(world, ctx);
+        if (auto object = builder.object(doc, "$", &file_name)) built.roots.push_back(std::move(object));
+        ctx.run_fixups();
+    });
     built.errors = ctx.take_errors();
     if (!built.errors.empty()) built.roots.clear();
     return built;
@@ -224,7 +282,19 @@ bool is_asset_name(std::string_view name) {
     return true;
 }
 
-AssetLibrary::AssetLibrary(fs::path root) : root_(std::move(root)) {}
+AssetLibrary::AssetLibrary(fs::path root) : root_(std::move(root)) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(root_, ec).lexically_normal();
+    shown_root_ = (absolute.has_filename() ? absolute : absolute.parent_path()).filename().generic_string();
+}
+
+std::string AssetLibrary::scene_file(std::string_view name) const {
+    return shown_root_ + "/scenes/" + std::string(name) + ".json";
+}
+
+std::string AssetLibrary::template_file(std::string_view name) const {
+    return shown_root_ + "/templates/" + std::string(name) + ".json";
+}
 
 fs::path AssetLibrary::scene_path(std::string_view name) const {
     return root_ / "scenes" / (std::string(name) + ".json");
@@ -244,12 +314,12 @@ bool AssetLibrary::has_template(std::string_view name) const {
     return is_asset_name(name) && fs::is_regular_file(template_path(name), ec);
 }
 
-const AssetLibrary::Document& AssetLibrary::document(const fs::path& path, std::map<std::string, Document>& cache) {
+const AssetLibrary::Document& AssetLibrary::document(const fs::path& path, const std::string& shown,
+                                                     std::map<std::string, Document>& cache) {
     const std::string key = path.string();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     Document doc;
-    doc.file = path.lexically_relative(root_.parent_path()).string();
-    if (doc.file.empty() || doc.file.starts_with("..")) doc.file = key;
+    doc.file = shown;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         doc.error = doc.file + ": $: cannot read the file";
@@ -258,8 +328,11 @@ const AssetLibrary::Document& AssetLibrary::document(const fs::path& path, std::
         text << in.rdbuf();
         try {
             doc.json = std::make_shared<const json>(json::parse(text.str()));
-        } catch (const json::parse_error& e) {
-            doc.error = doc.file + ": $: expected valid JSON (" + e.what() + ")";
+        } catch (const json::exception& e) {
+            // Syntax errors, and numbers too large for a double (out_of_range, not parse_error).
+            std::string what = e.what();
+            if (what.starts_with("[json.exception.")) what.erase(0, what.find("] ") + 2);
+            doc.error = doc.file + ": $: expected valid JSON (" + what + ")";
         }
     }
     return cache.emplace(key, std::move(doc)).first->second;
@@ -271,7 +344,7 @@ SceneSource::Built AssetLibrary::build_scene(World& world, std::string_view name
         built.errors.push_back("no scene " + quote(name) + " in " + (root_ / "scenes").string());
         return built;
     }
-    const Document& doc = document(scene_path(name), scenes_);
+    const Document& doc = document(scene_path(name), scene_file(name), scenes_);
     if (!doc.json) {
         built.errors.push_back(doc.error);
         return built;
@@ -285,7 +358,7 @@ SceneSource::Built AssetLibrary::build_template(World& world, std::string_view n
         built.errors.push_back("no template " + quote(name) + " in " + (root_ / "templates").string());
         return built;
     }
-    const Document& doc = document(template_path(name), templates_);
+    const Document& doc = document(template_path(name), template_file(name), templates_);
     if (!doc.json) {
         built.errors.push_back(doc.error);
         return built;
@@ -300,8 +373,11 @@ std::vector<std::string> names_under(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return names;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it) {
-        if (it->is_regular_file() && it->path().extension() == ".json") {
+    // Error-code forms throughout: an unreadable folder lists fewer names rather than throwing.
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::error_code kind_ec;
+        if (it->is_regular_file(kind_ec) && it->path().extension() == ".json") {
             names.push_back(it->path().lexically_relative(folder).replace_extension().generic_string());
         }
     }

@@ -3,15 +3,18 @@
 //
 // File format (every key but "name" optional):
 //   scene:    { "objects": [ OBJECT, ... ] }
-//   template: OBJECT                       (its name defaults to the file name)
+//   template: OBJECT                       (named after its file; a "name" must match it)
 //   OBJECT:   { "name": "Canvas", "tag": "Untagged", "layer": 0, "active": true,
 //               "transform": { "position": [x, y, z], "rotation": [x, y, z] (degrees),
 //                              "scale": [x, y, z] },
 //               "components": [ { "type": "Image", "enabled": true, "fields": { ... } } ],
 //               "children": [ OBJECT, ... ] }
+//   A name is not empty and holds no '/'. Objects nest at most 64 deep.
 //   Field values follow engine/scene/codec.h. An object reference is {"object": "Root/Child"},
-//   a path from the top of the same file; a component reference adds "component": "Type".
-//   Templates are {"template": "Name"}, sprites {"sprite": "name"}, clips {"clip": "name"}.
+//   a path from the top of the same file (a leading '/' is allowed) that must name exactly one
+//   object; a component reference adds "component": "Type".
+//   Templates are {"template": "Name"}, sprites {"sprite": "name"}, clips {"clip": "name"};
+//   every such name is an asset name (see is_asset_name) and a named template must exist.
 //   Button and slider bindings: {"target": "Root/Child", "type": "Type", "call": "Operation",
 //                                "arg": 1 | 0.5 | "text" | true}.
 #pragma once
@@ -26,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/scene/asset_ref.h"
 
 namespace lf {
 
@@ -39,9 +43,15 @@ public:
     Built build_scene(World& world, std::string_view name) override;
     Built build_template(World& world, std::string_view name) override;
 
-    // Every scene and template name under the folder, sorted.
+    // Every scene and template name under the folder, sorted; names that are not asset names
+    // (a file "Enemy (1).json") are listed too, so that the checker can report them.
     std::vector<std::string> scene_names() const;
     std::vector<std::string> template_names() const;
+
+    // How errors name a file: the folder's own name, then the path inside it
+    // ("assets/scenes/Main_MenuS.json"), whatever form the folder was given in.
+    std::string scene_file(std::string_view name) const;
+    std::string template_file(std::string_view name) const;
 
 private:
     struct Document {
@@ -50,11 +60,13 @@ private:
         std::string error;
     };
 
-    const Document& document(const std::filesystem::path& path, std::map<std::string, Document>& cache);
+    const Document& document(const std::filesystem::path& path, const std::string& shown,
+                             std::map<std::string, Document>& cache);
     std::filesystem::path scene_path(std::string_view name) const;
     std::filesystem::path template_path(std::string_view name) const;
 
     std::filesystem::path root_;
+    std::string shown_root_;
     std::map<std::string, Document> scenes_;
     std::map<std::string, Document> templates_;
 };
@@ -62,11 +74,12 @@ private:
 // Builds object trees from parsed JSON (used by AssetLibrary; tests build from inline JSON).
 SceneSource::Built build_scene_json(World& world, const nlohmann::json& doc, const std::string& file,
                                     const AssetLibrary* templates);
+// A template's root takes its name from `file_name`; a "name" in the file must match it.
 SceneSource::Built build_template_json(World& world, const nlohmann::json& doc, const std::string& file,
-                                       const std::string& default_name, const AssetLibrary* templates);
+                                       const std::string& file_name, const AssetLibrary* templates);
 
-// Asset names are plain relative names: letters, digits, '_', '-', ' ', '.', and '/' between
-// parts; no empty part, no "." or ".." part.
-bool is_asset_name(std::string_view name);
+// Every object at a path ("Root/Child", an optional leading '/') under `roots`, in hierarchy
+// order: the resolver a LoadContext uses, for a file being built or for the running world.
+std::vector<GameObject*> objects_at(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path);
 
 }  // namespace lf

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/world.h"
+
 namespace lf {
 
 std::string describe_json(const json& value) {
@@ -12,7 +14,7 @@ std::string describe_json(const json& value) {
         case json::value_t::number_unsigned: return "the integer " + value.dump();
         case json::value_t::number_float: return "the number " + value.dump();
         case json::value_t::string: return "the text " + value.dump();
-        case json::value_t::array: return "a list";
+        case json::value_t::array: return "a list of " + std::to_string(value.size()) + (value.size() == 1 ? " value" : " values");
         case json::value_t::object: return "a record";
         default: return "an unreadable value";
     }
@@ -27,7 +29,28 @@ std::string format_number(double value) {
     return text;
 }
 
-std::string quote(std::string_view text) { return json(std::string(text)).dump(); }
+std::string quote(std::string_view text) {
+    return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<float> float_of(const json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double wide = value.get<double>();
+    if (std::abs(wide) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(wide);
+}
+
+GameObject* LoadContext::resolve(std::string_view target, const std::string& json_path) {
+    const std::vector<GameObject*> found = resolve_ ? resolve_(target) : std::vector<GameObject*>{};
+    if (found.size() == 1) return found.front();
+    if (found.empty()) {
+        error(json_path, "no object at " + quote(target));
+    } else {
+        error(json_path, "expected a path that names one object, but " + std::to_string(found.size()) +
+                             " objects are at " + quote(target));
+    }
+    return nullptr;
+}
 
 void Codec<Value>::load(Value& out, const json& in, LoadContext& ctx, const std::string& path) {
     if (in.is_null()) {
@@ -43,7 +66,11 @@ void Codec<Value>::load(Value& out, const json& in, LoadContext& ctx, const std:
         }
         out = static_cast<int>(wide);
     } else if (in.is_number()) {
-        out = in.get<float>();
+        if (auto number = float_of(in)) {
+            out = *number;
+        } else {
+            ctx.error(path, "expected a number in range, got " + in.dump());
+        }
     } else if (in.is_string()) {
         out = in.get<std::string>();
     } else {
@@ -65,18 +92,18 @@ json Codec<Value>::save(const Value& v) {
 std::string Codec<Value>::inspect(const Value& v) {
     if (kind_of(v) == ValueKind::text) return quote(std::get<std::string>(v));
     if (kind_of(v) == ValueKind::number) return format_number(std::get<float>(v));
+    if (kind_of(v) == ValueKind::none) return "none";
     return to_string(v);
 }
 
 void Codec<Color>::load(Color& out, const json& in, LoadContext& ctx, const std::string& path) {
     const bool numbers = in.is_array() && (in.size() == 3 || in.size() == 4) &&
-                         std::all_of(in.begin(), in.end(), [](const json& e) { return e.is_number(); });
+                         std::all_of(in.begin(), in.end(), [](const json& e) { return float_of(e).has_value(); });
     if (!numbers) {
         ctx.error(path, "expected a colour [r, g, b] or [r, g, b, a], got " + describe_json(in));
         return;
     }
-    out = Color{in[0].get<float>(), in[1].get<float>(), in[2].get<float>(),
-                in.size() == 4 ? in[3].get<float>() : 1.0f};
+    out = Color{*float_of(in[0]), *float_of(in[1]), *float_of(in[2]), in.size() == 4 ? *float_of(in[3]) : 1.0f};
 }
 
 std::string Codec<Color>::inspect(const Color& v) {
@@ -89,7 +116,12 @@ std::optional<std::string> object_path(const json& in, LoadContext& ctx, const s
     if (in.is_string()) return in.get<std::string>();
     if (in.is_object() && in.contains("object") && in["object"].is_string()) {
         for (auto it = in.begin(); it != in.end(); ++it) {
-            if (it.key() == "object" || (allow_component && it.key() == "component")) continue;
+            if (it.key() == "object") continue;
+            if (allow_component && it.key() == "component") {
+                if (it->is_string()) continue;
+                ctx.error(path + ".component", "expected a component type name, got " + describe_json(*it));
+                return std::nullopt;
+            }
             ctx.error(path + "." + it.key(), "unknown key " + quote(it.key()) + " in an object reference");
             return std::nullopt;
         }
@@ -110,11 +142,7 @@ void Codec<Ref<GameObject>>::load(Ref<GameObject>& out, const json& in, LoadCont
     if (!target) return;
     Ref<GameObject>* slot = &out;
     ctx.defer([slot, target = *target, path](LoadContext& c) {
-        if (GameObject* object = c.resolve(target)) {
-            *slot = Ref<GameObject>(object);
-        } else {
-            c.error(path, "no object at " + quote(target));
-        }
+        if (GameObject* object = c.resolve(target, path)) *slot = Ref<GameObject>(object);
     });
 }
 
@@ -136,7 +164,11 @@ std::string inspect_component(const Component* component) {
 }
 
 json save_component_ref(const Component* component) {
-    return component ? json{{"object", component->game_object().path()}} : json(nullptr);
+    if (!component) return nullptr;
+    json out{{"object", component->game_object().path()}};
+    // The type name keeps a reference to, say, the Image among several behaviours.
+    if (const TypeInfo* info = component->world().types().type_of(*component)) out["component"] = info->name;
+    return out;
 }
 
 Component* pick_component(GameObject& object, const TypeInfo* named, bool (*fits)(const Component&)) {
@@ -149,12 +181,22 @@ Component* pick_component(GameObject& object, const TypeInfo* named, bool (*fits
 namespace {
 
 std::optional<std::string> asset_name(const json& in, const char* key, LoadContext& ctx, const std::string& path) {
-    if (in.is_string()) return in.get<std::string>();
-    if (in.is_object() && in.size() == 1 && in.contains(key) && in[key].is_string()) {
-        return in[key].get<std::string>();
+    std::optional<std::string> name;
+    if (in.is_string()) {
+        name = in.get<std::string>();
+    } else if (in.is_object() && in.size() == 1 && in.contains(key) && in[key].is_string()) {
+        name = in[key].get<std::string>();
+    } else {
+        ctx.error(path, std::string("expected {\"") + key + "\": \"name\"}, got " + describe_json(in));
+        return std::nullopt;
     }
-    ctx.error(path, std::string("expected {\"") + key + "\": \"name\"}, got " + describe_json(in));
-    return std::nullopt;
+    // Names become file paths once assets are read; one must not lead out of the assets folder.
+    if (!is_asset_name(*name)) {
+        ctx.error(path, std::string("expected a ") + key +
+                            " name of letters, digits, '_', '-', ' ', '.' and '/' between parts, got " + quote(*name));
+        return std::nullopt;
+    }
+    return name;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Field codecs: how each kind of field value is read from a scene file, written back, and shown
 // as text for checks. Supported: bool, int, float, double, text, vectors, Color, Value, object
 // and component references, asset references, lists of any of these, records (types with a
-// static `fields` description) and events (read-only: shown as their subscriber count).
-// An unsupported field type fails to compile.
+// static `fields` description) and events (never loaded or saved; shown as their subscriber
+// count). Shown: a reference as "true"/"false" (active in the hierarchy), "none" or "destroyed",
+// a component with a display text (Text) as that text quoted; lists as [a,b]; records as a JSON
+// record of their fields as shown. An unsupported field type fails to compile.
 #pragma once
 
 #include <algorithm>
@@ -36,12 +38,21 @@ using json = nlohmann::json;
 std::string describe_json(const json& value);
 // Numbers print without trailing zeros: 0.5, 2, -1.25.
 std::string format_number(double value);
+// A JSON string literal; bytes that are not UTF-8 show as U+FFFD instead of throwing.
 std::string quote(std::string_view text);
+// A JSON number that a float holds (1e39 does not); nullopt otherwise.
+std::optional<float> float_of(const json& value);
 
 template <class T, class Enable = void>
 struct Codec;
 
 namespace detail {
+
+// Events hold run-time subscribers; a saved file leaves them out so that it loads again.
+template <class M>
+inline constexpr bool is_event = false;
+template <class... Args>
+inline constexpr bool is_event<Event<Args...>> = true;
 
 template <class Base>
 struct FieldLoader {
@@ -75,7 +86,23 @@ struct FieldSaver {
     json& out;
     template <class C, class M>
     void operator()(const char* name, M C::*member) {
-        out[name] = Codec<M>::save(static_cast<const C&>(self).*member);
+        if constexpr (!is_event<M>) out[name] = Codec<M>::save(static_cast<const C&>(self).*member);
+    }
+    template <class M>
+    void operator()(const char*, M*) {}
+};
+
+// A record shown field by field as its fields show themselves (an object reference as its
+// activity, not its path), as one JSON record.
+template <class Base>
+struct FieldShower {
+    const Base& self;
+    json& out;
+    template <class C, class M>
+    void operator()(const char* name, M C::*member) {
+        const std::string shown = Codec<M>::inspect(static_cast<const C&>(self).*member);
+        json parsed = json::parse(shown, nullptr, false);
+        out[name] = parsed.is_discarded() ? json(shown) : std::move(parsed);
     }
     template <class M>
     void operator()(const char*, M*) {}
@@ -108,7 +135,21 @@ struct FieldFinder {
     void apply(M& field) {
         found = true;
         if (shown) *shown = Codec<M>::inspect(field);
-        if (value) Codec<M>::load(field, *value, *ctx, std::string(wanted));
+        if (value) write(field);
+    }
+    // A write that fails leaves the field as it was: the value is read into a copy, its
+    // references are resolved at once, and only a clean result is kept.
+    template <class M>
+    void write(M& field) {
+        if constexpr (std::is_copy_assignable_v<M>) {
+            const std::size_t errors_before = ctx->errors().size();
+            M staged = field;
+            Codec<M>::load(staged, *value, *ctx, std::string(wanted));
+            ctx->run_fixups();
+            if (ctx->errors().size() == errors_before) field = std::move(staged);
+        } else {
+            Codec<M>::load(field, *value, *ctx, std::string(wanted));
+        }
     }
     template <class C, class M>
     void operator()(const char* name, M C::*member) {
@@ -157,10 +198,13 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void load(T& out, const json& in, LoadContext& ctx, const std::string& path) {
-        if (in.is_number()) {
-            out = in.get<T>();
-        } else {
+        if (!in.is_number()) {
             ctx.error(path, "expected a number, got " + describe_json(in));
+        } else if (std::abs(in.get<double>()) > std::numeric_limits<T>::max()) {
+            // Narrowing an out-of-range double to float is undefined, not just inexact.
+            ctx.error(path, "expected a number in range, got " + in.dump());
+        } else {
+            out = in.get<T>();
         }
     }
     static json save(T v) { return v; }
@@ -192,11 +236,11 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     using Vec = glm::vec<N, float, glm::defaultp>;
     static void load(Vec& out, const json& in, LoadContext& ctx, const std::string& path) {
         if (!in.is_array() || in.size() != N ||
-            !std::all_of(in.begin(), in.end(), [](const json& e) { return e.is_number(); })) {
+            !std::all_of(in.begin(), in.end(), [](const json& e) { return float_of(e).has_value(); })) {
             ctx.error(path, "expected a list of " + std::to_string(N) + " numbers, got " + describe_json(in));
             return;
         }
-        for (glm::length_t i = 0; i < N; ++i) out[i] = in[i].template get<float>();
+        for (glm::length_t i = 0; i < N; ++i) out[i] = *float_of(in[i]);
     }
     static json save(const Vec& v) {
         json out = json::array();
@@ -269,16 +313,13 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         }
         auto target = object_path(in, ctx, path, true);
         if (!target) return;
-        std::string type_name = in.is_object() && in.contains("component") && in["component"].is_string()
-                                    ? in["component"].get<std::string>()
-                                    : std::string();
+        // object_path has checked that a "component" key holds a text.
+        std::string type_name = in.is_object() && in.contains("component") ? in["component"].get<std::string>()
+                                                                             : std::string();
         Ref<T>* slot = &out;
         ctx.defer([slot, target = *target, type_name, path](LoadContext& c) {
-            GameObject* object = c.resolve(target);
-            if (!object) {
-                c.error(path, "no object at " + quote(target));
-                return;
-            }
+            GameObject* object = c.resolve(target, path);
+            if (!object) return;
             const TypeInfo* named = nullptr;
             if (!type_name.empty()) {
                 named = c.types().find(type_name);
@@ -300,7 +341,10 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         });
     }
     static json save(const Ref<T>& v) { return save_component_ref(v.get()); }
-    static std::string inspect(const Ref<T>& v) { return inspect_component(v.get()); }
+    static std::string inspect(const Ref<T>& v) {
+        if (!v.get() && v.assigned()) return "destroyed";
+        return inspect_component(v.get());
+    }
 };
 
 template <>
@@ -356,7 +400,12 @@ struct Codec<T, std::enable_if_t<std::is_class_v<T> && requires(detail::FieldNam
         T::fields(saver);
         return out;
     }
-    static std::string inspect(const T& v) { return save(v).dump(); }
+    static std::string inspect(const T& v) {
+        json out = json::object();
+        detail::FieldShower<T> shower{v, out};
+        T::fields(shower);
+        return out.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
 };
 
 }  // namespace lf

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lf {
@@ -15,7 +16,8 @@ class TypeRegistry;
 
 class LoadContext {
 public:
-    using Resolver = std::function<GameObject*(std::string_view path)>;
+    // Every object at a path from the top of the file, in hierarchy order.
+    using Resolver = std::function<std::vector<GameObject*>(std::string_view path)>;
     using TemplateCheck = std::function<bool(std::string_view name)>;
 
     LoadContext(std::string file, const TypeRegistry& types, Resolver resolve, TemplateCheck has_template)
@@ -31,13 +33,20 @@ public:
     const std::vector<std::string>& errors() const { return errors_; }
     std::vector<std::string> take_errors() { return std::move(errors_); }
 
-    GameObject* resolve(std::string_view path) const { return resolve_ ? resolve_(path) : nullptr; }
+    // The one object at `target`. None, or several (a file cannot say which it means), is an
+    // error at `json_path`.
+    GameObject* resolve(std::string_view target, const std::string& json_path);
     bool has_template(std::string_view name) const { return has_template_ && has_template_(name); }
 
     // Runs once every object of the file exists; fixups may add more errors.
     void defer(std::function<void(LoadContext&)> fixup) { fixups_.push_back(std::move(fixup)); }
     void run_fixups() {
-        for (std::size_t i = 0; i < fixups_.size(); ++i) fixups_[i](*this);
+        // Moved out before the call: a fixup that defers another would otherwise reallocate
+        // the list under the running function.
+        for (std::size_t i = 0; i < fixups_.size(); ++i) {
+            auto fixup = std::move(fixups_[i]);
+            fixup(*this);
+        }
         fixups_.clear();
     }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,9 +45,9 @@ public:
     SpriteRef sprite;
     Color color;
 
-    // Always within 0..1, whatever a file or a caller gave.
-    float fill_amount() const { return std::clamp(fill_amount_, 0.0f, 1.0f); }
-    void set_fill_amount(float amount) { fill_amount_ = std::clamp(amount, 0.0f, 1.0f); }
+    // Always within 0..1, whatever a file or a caller gave (a 0/0 ratio reads as empty).
+    float fill_amount() const { return clamp_fill(fill_amount_); }
+    void set_fill_amount(float amount) { fill_amount_ = clamp_fill(amount); }
 
     template <class V>
     static void fields(V& v) {
@@ -56,6 +57,10 @@ public:
     }
 
 private:
+    static float clamp_fill(float amount) {
+        return std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+    }
+
     float fill_amount_ = 1.0f;
 };
 

@@ -21,7 +21,7 @@ public:
     static lf::Ref<T> _instance;
 
 protected:
-    Singleton() { _instance = lf::Ref<T>(static_cast<T*>(this)); }
+    Singleton() { _instance = lf::Ref<T>::from_handle(handle()); }
 };
 
 template <class T>

@@ -1,0 +1,84 @@
+// Scenario files: the grammar of the scripted sessions that `lastfuse scenario` plays. This
+// header turns a file's text into steps with their line numbers, or into errors, without a
+// world; the runner (scenario_runner.h) gives the steps their meaning.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/value.h"
+#include "engine/platform/clock.h"
+
+namespace lf {
+
+// One step a line; `#` starts a comment outside quotes; blank lines are skipped. A "text" is
+// in double quotes, with \" and \\ as its only escapes. NAME, PATH and KEY are a bare word or a
+// "text" (for names with spaces or '#'). Step words and their arguments (the order of `args`):
+//
+//   load SCENE                           string
+//   run SECONDS                          double   (0 to 3600, an integer or a number with a dot)
+//   frames N                             uint64   (0 to 216000, an hour of frames)
+//   seed N                               uint64
+//   clock "YYYY-MM-DD HH:MM:SS"          DateTime
+//   clock +SECONDS                       double   (up to 100 years)
+//   call TYPE.METHOD [ARG]               Member [, Value]
+//   click PATH | activate PATH | deactivate PATH          string
+//   pref set KEY int|float|text VALUE    string, Value (int, float or text, as the kind says)
+//   set TYPE.FIELD JSON                  Member, json (the rest of the line)
+//   expect pref KEY VALUE|absent         string, Value (int, float, text; none for absent)
+//   expect field TYPE.FIELD VALUE        Member, string (the rest of the line, as written)
+//   expect active PATH true|false        string, Value (bool)
+//   expect text PATH "TEXT"              string, Value (text)
+//   expect scene NAME                    string
+//   expect timescale X                   double
+//   expect log "TEXT" | expect nolog "TEXT"               Value (text)
+//
+// ARG and VALUE: an integer (32-bit), a number with a dot (0.5, -2.), a "text", or true/false.
+// To add a step: a form in scenario.cpp's table and a function in scenario_runner.cpp's.
+
+struct Member {
+    std::string type;
+    std::string name;
+};
+
+using StepArg =
+    std::variant<std::string, Member, double, std::uint64_t, Value, DateTime, nlohmann::json>;
+
+struct Step {
+    int line = 0;
+    std::string word;  // the step word with its sub-word: "load", "expect field", "pref set"
+    std::vector<StepArg> args;
+    std::string source;  // the line without its comment, for messages
+};
+
+// Reported as "FILE:LINE: expected EXPECTED, got GOT".
+struct StepError {
+    int line = 0;
+    std::string expected;
+    std::string got;
+};
+
+struct Scenario {
+    std::vector<Step> steps;
+    std::vector<StepError> errors;  // every line that is not a step, in line order
+};
+
+Scenario parse_scenario(std::string_view text);
+
+// Whether a field's shown text (TypeInfo::read_field) is what `expect field` wrote: both read as
+// JSON compare by structure, numbers numerically (0.5 == 0.50); otherwise the texts compare.
+bool field_text_matches(std::string_view expected, std::string_view shown);
+
+// Equal within float precision: a float field shows nine digits (0.100000001) where a step
+// writes the short form (0.1).
+bool numbers_match(double a, double b);
+
+// A value as a step writes it: 5, 0.5, "text", true.
+std::string show_value(const Value& value);
+
+}  // namespace lf

@@ -1,0 +1,100 @@
+// `lastfuse check`, run as the built executable: every error of every scene and template as
+// "FILE: JSON-PATH: what was expected", a closing count, exit status 1 on any error.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/scene/temp_assets.h"
+
+namespace lf::test {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+// Paths here come from the test itself (the build folder, the temp folder): no quotes in them.
+Outcome run_lastfuse(const std::string& arguments) {
+    Outcome run;
+    const std::string command = std::string("'") + LASTFUSE_BINARY + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+        if (c == '\n') {
+            run.lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    if (!line.empty()) run.lines.push_back(line);
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+const char* good_scene = R"({"objects": [{"name": "Canvas", "children": [
+    {"name": "Title", "components": [{"type": "Text", "fields": {"text": "Last Fuse"}}]},
+    {"name": "Go", "components": [{"type": "Image"}, {"type": "Button"}]}]}]})";
+
+TEST(CheckCommandTest, ReportsEveryErrorOfEveryFileAndFails) {
+    TempAssets assets;
+    assets.scene("good", good_scene);
+    assets.scene("broken", R"({"objects": [{"name": "A", "components": [
+        {"type": "Nope"}, {"type": "Text", "fields": {"font_size": "big"}}]}]})");
+    assets.scene("huge", R"({"objects": [{"name": "A", "layer": 1e400}]})");
+    assets.scene("Bad(1)", good_scene);
+    assets.templ("crate", R"({"name": "Box"})");
+
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        run.lines,
+        (std::vector<std::string>{
+            "assets/scenes/Bad(1).json: $: expected a file name of letters, digits, '_', '-', ' ' "
+            "and '.'",
+            R"(assets/scenes/broken.json: $.objects[0].components[0].type: unknown component type "Nope")",
+            R"(assets/scenes/broken.json: $.objects[0].components[1].fields.font_size: expected an integer, got the text "big")",
+            "assets/scenes/huge.json: $: expected valid JSON (number overflow parsing '1e400')",
+            R"(assets/templates/crate.json: $.name: expected the template's file name "crate", got "Box")",
+            "5 files checked, 4 files with errors, 5 errors",
+        }));
+}
+
+TEST(CheckCommandTest, ACleanFolderPasses) {
+    TempAssets assets;
+    assets.scene("good", good_scene);
+    assets.templ("parts/crate",
+                 R"({"components": [{"type": "Image"}], "children": [{"name": "Lid"}]})");
+
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{"2 files checked, 0 files with errors, 0 errors"}));
+}
+
+TEST(CheckCommandTest, AFolderWithoutScenesOrTemplatesFails) {
+    TempAssets assets;
+    const std::string empty = (assets.root() / "scenes").string();
+    const Outcome run = run_lastfuse("check --assets '" + empty + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{empty + ": no scenes/ or templates/ folder here"}));
+}
+
+TEST(CheckCommandTest, TheShippedAssetsPass) {
+    const Outcome run = run_lastfuse("check");
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.status, 0) << ::testing::PrintToString(run.lines);
+    EXPECT_TRUE(run.lines.back().ends_with(" checked, 0 files with errors, 0 errors"))
+        << run.lines.back();
+}
+
+}  // namespace
+}  // namespace lf::test
