@@ -20,14 +20,23 @@ Behaviour::~Behaviour() {
 void Behaviour::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    sync_state();
+    if (has_owner()) sync_state();
+}
+
+void Behaviour::run_hook(void (Behaviour::*hook)(), const char* name) {
+    // A hook that throws is logged like one in update(); the objects around it still change state.
+    try {
+        (this->*hook)();
+    } catch (const std::exception& e) {
+        world().log().error(std::string("exception in ") + name + ": " + e.what());
+    }
 }
 
 void Behaviour::sync_state() {
     GameObject& object = game_object();
     if (object.active_in_hierarchy_ && !awoken_) {
         awoken_ = true;
-        awake();
+        run_hook(&Behaviour::awake, "awake");
     }
     const bool active = object.active_in_hierarchy_;
     if (!active) world().stop_routines(*this);
@@ -37,11 +46,20 @@ void Behaviour::sync_state() {
     if (want) {
         updatable_ = started_;
         if (!started_) world().queue_start(*this);
-        on_enable();
+        run_hook(&Behaviour::on_enable, "on_enable");
     } else {
         updatable_ = false;
-        on_disable();
+        run_hook(&Behaviour::on_disable, "on_disable");
     }
+}
+
+void Behaviour::leave_world() {
+    world().stop_routines(*this);
+    world().cancel_calls(*this);
+    if (!active_enabled_) return;
+    active_enabled_ = false;
+    updatable_ = false;
+    run_hook(&Behaviour::on_disable, "on_disable");
 }
 
 RoutineId Behaviour::start_routine(Routine routine) { return world().start_routine(*this, std::move(routine)); }

@@ -41,6 +41,9 @@ public:
     // Text shown for this component where a label is wanted (scenario checks, inspectors).
     virtual std::optional<std::string> display_text() const { return std::nullopt; }
 
+protected:
+    bool has_owner() const { return owner_ != nullptr; }
+
 private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
@@ -87,6 +90,9 @@ private:
 
     void schedule(std::string name, double seconds, double interval, std::function<void()> call);
     void sync_state();
+    void run_hook(void (Behaviour::*hook)(), const char* name);
+    // On its way out: no more routines or calls, and on_disable if it was enabled.
+    void leave_world();
 
     bool enabled_ = true;
     bool active_enabled_ = false;

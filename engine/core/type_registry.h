@@ -58,7 +58,7 @@ public:
     void add(TypeInfo info);
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
-    // The most derived registered type of a component.
+    // The registered type of a component (its exact type; subclasses register themselves).
     const TypeInfo* type_of(const Component& component) const;
     const std::map<std::string, TypeInfo, std::less<>>& all() const { return by_name_; }
 

@@ -146,7 +146,7 @@ GameObject& World::adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
     return object;
 }
 
-GameObject* World::instantiate(std::string_view template_name, GameObject* parent) {
+std::unique_ptr<GameObject> World::build_clone(std::string_view template_name) {
     if (!scenes_) {
         log_.error("no scene source to build template " + std::string(template_name));
         return nullptr;
@@ -156,28 +156,24 @@ GameObject* World::instantiate(std::string_view template_name, GameObject* paren
         for (const auto& e : built.errors) log_.error(e);
         return nullptr;
     }
-    auto& root = built.roots.front();
+    std::unique_ptr<GameObject> root = std::move(built.roots.front());
     root->set_name(root->name() + "(Clone)");
-    return &adopt(std::move(root), parent);
+    return root;
+}
+
+GameObject* World::instantiate(std::string_view template_name, GameObject* parent) {
+    auto root = build_clone(template_name);
+    return root ? &adopt(std::move(root), parent) : nullptr;
 }
 
 GameObject* World::instantiate(std::string_view template_name, const glm::vec3& position,
                                const glm::quat& rotation, GameObject* parent) {
-    if (!scenes_) return instantiate(template_name, parent);
-    SceneSource::Built built = scenes_->build_template(*this, template_name);
-    if (!built.errors.empty() || built.roots.size() != 1) {
-        for (const auto& e : built.errors) log_.error(e);
-        return nullptr;
-    }
-    auto& root = built.roots.front();
-    root->set_name(root->name() + "(Clone)");
+    auto root = build_clone(template_name);
+    if (!root) return nullptr;
     // Placed before it wakes, so awake() already sees its pose.
-    root->transform().local_position = position;
-    root->transform().local_rotation = rotation;
-    if (parent) {
-        root->transform().local_position = parent->transform().inverse_transform_point(position);
-        root->transform().local_rotation = glm::inverse(parent->transform().rotation()) * rotation;
-    }
+    Transform& t = root->transform();
+    t.local_position = parent ? parent->transform().inverse_transform_point(position) : position;
+    t.local_rotation = parent ? glm::inverse(parent->transform().rotation()) * rotation : rotation;
     return &adopt(std::move(root), parent);
 }
 
@@ -578,44 +574,17 @@ void World::destroy_now(GameObject& object) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
         }
     }
+    for (Behaviour* b : behaviours) b->leave_world();
     for (Behaviour* b : behaviours) {
-        stop_routines(*b);
-        cancel_calls(*b);
-        if (b->active_enabled_) {
-            b->active_enabled_ = false;
-            b->updatable_ = false;
-            try {
-                b->on_disable();
-            } catch (const std::exception& e) {
-                report_failure("on_disable", e);
-            }
-        }
-    }
-    for (Behaviour* b : behaviours) {
-        if (!b->awoken_) continue;
-        try {
-            b->on_destroy();
-        } catch (const std::exception& e) {
-            report_failure("on_destroy", e);
-        }
+        if (b->awoken_) b->run_hook(&Behaviour::on_destroy, "on_destroy");
     }
     std::unique_ptr<GameObject> owned = object.detach();
 }
 
 void World::destroy_component_now(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        stop_routines(*b);
-        cancel_calls(*b);
-        try {
-            if (b->active_enabled_) {
-                b->active_enabled_ = false;
-                b->updatable_ = false;
-                b->on_disable();
-            }
-            if (b->awoken_) b->on_destroy();
-        } catch (const std::exception& e) {
-            report_failure("on_destroy", e);
-        }
+        b->leave_world();
+        if (b->awoken_) b->run_hook(&Behaviour::on_destroy, "on_destroy");
     }
     component.game_object().remove_component(component);
 }
@@ -623,12 +592,12 @@ void World::destroy_component_now(Component& component) {
 // ---- scenes ----
 
 void World::load_scene(std::string name) {
-    loads_.push_back({std::make_shared<SceneLoad>(std::move(name)), false, frame_, {}, false});
+    loads_.push_back({std::make_shared<SceneLoad>(std::move(name)), false, {}, false});
 }
 
 AsyncLoad World::load_scene_async(std::string name) {
     auto state = std::make_shared<SceneLoad>(std::move(name));
-    loads_.push_back({state, true, frame_, {}, false});
+    loads_.push_back({state, true, {}, false});
     return AsyncLoad(state);
 }
 

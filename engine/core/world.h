@@ -107,7 +107,8 @@ public:
     // Frames and time.
     void step(double real_seconds);
     double time() const { return time_; }
-    double delta_time() const { return in_fixed_step_ ? fixed_step * (time_scale_ > 0) : delta_time_; }
+    // Inside a physics step, the step's length.
+    double delta_time() const { return in_fixed_step_ ? fixed_step : delta_time_; }
     double unscaled_time() const { return unscaled_time_; }
     double unscaled_delta_time() const { return unscaled_delta_; }
     double fixed_time() const { return static_cast<double>(fixed_steps_) * fixed_step; }
@@ -173,11 +174,11 @@ private:
     struct PendingLoad {
         std::shared_ptr<SceneLoad> state;
         bool async = false;
-        std::uint64_t requested_frame = 0;
         SceneSource::Built built;
         bool is_built = false;
     };
 
+    std::unique_ptr<GameObject> build_clone(std::string_view template_name);
     void run_starts();
     template <class Hook>
     void run_pass(std::vector<Behaviour*>& list, bool& dirty, std::uint32_t Behaviour::*slot,

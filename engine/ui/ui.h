@@ -35,10 +35,14 @@ struct Binding {
     }
 };
 
-// Runs bindings in order; a binding whose target is gone, or lacks the component, is skipped
-// with an error line naming it. `slider_value` is passed to bindings that carry no argument
-// but call an operation taking a number.
-void run_bindings(const std::vector<Binding>& bindings, const char* owner_kind, const std::optional<float>& slider_value = {});
+// Bindings of a slider may leave out the argument of an operation taking a number: the
+// slider passes its new value.
+struct SliderBinding : Binding {};
+
+// Runs one binding. One whose target is gone, or lacks the component, is skipped with an error
+// line naming it. `slider_value` goes to an operation taking a number when the binding gives
+// no argument.
+void run_binding(const Binding& binding, const char* owner_kind, const std::optional<float>& slider_value = {});
 
 class Image : public Behaviour {
 public:
@@ -102,7 +106,7 @@ public:
     float max_value = 1.0f;
     float value = 0.0f;
     bool interactable = true;
-    std::vector<Binding> on_value_changed;
+    std::vector<SliderBinding> on_value_changed;
 
     // Clamps to the range; a change runs the bindings, with the new value as the argument of
     // bindings that give none.
@@ -118,6 +122,9 @@ public:
         v("interactable", &Slider::interactable);
         v("on_value_changed", &Slider::on_value_changed);
     }
+
+private:
+    float clamp_to_range(float v) const;
 };
 
 // Bindings load as records, then are checked against the registry once their target exists.
@@ -126,6 +133,13 @@ struct Codec<Binding> {
     static void load(Binding& out, const json& in, LoadContext& ctx, const std::string& path);
     static json save(const Binding& v);
     static std::string inspect(const Binding& v) { return save(v).dump(); }
+};
+
+template <>
+struct Codec<SliderBinding> {
+    static void load(SliderBinding& out, const json& in, LoadContext& ctx, const std::string& path);
+    static json save(const SliderBinding& v) { return Codec<Binding>::save(v); }
+    static std::string inspect(const SliderBinding& v) { return save(v).dump(); }
 };
 
 void register_ui_types(TypeRegistry& registry);

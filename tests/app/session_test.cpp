@@ -1,12 +1,12 @@
 #include "app/session.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/store/prefs.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -14,12 +14,8 @@ namespace fs = std::filesystem;
 
 class SaveFile : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("lastfuse_session_" + std::to_string(getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::path save = dir / "save.db";
-
-    SaveFile() { fs::create_directories(dir); }
-    ~SaveFile() override { fs::remove_all(dir); }
+    lf::test::TempDir dir;
+    fs::path save = dir.path() / "save.db";
 };
 
 TEST_F(SaveFile, AFramesWritesReachTheFileWhenTheFrameEnds) {

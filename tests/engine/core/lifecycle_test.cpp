@@ -207,3 +207,24 @@ TEST_F(LifecycleTest, ALoadedSceneWakesStartsAndUpdatesInHierarchyOrder) {
 
 }  // namespace
 }  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+class ThrowsOnAwake : public Behaviour {
+  public:
+    void awake() override { throw std::runtime_error("no sound card"); }
+};
+
+TEST_F(LifecycleTest, AHookThatThrowsIsLoggedAndTheObjectsAroundItStillWake) {
+    auto root = std::make_unique<GameObject>(world, "Root");
+    root->add_component<ThrowsOnAwake>();
+    Probe& after = probe(*root, "after");
+    world.adopt(std::move(root));
+    EXPECT_TRUE(log().contains("exception in awake: no sound card"));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"after.awake", "after.on_enable"}));
+    EXPECT_TRUE(after.is_active_and_enabled());
+}
+
+}  // namespace
+}  // namespace lf::test

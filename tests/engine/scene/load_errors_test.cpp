@@ -220,6 +220,11 @@ std::vector<BrokenFile> broken_files() {
          button_scene(R"({"target": "A", "type": "Probe", "call": "SetLevel"})"),
          {"$.objects[1].components[0].fields.on_click[0].arg: operation SetLevel of Probe takes an "
           "integer, got nothing"}},
+        {"button_binding_without_a_number",
+         Kind::scene,
+         button_scene(R"({"target": "A", "type": "Probe", "call": "SetSpeed"})"),
+         {"$.objects[1].components[0].fields.on_click[0].arg: operation SetSpeed of Probe takes a "
+          "number, got nothing"}},
         {"binding_target_lacks_component",
          Kind::scene,
          button_scene(R"({"target": "B", "type": "Probe", "call": "Ping"})"),
@@ -306,6 +311,16 @@ INSTANTIATE_TEST_SUITE_P(BrokenFiles, LoadErrorsTest, ::testing::ValuesIn(broken
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Far deeper than any stack could recurse through: refused, not a crash.
+TEST_F(WorldTest, ASliderBindingMayLeaveTheNumberToTheSlider) {
+    register_probe_types(world.types());
+    const auto built = build_scene_json(world, nlohmann::json::parse(R"({"objects": [
+        {"name": "A", "components": [{"type": "Probe"}]},
+        {"name": "S", "components": [{"type": "Slider", "fields": {"on_value_changed": [
+            {"target": "A", "type": "Probe", "call": "SetSpeed"}]}}]}]})"),
+                                        "slider.json", nullptr);
+    EXPECT_TRUE(built.errors.empty()) << ::testing::PrintToString(built.errors);
+}
+
 TEST(LoadLimitsTest, AVeryDeepFileIsRefusedWithoutRecursingThroughIt) {
     auto world = make_world({});
     const std::string text = nested_objects(100000);

@@ -73,6 +73,7 @@ class Probe : public Behaviour {
     int level = 0;
     void Ping() { ++pings; }
     void SetLevel(int new_level) { level = new_level; }
+    void SetSpeed(float new_speed) { speed = new_speed; }
 
     inline static int shared_count = 3;
     static void reset_class_fields() { shared_count = 3; }
@@ -108,6 +109,7 @@ class Probe : public Behaviour {
     static void operations(V& v) {
         v.op("Ping", &Probe::Ping);
         v.op("SetLevel", &Probe::SetLevel);
+        v.op("SetSpeed", &Probe::SetSpeed);
     }
 };
 

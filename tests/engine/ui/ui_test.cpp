@@ -108,7 +108,7 @@ TEST_F(UiTest, SliderClampsAndPassesItsValueToBindingsWithoutAnArgument) {
     Slider& slider = world.create_object("Slider").add_component<Slider>();
     slider.min_value = 0.0f;
     slider.max_value = 10.0f;
-    slider.on_value_changed = {bind("SetVolume"), bind("SetVolume", 3.0f), bind("Press")};
+    slider.on_value_changed = {{bind("SetVolume")}, {bind("SetVolume", 3.0f)}, {bind("Press")}};
 
     slider.set_value(4.5f);
     EXPECT_EQ(slider.value, 4.5f);
