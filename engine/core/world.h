@@ -153,11 +153,24 @@ public:
 private:
     friend class GameObject;
 
+    // Frame times are sums of 1/60 s steps; a target reached up to this margin counts as reached.
+    static constexpr double time_epsilon = 1e-9;
+
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
     };
-    struct RoutineEntry;
+    struct RoutineEntry {
+        detail::RoutineState state;
+        Handle owner;
+        Routine::Handle root;
+        bool running = false;
+        bool finished = false;
+
+        ~RoutineEntry() {
+            if (root) root.destroy();
+        }
+    };
     struct ScheduledCall {
         Handle owner;
         std::string name;
