@@ -97,27 +97,6 @@ FieldTarget field_target(World& world, const Member& m) {
     return {info, instance};
 }
 
-// Every object at a path from the top, inactive ones included: a reference that `set` writes
-// must name exactly one, as in a scene file.
-std::vector<GameObject*> objects_at(const World& world, std::string_view path) {
-    if (path.starts_with('/')) path.remove_prefix(1);
-    std::vector<GameObject*> found;
-    auto walk = [&found](auto& self, const std::vector<std::unique_ptr<GameObject>>& list,
-                         std::string_view rest) -> void {
-        const auto cut = rest.find('/');
-        for (const auto& object : list) {
-            if (object->name() != rest.substr(0, cut)) continue;
-            if (cut == std::string_view::npos) {
-                found.push_back(object.get());
-            } else {
-                self(self, object->children(), rest.substr(cut + 1));
-            }
-        }
-    };
-    walk(walk, world.roots(), path);
-    return found;
-}
-
 StoredValue stored(const Value& value) {
     switch (kind_of(value)) {
         case ValueKind::integer:
@@ -244,8 +223,10 @@ CannotRun write_refusal(const std::string& type, const std::string& error) {
 Result set(World& world, const Step& step) {
     const Member& m = member_arg(step);
     const FieldTarget target = field_target(world, m);
+    // A reference that `set` writes must name exactly one object, as in a scene file.
     LoadContext ctx(
-        m.type, world.types(), [&world](std::string_view path) { return objects_at(world, path); },
+        m.type, world.types(),
+        [&world](std::string_view path) { return objects_at(world.roots(), path); },
         [&world](std::string_view name) {
             const auto* library = dynamic_cast<const AssetLibrary*>(world.scene_source());
             return library && library->has_template(name);
