@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/store/prefs.h"
+#include "tests/support/raw_db.h"
 #include "tests/support/temp_dir.h"
 
 namespace lf {
@@ -25,34 +26,7 @@ void write_bytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Reads the file with SQLite directly, to see what really reached the disk.
-class RawDb {
-  public:
-    explicit RawDb(const std::string& path) {
-        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("open failed");
-    }
-    ~RawDb() { sqlite3_close(db_); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    // First column of every row, as text; "NULL" for a null.
-    std::vector<std::string> column(const std::string& sql) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(sql + ": " + sqlite3_errmsg(db_));
-        }
-        std::vector<std::string> rows;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            rows.emplace_back(text ? text : "NULL");
-        }
-        sqlite3_finalize(stmt);
-        return rows;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
+using test::RawDb;
 
 // Output of a shell command line (test-built paths only).
 std::string output_of(const std::string& command) {
