@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     CLI::App* autoplay = app.add_subcommand("autoplay", "play headless and print what happens");
     add_session_options(*autoplay);
 
-    CLI::App* check = app.add_subcommand("check", "load every scene and template and report errors");
+    CLI::App* check =
+        app.add_subcommand("check", "load every scene and template and report errors");
     check->add_option("--assets", assets, "assets folder");
 
     lf::PrefsRequest prefs;
@@ -39,7 +40,9 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> scenario_files;
     CLI::App* scenario = app.add_subcommand("scenario", "play scripted sessions and check them");
-    scenario->add_option("files", scenario_files, "scenario files")->required()->check(CLI::ExistingFile);
+    scenario->add_option("files", scenario_files, "scenario files")
+        ->required()
+        ->check(CLI::ExistingFile);
     scenario->add_option("--assets", assets, "assets folder");
     scenario->add_option("--seed", options.seed, "seed of the random generator");
 
@@ -47,7 +50,9 @@ int main(int argc, char** argv) {
 
     if (!assets.empty()) options.assets = assets;
     if (*prefs_command) return lf::execute_prefs_request(prefs, std::cout, std::cerr);
-    if (*check) return lf::run_check(options.assets.empty() ? lf::default_assets_dir() : options.assets, std::cout);
+    if (*check)
+        return lf::run_check(options.assets.empty() ? lf::default_assets_dir() : options.assets,
+                             std::cout);
     if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
 
     try {

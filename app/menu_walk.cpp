@@ -36,7 +36,8 @@ int run_menu_walk(const SessionOptions& options, std::ostream& out) {
         return 1;
     }
     auto show = [&](const std::string& step) {
-        out << step << ": screen " << screens->current_Screen << ", history " << history(*screens) << "\n";
+        out << step << ": screen " << screens->current_Screen << ", history " << history(*screens)
+            << "\n";
     };
     auto press = [&](const std::string& path) {
         GameObject* object = world->find_path(path);
@@ -48,8 +49,9 @@ int run_menu_walk(const SessionOptions& options, std::ostream& out) {
     };
 
     show("start");
-    const bool walked = press("Canvas/MainMenu/Play") && press("Canvas/MissionSelection/Mission1") &&
-                        press("Canvas/LevelSelection/Back") && press("Canvas/MissionSelection/Back");
+    const bool walked =
+        press("Canvas/MainMenu/Play") && press("Canvas/MissionSelection/Mission1") &&
+        press("Canvas/LevelSelection/Back") && press("Canvas/MissionSelection/Back");
     return walked && screens->current_Screen == 0 ? 0 : 1;
 }
 

@@ -103,7 +103,8 @@ int execute_prefs_request(const PrefsRequest& request, std::ostream& out, std::o
             case PrefsAction::list:
                 if (prefs) {
                     for (const auto& [key, entry] : prefs->entries()) {
-                        out << key << ' ' << stored_kind_name(entry) << ' ' << format_value(entry) << '\n';
+                        out << key << ' ' << stored_kind_name(entry) << ' ' << format_value(entry)
+                            << '\n';
                     }
                 }
                 return exit_ok;

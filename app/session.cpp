@@ -22,8 +22,8 @@ std::filesystem::path default_assets_dir() {
 std::unique_ptr<World> make_world(const SessionOptions& options) {
     auto world = std::make_unique<World>(options.seed);
     register_all_types(world->types());
-    world->set_scene_source(
-        std::make_unique<AssetLibrary>(options.assets.empty() ? default_assets_dir() : options.assets));
+    world->set_scene_source(std::make_unique<AssetLibrary>(
+        options.assets.empty() ? default_assets_dir() : options.assets));
     if (options.save != ":memory:") {
         std::string message;
         world->set_prefs(std::make_unique<Prefs>(Prefs::open(options.save, &message)));

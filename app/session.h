@@ -13,8 +13,8 @@
 namespace lf {
 
 struct SessionOptions {
-    std::filesystem::path assets;     // empty: default_assets_dir()
-    std::string save = ":memory:";    // a path, or ":memory:"
+    std::filesystem::path assets;   // empty: default_assets_dir()
+    std::string save = ":memory:";  // a path, or ":memory:"
     std::uint64_t seed = 5489u;
 };
 

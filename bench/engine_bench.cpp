@@ -3,12 +3,12 @@
 // "name: value" line per figure.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 #include "app/session.h"
 #include "engine/store/prefs.h"
@@ -19,7 +19,7 @@ constexpr int behaviour_count = 10'000;
 constexpr int writes_per_frame = 1'000;
 
 class Ticker : public lf::Behaviour {
-public:
+  public:
     void update() override { ++ticks; }
     std::uint64_t ticks = 0;
 };
@@ -54,14 +54,16 @@ void bare_virtual_loop(benchmark::State& state) {
 BENCHMARK(bare_virtual_loop);
 
 void store_frame_commit(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lastfuse_bench_" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("lastfuse_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     {
         lf::Prefs prefs = lf::Prefs::open((dir / "save.db").string());
         int frame = 0;
         for (auto _ : state) {
             ++frame;
-            for (int i = 0; i < writes_per_frame; ++i) prefs.set_int("key" + std::to_string(i), frame);
+            for (int i = 0; i < writes_per_frame; ++i)
+                prefs.set_int("key" + std::to_string(i), frame);
             prefs.commit();
         }
     }
@@ -71,13 +73,14 @@ BENCHMARK(store_frame_commit)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's real time per iteration for the closing figures.
 class Recorder : public benchmark::ConsoleReporter {
-public:
+  public:
     Recorder() : ConsoleReporter(OO_None) {}
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
             }
         }
         ConsoleReporter::ReportRuns(runs);

@@ -4,6 +4,8 @@
 
 namespace lf {
 
-void register_engine_types(TypeRegistry& registry) { register_ui_types(registry); }
+void register_engine_types(TypeRegistry& registry) {
+    register_ui_types(registry);
+}
 
 }  // namespace lf

@@ -5,9 +5,13 @@
 
 namespace lf {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+    return owner_->world();
+}
 
 Behaviour::~Behaviour() {
     if (World* w = World::current_or_null()) {
@@ -62,22 +66,37 @@ void Behaviour::leave_world() {
     run_hook(&Behaviour::on_disable, "on_disable");
 }
 
-RoutineId Behaviour::start_routine(Routine routine) { return world().start_routine(*this, std::move(routine)); }
+RoutineId Behaviour::start_routine(Routine routine) {
+    return world().start_routine(*this, std::move(routine));
+}
 
-void Behaviour::stop_routine(RoutineId id) { world().stop_routine(id); }
+void Behaviour::stop_routine(RoutineId id) {
+    world().stop_routine(id);
+}
 
-void Behaviour::stop_all_routines() { world().stop_routines(*this); }
+void Behaviour::stop_all_routines() {
+    world().stop_routines(*this);
+}
 
-void Behaviour::schedule(std::string name, double seconds, double interval, std::function<void()> call) {
+void Behaviour::schedule(std::string name, double seconds, double interval,
+                         std::function<void()> call) {
     world().schedule_call(*this, std::move(name), seconds, interval, std::move(call));
 }
 
-bool Behaviour::is_invoking(std::string_view name) const { return world().has_scheduled_call(*this, name); }
+bool Behaviour::is_invoking(std::string_view name) const {
+    return world().has_scheduled_call(*this, name);
+}
 
-bool Behaviour::is_invoking() const { return world().has_scheduled_call(*this, {}); }
+bool Behaviour::is_invoking() const {
+    return world().has_scheduled_call(*this, {});
+}
 
-void Behaviour::cancel_invoke(std::string_view name) { world().cancel_calls(*this, name); }
+void Behaviour::cancel_invoke(std::string_view name) {
+    world().cancel_calls(*this, name);
+}
 
-void Behaviour::cancel_invoke() { world().cancel_calls(*this); }
+void Behaviour::cancel_invoke() {
+    world().cancel_calls(*this);
+}
 
 }  // namespace lf

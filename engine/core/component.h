@@ -4,19 +4,19 @@
 //   constructor            field defaults
 //   awake()                once, when its object is first active in the hierarchy
 //   on_enable()            each time it becomes active-and-enabled
-//   start()                once, at the beginning of the first frame in which it is active-and-enabled
-//   fixed_update()         each physics step (0.02 s of scaled time; none at time scale 0)
-//   update()               each frame
-//   on_disable()           each time it stops being active-and-enabled (also before on_destroy)
-//   on_destroy()           once, when it is removed, if it was ever awake
+//   start()                once, at the beginning of the first frame in which it is
+//   active-and-enabled fixed_update()         each physics step (0.02 s of scaled time; none at
+//   time scale 0) update()               each frame on_disable()           each time it stops being
+//   active-and-enabled (also before on_destroy) on_destroy()           once, when it is removed, if
+//   it was ever awake
 // Routines started by a behaviour stop when it is destroyed or its object becomes inactive.
 // Calls scheduled with invoke() run in scaled time while the behaviour exists.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,7 +31,7 @@ class Transform;
 class World;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
 
     GameObject& game_object() const { return *owner_; }
@@ -41,16 +41,16 @@ public:
     // Text shown for this component where a label is wanted (scenario checks, inspectors).
     virtual std::optional<std::string> display_text() const { return std::nullopt; }
 
-protected:
+  protected:
     bool has_owner() const { return owner_ != nullptr; }
 
-private:
+  private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
 };
 
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() = default;
     ~Behaviour() override;
 
@@ -84,7 +84,7 @@ public:
     void cancel_invoke(std::string_view name);
     void cancel_invoke();
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 
@@ -115,7 +115,8 @@ constexpr std::uint8_t passes_of() {
     } else {
         std::uint8_t bits = 0;
         if (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) bits |= pass_update;
-        if (!std::is_same_v<decltype(&T::fixed_update), void (Behaviour::*)()>) bits |= pass_fixed_update;
+        if (!std::is_same_v<decltype(&T::fixed_update), void (Behaviour::*)()>)
+            bits |= pass_fixed_update;
         return bits;
     }
 }
@@ -157,7 +158,8 @@ void Behaviour::invoke_repeating(void (T::*method)(), double seconds, double int
     const char* name = published_name<T>(method);
     if (!name) throw std::logic_error("invoke of a method that its type does not publish");
     // The world checks that this behaviour still exists before it makes the call.
-    schedule(name, seconds, interval, [self = static_cast<T*>(this), method] { (self->*method)(); });
+    schedule(name, seconds, interval,
+             [self = static_cast<T*>(this), method] { (self->*method)(); });
 }
 
 }  // namespace lf

@@ -17,11 +17,12 @@ namespace lf {
 
 template <class... Args>
 class Event {
-public:
+  public:
     template <class T>
     void subscribe(T& receiver, void (T::*op)(Args...)) {
-        Entry entry{receiver.handle(), typeid(T), key_of(op),
-                    [op](Object* target, Args... args) { (static_cast<T*>(target)->*op)(args...); }};
+        Entry entry{receiver.handle(), typeid(T), key_of(op), [op](Object* target, Args... args) {
+                        (static_cast<T*>(target)->*op)(args...);
+                    }};
         entries_.push_back(std::move(entry));
     }
 
@@ -46,7 +47,7 @@ public:
     bool empty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }
 
-private:
+  private:
     using Key = std::array<unsigned char, 2 * sizeof(void*)>;
     struct Entry {
         Handle receiver;

@@ -46,7 +46,8 @@ GameObject& GameObject::root() {
 
 std::unique_ptr<GameObject> GameObject::detach() {
     auto& siblings = parent_ ? parent_->children_ : world_.roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == this; });
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [&](const auto& o) { return o.get() == this; });
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
@@ -57,7 +58,8 @@ std::unique_ptr<GameObject> GameObject::detach() {
 void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
     if (parent == parent_) return;
     for (GameObject* p = parent; p; p = p->parent_) {
-        if (p == this) throw std::logic_error("cannot parent " + name_ + " under its own descendant");
+        if (p == this)
+            throw std::logic_error("cannot parent " + name_ + " under its own descendant");
     }
     const glm::vec3 position = transform_.position();
     const glm::quat rotation = transform_.rotation();

@@ -18,7 +18,7 @@ namespace lf {
 class World;
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -67,7 +67,7 @@ public:
     bool survives_loads() const { return survives_loads_; }
     bool destroy_pending() const { return destroy_pending_; }
 
-private:
+  private:
     friend class World;
     friend class Behaviour;
 

@@ -17,7 +17,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     void debug(std::string_view text) { write(LogLevel::debug, text); }
@@ -31,7 +31,7 @@ public:
     // Extra sinks (console echo, the window's debug console).
     void add_sink(Sink sink) { sinks_.push_back(std::move(sink)); }
 
-private:
+  private:
     void write(LogLevel level, std::string_view text);
 
     std::vector<LogLine> lines_;

@@ -8,7 +8,7 @@
 namespace lf {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 5489u) : engine_(seed) {}
 
     void seed(std::uint64_t value) { engine_.seed(value); }
@@ -18,7 +18,7 @@ public:
     // Float in [lo, hi], both ends included.
     float range_float(float lo, float hi);
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

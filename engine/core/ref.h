@@ -12,7 +12,7 @@
 namespace lf {
 
 class DeadReference : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
@@ -21,14 +21,13 @@ Object* resolve_handle(Handle handle);
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->handle() : Handle{}) {}
     Ref(T& object) : handle_(static_cast<const Object&>(object).handle()) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : handle_(other.handle()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : handle_(other.handle()) {}
 
     // For an object still under construction, whose T part does not exist yet.
     static Ref from_handle(Handle handle) {
@@ -51,7 +50,7 @@ public:
 
     bool operator==(const Ref& other) const { return handle_ == other.handle_; }
 
-private:
+  private:
     T& checked() const {
         T* object = get();
         if (!object) {

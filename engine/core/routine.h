@@ -39,7 +39,7 @@ void wait_scene_load(RoutineState& state, std::shared_ptr<const SceneLoad> load)
 }  // namespace detail
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         detail::RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
@@ -52,7 +52,8 @@ public:
         auto final_suspend() noexcept {
             struct ToContinuation {
                 bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> done) noexcept {
+                std::coroutine_handle<> await_suspend(
+                    std::coroutine_handle<promise_type> done) noexcept {
                     auto next = done.promise().continuation;
                     return next ? next : std::noop_coroutine();
                 }
@@ -92,7 +93,7 @@ public:
 
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     void reset() {
         if (handle_) handle_.destroy();
@@ -121,7 +122,11 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(double seconds) { return {seconds}; }
-inline NextFrame next_frame() { return {}; }
+inline WaitSeconds wait(double seconds) {
+    return {seconds};
+}
+inline NextFrame next_frame() {
+    return {};
+}
 
 }  // namespace lf

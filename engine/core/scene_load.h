@@ -11,7 +11,7 @@
 namespace lf {
 
 class SceneLoad {
-public:
+  public:
     explicit SceneLoad(std::string scene) : scene_(std::move(scene)) {}
 
     const std::string& scene() const { return scene_; }
@@ -20,7 +20,7 @@ public:
     bool failed() const { return !errors_.empty(); }
     const std::vector<std::string>& errors() const { return errors_; }
 
-private:
+  private:
     friend class World;
     std::string scene_;
     float progress_ = 0.0f;
@@ -29,7 +29,7 @@ private:
 };
 
 class AsyncLoad {
-public:
+  public:
     AsyncLoad() = default;
     explicit AsyncLoad(std::shared_ptr<SceneLoad> load) : load_(std::move(load)) {}
 
@@ -45,7 +45,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     std::shared_ptr<SceneLoad> load_;
 };
 

@@ -33,7 +33,9 @@ void Transform::set_rotation(const glm::quat& world_rotation) {
     local_rotation = p ? glm::inverse(p->rotation()) * world_rotation : world_rotation;
 }
 
-glm::vec3 Transform::euler_angles() const { return euler_degrees_from_quat(rotation()); }
+glm::vec3 Transform::euler_angles() const {
+    return euler_degrees_from_quat(rotation());
+}
 
 void Transform::set_euler_angles(const glm::vec3& degrees) {
     set_rotation(quat_from_euler_degrees(degrees));

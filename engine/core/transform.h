@@ -11,7 +11,7 @@ namespace lf {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& game_object() const { return owner_; }
@@ -37,7 +37,7 @@ public:
     glm::vec3 transform_point(const glm::vec3& local_point) const;
     glm::vec3 inverse_transform_point(const glm::vec3& world_point) const;
 
-private:
+  private:
     GameObject& owner_;
 };
 

@@ -40,13 +40,15 @@ struct TypeInfo {
     std::vector<std::string> class_field_names;
 
     // Field machinery, filled in by register_type. `path` is the JSON path of the fields record.
-    std::function<void(Component&, const nlohmann::json&, LoadContext&, const std::string& path)> load_fields;
+    std::function<void(Component&, const nlohmann::json&, LoadContext&, const std::string& path)>
+        load_fields;
     std::function<void(const Component&, nlohmann::json&)> save_fields;
     // A field shown as text (instance given: instance or class-wide field; null: class-wide only);
     // nullopt when there is no such field.
     std::function<std::optional<std::string>(Component*, std::string_view)> read_field;
     // Sets a field from JSON; false when there is no such field. Errors go to the context.
-    std::function<bool(Component*, std::string_view, const nlohmann::json&, LoadContext&)> write_field;
+    std::function<bool(Component*, std::string_view, const nlohmann::json&, LoadContext&)>
+        write_field;
 
     const Operation* find_operation(std::string_view op_name) const;
     bool has_field(std::string_view field) const;
@@ -54,7 +56,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     void add(TypeInfo info);
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
@@ -63,9 +65,10 @@ public:
     const std::map<std::string, TypeInfo, std::less<>>& all() const { return by_name_; }
 
     // Calls an operation that the component publishes; nullopt when it publishes none by that name.
-    std::optional<Value> call(Component& component, std::string_view op_name, const Value& arg) const;
+    std::optional<Value> call(Component& component, std::string_view op_name,
+                              const Value& arg) const;
 
-private:
+  private:
     std::map<std::string, TypeInfo, std::less<>> by_name_;
     std::map<std::type_index, std::string> names_by_type_;
 };

@@ -6,11 +6,16 @@ namespace lf {
 
 const char* kind_name(ValueKind kind) {
     switch (kind) {
-        case ValueKind::none: return "nothing";
-        case ValueKind::integer: return "an integer";
-        case ValueKind::number: return "a number";
-        case ValueKind::text: return "a text";
-        case ValueKind::boolean: return "true or false";
+        case ValueKind::none:
+            return "nothing";
+        case ValueKind::integer:
+            return "an integer";
+        case ValueKind::number:
+            return "a number";
+        case ValueKind::text:
+            return "a text";
+        case ValueKind::boolean:
+            return "true or false";
     }
     return "?";
 }

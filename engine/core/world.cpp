@@ -10,7 +10,6 @@ namespace lf {
 World* World::current_ = nullptr;
 std::uint32_t World::next_serial_ = 0;
 
-
 Object* resolve_handle(Handle handle) {
     World* w = World::current_or_null();
     return w ? w->resolve(handle) : nullptr;
@@ -22,9 +21,7 @@ Object::~Object() {
     if (World* w = World::current_or_null()) w->release_object(handle_);
 }
 
-
-World::World(std::uint64_t seed)
-    : serial_(++next_serial_), previous_(current_), random_(seed) {
+World::World(std::uint64_t seed) : serial_(++next_serial_), previous_(current_), random_(seed) {
     current_ = this;
     prefs_ = std::make_unique<Prefs>(Prefs::open(":memory:"));
 }
@@ -54,9 +51,13 @@ World& World::current() {
     return *current_;
 }
 
-World* World::current_or_null() { return current_; }
+World* World::current_or_null() {
+    return current_;
+}
 
-void World::set_prefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+void World::set_prefs(std::unique_ptr<Prefs> prefs) {
+    prefs_ = std::move(prefs);
+}
 
 // ---- object slots ----
 
@@ -83,7 +84,8 @@ void World::release_object(const Handle& handle) {
 }
 
 Object* World::resolve(const Handle& handle) const {
-    if (handle.world != serial_ || handle.index == 0 || handle.index >= slots_.size()) return nullptr;
+    if (handle.world != serial_ || handle.index == 0 || handle.index >= slots_.size())
+        return nullptr;
     const Slot& slot = slots_[handle.index];
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
@@ -149,11 +151,14 @@ void World::destroy(Component& component, double delay) {
     destroys_.push_back({component.handle(), time_ + std::max(0.0, delay)});
 }
 
-void World::keep_across_loads(GameObject& object) { object.root().survives_loads_ = true; }
+void World::keep_across_loads(GameObject& object) {
+    object.root().survives_loads_ = true;
+}
 
 namespace {
 
-GameObject* find_by_name(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name) {
+GameObject* find_by_name(const std::vector<std::unique_ptr<GameObject>>& list,
+                         std::string_view name) {
     for (const auto& o : list) {
         if (o->active_in_hierarchy() && o->name() == name) return o.get();
         if (GameObject* found = find_by_name(o->children(), name)) return found;
@@ -161,14 +166,15 @@ GameObject* find_by_name(const std::vector<std::unique_ptr<GameObject>>& list, s
     return nullptr;
 }
 
-GameObject* find_by_path(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view path,
-                         bool include_inactive) {
+GameObject* find_by_path(const std::vector<std::unique_ptr<GameObject>>& list,
+                         std::string_view path, bool include_inactive) {
     const auto cut = path.find('/');
     const std::string_view head = path.substr(0, cut);
     for (const auto& o : list) {
         if (o->name() != head || (!include_inactive && !o->active_in_hierarchy())) continue;
         if (cut == std::string_view::npos) return o.get();
-        if (GameObject* found = find_by_path(o->children(), path.substr(cut + 1), include_inactive)) {
+        if (GameObject* found =
+                find_by_path(o->children(), path.substr(cut + 1), include_inactive)) {
             return found;
         }
     }
@@ -215,7 +221,9 @@ std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
     return found;
 }
 
-void World::each_object(const std::function<void(GameObject&)>& visit) const { visit_all(roots_, visit); }
+void World::each_object(const std::function<void(GameObject&)>& visit) const {
+    visit_all(roots_, visit);
+}
 
 bool World::send_message(GameObject& object, std::string_view name, const Value& arg,
                          bool require_receiver) {
@@ -239,7 +247,8 @@ bool World::send_message(GameObject& object, std::string_view name, const Value&
             }
         }
     }
-    if (!received && require_receiver) log_.error("SendMessage " + std::string(name) + " has no receiver!");
+    if (!received && require_receiver)
+        log_.error("SendMessage " + std::string(name) + " has no receiver!");
     return received;
 }
 
@@ -257,7 +266,8 @@ void World::track(Behaviour& b) {
 }
 
 void World::untrack(Behaviour& b) {
-    if ((b.passes_ & pass_update) && b.update_slot_ < updaters_.size() && updaters_[b.update_slot_] == &b) {
+    if ((b.passes_ & pass_update) && b.update_slot_ < updaters_.size() &&
+        updaters_[b.update_slot_] == &b) {
         updaters_[b.update_slot_] = nullptr;
         updaters_dirty_ = true;
     }
@@ -269,7 +279,9 @@ void World::untrack(Behaviour& b) {
     b.passes_ = 0;
 }
 
-void World::queue_start(Behaviour& b) { pending_starts_.push_back(b.handle()); }
+void World::queue_start(Behaviour& b) {
+    pending_starts_.push_back(b.handle());
+}
 
 void World::run_starts() {
     while (!pending_starts_.empty()) {
@@ -307,7 +319,8 @@ void World::run_pass(std::vector<Behaviour*>& list, bool& dirty, std::uint32_t B
     }
     if (dirty) {
         std::erase(list, nullptr);
-        for (std::size_t k = 0; k < list.size(); ++k) list[k]->*slot = static_cast<std::uint32_t>(k);
+        for (std::size_t k = 0; k < list.size(); ++k)
+            list[k]->*slot = static_cast<std::uint32_t>(k);
         dirty = false;
     }
 }
@@ -359,9 +372,9 @@ void World::run_destroys() {
     // Hooks may destroy more objects; those due now go in the same frame.
     while (true) {
         std::vector<Handle> due;
-        auto split = std::stable_partition(destroys_.begin(), destroys_.end(), [&](const PendingDestroy& d) {
-            return d.due > time_ + time_epsilon;
-        });
+        auto split = std::stable_partition(
+            destroys_.begin(), destroys_.end(),
+            [&](const PendingDestroy& d) { return d.due > time_ + time_epsilon; });
         for (auto it = split; it != destroys_.end(); ++it) due.push_back(it->target);
         destroys_.erase(split, destroys_.end());
         if (due.empty()) break;

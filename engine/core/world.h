@@ -37,7 +37,7 @@ class Prefs;
 
 // Builds object trees from scene and template files; the world never reads files itself.
 class SceneSource {
-public:
+  public:
     struct Built {
         std::vector<std::unique_ptr<GameObject>> roots;
         std::vector<std::string> errors;  // "FILE: JSON-PATH: what was expected"
@@ -49,7 +49,7 @@ public:
 };
 
 class World {
-public:
+  public:
     static constexpr double fixed_step = 0.02;
 
     explicit World(std::uint64_t seed = 5489u);
@@ -150,7 +150,7 @@ public:
     void untrack(Behaviour& behaviour);
     void queue_start(Behaviour& behaviour);
 
-private:
+  private:
     friend class GameObject;
 
     // Frame times are sums of 1/60 s steps; a target reached up to this margin counts as reached.
@@ -247,9 +247,15 @@ private:
     bool in_fixed_step_ = false;
 };
 
-inline World& world() { return World::current(); }
-inline void debug_log(std::string_view text) { World::current().log().debug(text); }
-inline void error_log(std::string_view text) { World::current().log().error(text); }
+inline World& world() {
+    return World::current();
+}
+inline void debug_log(std::string_view text) {
+    World::current().log().debug(text);
+}
+inline void error_log(std::string_view text) {
+    World::current().log().error(text);
+}
 
 template <class T>
 T* World::find_first(bool include_inactive) const {

@@ -6,7 +6,6 @@
 
 namespace lf {
 
-
 namespace detail {
 
 void wait_seconds(RoutineState& state, double seconds) {
@@ -78,10 +77,17 @@ void World::resume_routines() {
         if (e.finished || e.state.since_frame >= frame_) continue;
         bool due = false;
         switch (e.state.wait) {
-            case detail::WaitKind::seconds: due = time_ + time_epsilon >= e.state.until; break;
-            case detail::WaitKind::frame: due = true; break;
-            case detail::WaitKind::scene_load: due = e.state.load && e.state.load->done(); break;
-            case detail::WaitKind::none: break;
+            case detail::WaitKind::seconds:
+                due = time_ + time_epsilon >= e.state.until;
+                break;
+            case detail::WaitKind::frame:
+                due = true;
+                break;
+            case detail::WaitKind::scene_load:
+                due = e.state.load && e.state.load->done();
+                break;
+            case detail::WaitKind::none:
+                break;
         }
         if (due) resume(e);
     }
@@ -112,16 +118,16 @@ bool World::routine_running(RoutineId id) const {
 }
 
 std::size_t World::routine_count() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const auto& e) { return !e->finished; }));
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](const auto& e) { return !e->finished; }));
 }
 
 // ---- scheduled calls ----
 
 void World::schedule_call(Behaviour& owner, std::string name, double delay, double interval,
                           std::function<void()> call) {
-    calls_.push_back({owner.handle(), std::move(name), time_ + std::max(0.0, delay), interval, frame_,
-                      next_call_order_++, std::move(call)});
+    calls_.push_back({owner.handle(), std::move(name), time_ + std::max(0.0, delay), interval,
+                      frame_, next_call_order_++, std::move(call)});
 }
 
 bool World::has_scheduled_call(const Behaviour& owner, std::string_view name) const {
@@ -131,7 +137,9 @@ bool World::has_scheduled_call(const Behaviour& owner, std::string_view name) co
 }
 
 void World::cancel_calls(const Behaviour& owner, std::string_view name) {
-    std::erase_if(calls_, [&](const ScheduledCall& c) { return c.owner == owner.handle() && c.name == name; });
+    std::erase_if(calls_, [&](const ScheduledCall& c) {
+        return c.owner == owner.handle() && c.name == name;
+    });
 }
 
 void World::cancel_calls(const Behaviour& owner) {
@@ -143,8 +151,9 @@ std::vector<std::string> World::scheduled_calls(const Behaviour& owner) const {
     for (const auto& c : calls_) {
         if (c.owner == owner.handle()) mine.push_back(&c);
     }
-    std::stable_sort(mine.begin(), mine.end(),
-                     [](const ScheduledCall* a, const ScheduledCall* b) { return a->due < b->due; });
+    std::stable_sort(mine.begin(), mine.end(), [](const ScheduledCall* a, const ScheduledCall* b) {
+        return a->due < b->due;
+    });
     std::vector<std::string> names;
     for (const auto* c : mine) names.push_back(c->name);
     return names;
@@ -153,11 +162,13 @@ std::vector<std::string> World::scheduled_calls(const Behaviour& owner) const {
 void World::run_scheduled_calls() {
     std::vector<std::pair<double, std::uint64_t>> due;
     for (const auto& c : calls_) {
-        if (c.since_frame < frame_ && c.due <= time_ + time_epsilon) due.emplace_back(c.due, c.order);
+        if (c.since_frame < frame_ && c.due <= time_ + time_epsilon)
+            due.emplace_back(c.due, c.order);
     }
     std::sort(due.begin(), due.end());
     for (const auto& [when, order] : due) {
-        auto it = std::find_if(calls_.begin(), calls_.end(), [&](const ScheduledCall& c) { return c.order == order; });
+        auto it = std::find_if(calls_.begin(), calls_.end(),
+                               [&](const ScheduledCall& c) { return c.order == order; });
         if (it == calls_.end()) continue;  // cancelled by an earlier call
         std::function<void()> call = it->call;
         const bool alive = resolve(it->owner) != nullptr;

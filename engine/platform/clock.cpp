@@ -13,15 +13,16 @@ using namespace std::chrono;
 constexpr std::int64_t seconds_per_day = 86400;
 
 // Days from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.
-const std::int64_t epoch_offset_days =
-    -static_cast<std::int64_t>(sys_days(std::chrono::year{1} / January / 1).time_since_epoch().count());
+const std::int64_t epoch_offset_days = -static_cast<std::int64_t>(
+    sys_days(std::chrono::year{1} / January / 1).time_since_epoch().count());
 
 }  // namespace
 
 std::int64_t DateTime::to_seconds() const {
-    const sys_days days = sys_days(std::chrono::year{year} / static_cast<int>(month) / static_cast<int>(day));
-    return (days.time_since_epoch().count() + epoch_offset_days) * seconds_per_day +
-           hour * 3600 + minute * 60 + second;
+    const sys_days days =
+        sys_days(std::chrono::year{year} / static_cast<int>(month) / static_cast<int>(day));
+    return (days.time_since_epoch().count() + epoch_offset_days) * seconds_per_day + hour * 3600 +
+           minute * 60 + second;
 }
 
 DateTime DateTime::from_seconds(std::int64_t total) {
@@ -49,7 +50,8 @@ DateTime DateTime::plus_seconds(double seconds) const {
 bool DateTime::valid() const {
     // chrono keeps month and day in a byte: 257 would wrap to a valid 1.
     if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-    const year_month_day ymd{std::chrono::year{this->year}, std::chrono::month(static_cast<unsigned>(month)),
+    const year_month_day ymd{std::chrono::year{this->year},
+                             std::chrono::month(static_cast<unsigned>(month)),
                              std::chrono::day(static_cast<unsigned>(day))};
     return ymd.ok() && year >= 1 && year <= 9999 && hour >= 0 && hour < 24 && minute >= 0 &&
            minute < 60 && second >= 0 && second < 60;

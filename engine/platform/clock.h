@@ -32,7 +32,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     Clock();  // the system's local time
     explicit Clock(DateTime start) : start_(start) {}
 
@@ -45,7 +45,7 @@ public:
     }
     void advance(double seconds) { elapsed_ += seconds; }
 
-private:
+  private:
     DateTime start_;
     double elapsed_ = 0.0;
 };

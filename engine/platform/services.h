@@ -13,7 +13,7 @@
 namespace lf {
 
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     // True when the address was handed to the system; only http, https and market addresses are.
     virtual bool open_url(const std::string& url) = 0;
@@ -21,12 +21,12 @@ public:
 
 // Hands the address to xdg-open as one argument, with no shell in between.
 class SystemUrlOpener final : public UrlOpener {
-public:
+  public:
     bool open_url(const std::string& url) override;
 };
 
 class RecordingUrlOpener final : public UrlOpener {
-public:
+  public:
     bool open_url(const std::string& url) override;
     std::vector<std::string> opened;
 };
@@ -36,7 +36,7 @@ bool is_openable_url(std::string_view url);
 enum class ScreenOrientation { portrait, landscape_left, landscape_right, auto_rotation };
 
 class AppControl {
-public:
+  public:
     virtual ~AppControl() = default;
     virtual void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
@@ -46,14 +46,14 @@ public:
     virtual void set_sleep_timeout(int seconds) { sleep_timeout_ = seconds; }
     int sleep_timeout() const { return sleep_timeout_; }
 
-private:
+  private:
     bool quit_requested_ = false;
     ScreenOrientation orientation_ = ScreenOrientation::landscape_left;
     int sleep_timeout_ = -2;
 };
 
 class RecordingAppControl final : public AppControl {
-public:
+  public:
     void quit() override {
         ++quit_calls;
         AppControl::quit();

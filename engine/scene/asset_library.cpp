@@ -12,29 +12,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> object_keys = {"name", "tag", "layer", "active", "transform", "components", "children"};
+const std::vector<std::string> object_keys = {"name",      "tag",        "layer",   "active",
+                                              "transform", "components", "children"};
 
 // Deeper trees are surely a broken file, and building them would recurse without bound.
 constexpr int max_depth = 64;
 
 class Builder {
-public:
+  public:
     Builder(World& world, LoadContext& ctx) : world_(world), ctx_(ctx) {}
 
     // `file_name`: a template's root, whose name is the template's own.
-    std::unique_ptr<GameObject> object(const json& in, const std::string& path, const std::string* file_name,
-                                       int depth = 0) {
+    std::unique_ptr<GameObject> object(const json& in, const std::string& path,
+                                       const std::string* file_name, int depth = 0) {
         if (!in.is_object()) {
             ctx_.error(path, "expected an object record, got " + describe_json(in));
             return nullptr;
         }
         if (depth >= max_depth) {
-            ctx_.error(path, "expected objects nested at most " + std::to_string(max_depth) + " deep");
+            ctx_.error(path,
+                       "expected objects nested at most " + std::to_string(max_depth) + " deep");
             return nullptr;
         }
         for (auto it = in.begin(); it != in.end(); ++it) {
             if (std::find(object_keys.begin(), object_keys.end(), it.key()) == object_keys.end()) {
-                ctx_.error(path + "." + it.key(), "unknown key " + quote(it.key()) + " of an object");
+                ctx_.error(path + "." + it.key(),
+                           "unknown key " + quote(it.key()) + " of an object");
             }
         }
         std::string name = file_name ? *file_name : std::string();
@@ -52,7 +55,8 @@ public:
         if (auto l = in.find("layer"); l != in.end()) {
             int layer = 0;
             Codec<int>::load(layer, *l, ctx_, path + ".layer");
-            if (layer < 0 || layer > 31) ctx_.error(path + ".layer", "expected a layer from 0 to 31");
+            if (layer < 0 || layer > 31)
+                ctx_.error(path + ".layer", "expected a layer from 0 to 31");
             object->set_layer(layer);
         }
         if (auto a = in.find("active"); a != in.end()) {
@@ -60,36 +64,43 @@ public:
             Codec<bool>::load(active, *a, ctx_, path + ".active");
             object->set_active(active);
         }
-        if (auto t = in.find("transform"); t != in.end()) transform(*object, *t, path + ".transform");
-        if (auto c = in.find("components"); c != in.end()) components(*object, *c, path + ".components");
+        if (auto t = in.find("transform"); t != in.end())
+            transform(*object, *t, path + ".transform");
+        if (auto c = in.find("components"); c != in.end())
+            components(*object, *c, path + ".components");
         if (auto c = in.find("children"); c != in.end()) {
             if (!c->is_array()) {
-                ctx_.error(path + ".children", "expected a list of objects, got " + describe_json(*c));
+                ctx_.error(path + ".children",
+                           "expected a list of objects, got " + describe_json(*c));
             } else {
                 for (std::size_t i = 0; i < c->size(); ++i) {
-                    object_child(*object, (*c)[i], path + ".children[" + std::to_string(i) + "]", depth + 1);
+                    object_child(*object, (*c)[i], path + ".children[" + std::to_string(i) + "]",
+                                 depth + 1);
                 }
             }
         }
         return object;
     }
 
-private:
+  private:
     void object_child(GameObject& parent, const json& in, const std::string& path, int depth) {
         if (auto child = object(in, path, nullptr, depth)) parent.add_child(std::move(child));
     }
 
     // References name objects by path, so a name holds no '/' and is not empty. A template's
     // root is named after its file: instances are "NAME(Clone)" whatever the file says.
-    void load_name(std::string& name, const json& in, const std::string& path, const std::string* file_name) {
+    void load_name(std::string& name, const json& in, const std::string& path,
+                   const std::string* file_name) {
         std::string given;
         const std::size_t errors_before = ctx_.errors().size();
         Codec<std::string>::load(given, in, ctx_, path);
         if (ctx_.errors().size() != errors_before) return;
         if (given.empty() || given.find('/') != std::string::npos) {
-            ctx_.error(path, "expected a name that is not empty and holds no '/', got " + quote(given));
+            ctx_.error(path,
+                       "expected a name that is not empty and holds no '/', got " + quote(given));
         } else if (file_name && given != *file_name) {
-            ctx_.error(path, "expected the template's file name " + quote(*file_name) + ", got " + quote(given));
+            ctx_.error(path, "expected the template's file name " + quote(*file_name) + ", got " +
+                                 quote(given));
         } else {
             name = std::move(given);
         }
@@ -122,12 +133,14 @@ private:
             ctx_.error(path, "expected a list of components, got " + describe_json(in));
             return;
         }
-        for (std::size_t i = 0; i < in.size(); ++i) component(object, in[i], path + "[" + std::to_string(i) + "]");
+        for (std::size_t i = 0; i < in.size(); ++i)
+            component(object, in[i], path + "[" + std::to_string(i) + "]");
     }
 
     void component(GameObject& object, const json& in, const std::string& path) {
         if (!in.is_object() || !in.contains("type") || !in["type"].is_string()) {
-            ctx_.error(path, "expected a component record with a \"type\", got " + describe_json(in));
+            ctx_.error(path,
+                       "expected a component record with a \"type\", got " + describe_json(in));
             return;
         }
         const std::string type_name = in["type"].get<std::string>();
@@ -137,12 +150,14 @@ private:
             return;
         }
         if (!info->create) {
-            ctx_.error(path + ".type", "component type " + quote(type_name) + " cannot be placed in a file");
+            ctx_.error(path + ".type",
+                       "component type " + quote(type_name) + " cannot be placed in a file");
             return;
         }
         for (auto it = in.begin(); it != in.end(); ++it) {
             if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") {
-                ctx_.error(path + "." + it.key(), "unknown key " + quote(it.key()) + " of a component");
+                ctx_.error(path + "." + it.key(),
+                           "unknown key " + quote(it.key()) + " of a component");
             }
         }
         try {
@@ -161,16 +176,19 @@ private:
             if (auto* b = dynamic_cast<Behaviour*>(&added)) {
                 b->set_enabled(enabled);
             } else if (!enabled) {
-                ctx_.error(path + ".enabled", "component type " + quote(info.name) + " cannot be disabled");
+                ctx_.error(path + ".enabled",
+                           "component type " + quote(info.name) + " cannot be disabled");
             }
         }
         if (auto f = in.find("fields"); f != in.end()) {
             if (!f->is_object()) {
-                ctx_.error(path + ".fields", "expected a record of fields, got " + describe_json(*f));
+                ctx_.error(path + ".fields",
+                           "expected a record of fields, got " + describe_json(*f));
             } else if (info.load_fields) {
                 info.load_fields(added, *f, ctx_, path + ".fields");
             } else if (!f->empty()) {
-                ctx_.error(path + ".fields", "component type " + quote(info.name) + " has no fields");
+                ctx_.error(path + ".fields",
+                           "component type " + quote(info.name) + " has no fields");
             }
         }
     }
@@ -193,7 +211,8 @@ void collect_at(const std::vector<std::unique_ptr<GameObject>>& list, std::strin
     }
 }
 
-LoadContext make_context(World& world, const std::string& file, const std::vector<std::unique_ptr<GameObject>>& roots,
+LoadContext make_context(World& world, const std::string& file,
+                         const std::vector<std::unique_ptr<GameObject>>& roots,
                          const AssetLibrary* templates) {
     return LoadContext(
         file, world.types(), [&roots](std::string_view path) { return objects_at(roots, path); },
@@ -212,7 +231,8 @@ void guarded(LoadContext& ctx, Build&& build) {
 
 }  // namespace
 
-std::vector<GameObject*> objects_at(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path) {
+std::vector<GameObject*> objects_at(const std::vector<std::unique_ptr<GameObject>>& roots,
+                                    std::string_view path) {
     // A leading '/' means "from the top", as it does for World::find_path.
     if (path.starts_with('/')) path.remove_prefix(1);
     std::vector<GameObject*> found;
@@ -229,16 +249,19 @@ SceneSource::Built build_scene_json(World& world, const json& doc, const std::st
     } else if (!doc.contains("objects") || !doc["objects"].is_array()) {
         ctx.error(doc.contains("objects") ? "$.objects" : "$",
                   "expected a list of objects under \"objects\"" +
-                      (doc.contains("objects") ? ", got " + describe_json(doc["objects"]) : std::string()));
+                      (doc.contains("objects") ? ", got " + describe_json(doc["objects"])
+                                               : std::string()));
     } else {
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-            if (it.key() != "objects") ctx.error("$." + it.key(), "unknown key " + quote(it.key()) + " of a scene");
+            if (it.key() != "objects")
+                ctx.error("$." + it.key(), "unknown key " + quote(it.key()) + " of a scene");
         }
         guarded(ctx, [&] {
             const json& objects = doc["objects"];
             Builder builder(world, ctx);
             for (std::size_t i = 0; i < objects.size(); ++i) {
-                if (auto object = builder.object(objects[i], "$.objects[" + std::to_string(i) + "]", nullptr)) {
+                if (auto object = builder.object(objects[i], "$.objects[" + std::to_string(i) + "]",
+                                                 nullptr)) {
                     built.roots.push_back(std::move(object));
                 }
             }
@@ -251,12 +274,14 @@ SceneSource::Built build_scene_json(World& world, const json& doc, const std::st
 }
 
 SceneSource::Built build_template_json(World& world, const json& doc, const std::string& file,
-                                       const std::string& file_name, const AssetLibrary* templates) {
+                                       const std::string& file_name,
+                                       const AssetLibrary* templates) {
     SceneSource::Built built;
     LoadContext ctx = make_context(world, file, built.roots, templates);
     guarded(ctx, [&] {
         Builder builder(world, ctx);
-        if (auto object = builder.object(doc, "$", &file_name)) built.roots.push_back(std::move(object));
+        if (auto object = builder.object(doc, "$", &file_name))
+            built.roots.push_back(std::move(object));
         ctx.run_fixups();
     });
     built.errors = ctx.take_errors();
@@ -269,11 +294,12 @@ bool is_asset_name(std::string_view name) {
     std::size_t start = 0;
     while (start <= name.size()) {
         const auto cut = name.find('/', start);
-        const std::string_view part = name.substr(start, cut == std::string_view::npos ? cut : cut - start);
+        const std::string_view part =
+            name.substr(start, cut == std::string_view::npos ? cut : cut - start);
         if (part.empty() || part == "." || part == "..") return false;
         for (char c : part) {
-            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                            c == '_' || c == '-' || c == ' ' || c == '.';
+            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                            (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ' ' || c == '.';
             if (!ok) return false;
         }
         if (cut == std::string_view::npos) break;
@@ -285,7 +311,8 @@ bool is_asset_name(std::string_view name) {
 AssetLibrary::AssetLibrary(fs::path root) : root_(std::move(root)) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(root_, ec).lexically_normal();
-    shown_root_ = (absolute.has_filename() ? absolute : absolute.parent_path()).filename().generic_string();
+    shown_root_ =
+        (absolute.has_filename() ? absolute : absolute.parent_path()).filename().generic_string();
 }
 
 std::string AssetLibrary::scene_file(std::string_view name) const {
@@ -355,7 +382,8 @@ SceneSource::Built AssetLibrary::build_scene(World& world, std::string_view name
 SceneSource::Built AssetLibrary::build_template(World& world, std::string_view name) {
     Built built;
     if (!has_template(name)) {
-        built.errors.push_back("no template " + quote(name) + " in " + (root_ / "templates").string());
+        built.errors.push_back("no template " + quote(name) + " in " +
+                               (root_ / "templates").string());
         return built;
     }
     const Document& doc = document(template_path(name), template_file(name), templates_);
@@ -374,11 +402,12 @@ std::vector<std::string> names_under(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return names;
     // Error-code forms throughout: an unreadable folder lists fewer names rather than throwing.
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code kind_ec;
         if (it->is_regular_file(kind_ec) && it->path().extension() == ".json") {
-            names.push_back(it->path().lexically_relative(folder).replace_extension().generic_string());
+            names.push_back(
+                it->path().lexically_relative(folder).replace_extension().generic_string());
         }
     }
     std::sort(names.begin(), names.end());
@@ -387,8 +416,12 @@ std::vector<std::string> names_under(const fs::path& folder) {
 
 }  // namespace
 
-std::vector<std::string> AssetLibrary::scene_names() const { return names_under(root_ / "scenes"); }
+std::vector<std::string> AssetLibrary::scene_names() const {
+    return names_under(root_ / "scenes");
+}
 
-std::vector<std::string> AssetLibrary::template_names() const { return names_under(root_ / "templates"); }
+std::vector<std::string> AssetLibrary::template_names() const {
+    return names_under(root_ / "templates");
+}
 
 }  // namespace lf

@@ -34,7 +34,7 @@
 namespace lf {
 
 class AssetLibrary final : public SceneSource {
-public:
+  public:
     explicit AssetLibrary(std::filesystem::path root);
 
     const std::filesystem::path& root() const { return root_; }
@@ -53,7 +53,7 @@ public:
     std::string scene_file(std::string_view name) const;
     std::string template_file(std::string_view name) const;
 
-private:
+  private:
     struct Document {
         std::string file;  // as errors name it
         std::shared_ptr<const nlohmann::json> json;
@@ -72,14 +72,16 @@ private:
 };
 
 // Builds object trees from parsed JSON (used by AssetLibrary; tests build from inline JSON).
-SceneSource::Built build_scene_json(World& world, const nlohmann::json& doc, const std::string& file,
-                                    const AssetLibrary* templates);
+SceneSource::Built build_scene_json(World& world, const nlohmann::json& doc,
+                                    const std::string& file, const AssetLibrary* templates);
 // A template's root takes its name from `file_name`; a "name" in the file must match it.
-SceneSource::Built build_template_json(World& world, const nlohmann::json& doc, const std::string& file,
-                                       const std::string& file_name, const AssetLibrary* templates);
+SceneSource::Built build_template_json(World& world, const nlohmann::json& doc,
+                                       const std::string& file, const std::string& file_name,
+                                       const AssetLibrary* templates);
 
 // Every object at a path ("Root/Child", an optional leading '/') under `roots`, in hierarchy
 // order: the resolver a LoadContext uses, for a file being built or for the running world.
-std::vector<GameObject*> objects_at(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path);
+std::vector<GameObject*> objects_at(const std::vector<std::unique_ptr<GameObject>>& roots,
+                                    std::string_view path);
 
 }  // namespace lf

@@ -8,15 +8,24 @@ namespace lf {
 
 std::string describe_json(const json& value) {
     switch (value.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return std::string("the boolean ") + (value.get<bool>() ? "true" : "false");
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return std::string("the boolean ") + (value.get<bool>() ? "true" : "false");
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "the integer " + value.dump();
-        case json::value_t::number_float: return "the number " + value.dump();
-        case json::value_t::string: return "the text " + value.dump();
-        case json::value_t::array: return "a list of " + std::to_string(value.size()) + (value.size() == 1 ? " value" : " values");
-        case json::value_t::object: return "a record";
-        default: return "an unreadable value";
+        case json::value_t::number_unsigned:
+            return "the integer " + value.dump();
+        case json::value_t::number_float:
+            return "the number " + value.dump();
+        case json::value_t::string:
+            return "the text " + value.dump();
+        case json::value_t::array:
+            return "a list of " + std::to_string(value.size()) +
+                   (value.size() == 1 ? " value" : " values");
+        case json::value_t::object:
+            return "a record";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -46,8 +55,8 @@ GameObject* LoadContext::resolve(std::string_view target, const std::string& jso
     if (found.empty()) {
         error(json_path, "no object at " + quote(target));
     } else {
-        error(json_path, "expected a path that names one object, but " + std::to_string(found.size()) +
-                             " objects are at " + quote(target));
+        error(json_path, "expected a path that names one object, but " +
+                             std::to_string(found.size()) + " objects are at " + quote(target));
     }
     return nullptr;
 }
@@ -58,8 +67,9 @@ void Codec<Value>::load(Value& out, const json& in, LoadContext& ctx, const std:
     } else if (in.is_boolean()) {
         out = in.get<bool>();
     } else if (in.is_number_integer()) {
-        const auto wide = in.is_number_unsigned() ? static_cast<long double>(in.get<std::uint64_t>())
-                                                  : static_cast<long double>(in.get<std::int64_t>());
+        const auto wide = in.is_number_unsigned()
+                              ? static_cast<long double>(in.get<std::uint64_t>())
+                              : static_cast<long double>(in.get<std::int64_t>());
         if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
             ctx.error(path, "expected a 32-bit integer, got " + in.dump());
             return;
@@ -74,17 +84,23 @@ void Codec<Value>::load(Value& out, const json& in, LoadContext& ctx, const std:
     } else if (in.is_string()) {
         out = in.get<std::string>();
     } else {
-        ctx.error(path, "expected an integer, a number, a text or true/false, got " + describe_json(in));
+        ctx.error(path,
+                  "expected an integer, a number, a text or true/false, got " + describe_json(in));
     }
 }
 
 json Codec<Value>::save(const Value& v) {
     switch (kind_of(v)) {
-        case ValueKind::none: return nullptr;
-        case ValueKind::integer: return std::get<int>(v);
-        case ValueKind::number: return std::get<float>(v);
-        case ValueKind::text: return std::get<std::string>(v);
-        case ValueKind::boolean: return std::get<bool>(v);
+        case ValueKind::none:
+            return nullptr;
+        case ValueKind::integer:
+            return std::get<int>(v);
+        case ValueKind::number:
+            return std::get<float>(v);
+        case ValueKind::text:
+            return std::get<std::string>(v);
+        case ValueKind::boolean:
+            return std::get<bool>(v);
     }
     return nullptr;
 }
@@ -97,13 +113,15 @@ std::string Codec<Value>::inspect(const Value& v) {
 }
 
 void Codec<Color>::load(Color& out, const json& in, LoadContext& ctx, const std::string& path) {
-    const bool numbers = in.is_array() && (in.size() == 3 || in.size() == 4) &&
-                         std::all_of(in.begin(), in.end(), [](const json& e) { return float_of(e).has_value(); });
+    const bool numbers =
+        in.is_array() && (in.size() == 3 || in.size() == 4) &&
+        std::all_of(in.begin(), in.end(), [](const json& e) { return float_of(e).has_value(); });
     if (!numbers) {
         ctx.error(path, "expected a colour [r, g, b] or [r, g, b, a], got " + describe_json(in));
         return;
     }
-    out = Color{*float_of(in[0]), *float_of(in[1]), *float_of(in[2]), in.size() == 4 ? *float_of(in[3]) : 1.0f};
+    out = Color{*float_of(in[0]), *float_of(in[1]), *float_of(in[2]),
+                in.size() == 4 ? *float_of(in[3]) : 1.0f};
 }
 
 std::string Codec<Color>::inspect(const Color& v) {
@@ -119,16 +137,19 @@ std::optional<std::string> object_path(const json& in, LoadContext& ctx, const s
             if (it.key() == "object") continue;
             if (allow_component && it.key() == "component") {
                 if (it->is_string()) continue;
-                ctx.error(path + ".component", "expected a component type name, got " + describe_json(*it));
+                ctx.error(path + ".component",
+                          "expected a component type name, got " + describe_json(*it));
                 return std::nullopt;
             }
-            ctx.error(path + "." + it.key(), "unknown key " + quote(it.key()) + " in an object reference");
+            ctx.error(path + "." + it.key(),
+                      "unknown key " + quote(it.key()) + " in an object reference");
             return std::nullopt;
         }
         return in["object"].get<std::string>();
     }
     ctx.error(path, std::string("expected an object reference {\"object\": \"Path/To/Object\"") +
-                        (allow_component ? ", \"component\": \"Type\"}" : "}") + ", got " + describe_json(in));
+                        (allow_component ? ", \"component\": \"Type\"}" : "}") + ", got " +
+                        describe_json(in));
     return std::nullopt;
 }
 
@@ -167,11 +188,13 @@ json save_component_ref(const Component* component) {
     if (!component) return nullptr;
     json out{{"object", component->game_object().path()}};
     // The type name keeps a reference to, say, the Image among several behaviours.
-    if (const TypeInfo* info = component->world().types().type_of(*component)) out["component"] = info->name;
+    if (const TypeInfo* info = component->world().types().type_of(*component))
+        out["component"] = info->name;
     return out;
 }
 
-Component* pick_component(GameObject& object, const TypeInfo* named, bool (*fits)(const Component&)) {
+Component* pick_component(GameObject& object, const TypeInfo* named,
+                          bool (*fits)(const Component&)) {
     for (const auto& c : object.components()) {
         if (fits(*c) && (!named || named->is_instance(*c))) return c.get();
     }
@@ -180,20 +203,24 @@ Component* pick_component(GameObject& object, const TypeInfo* named, bool (*fits
 
 namespace {
 
-std::optional<std::string> asset_name(const json& in, const char* key, LoadContext& ctx, const std::string& path) {
+std::optional<std::string> asset_name(const json& in, const char* key, LoadContext& ctx,
+                                      const std::string& path) {
     std::optional<std::string> name;
     if (in.is_string()) {
         name = in.get<std::string>();
     } else if (in.is_object() && in.size() == 1 && in.contains(key) && in[key].is_string()) {
         name = in[key].get<std::string>();
     } else {
-        ctx.error(path, std::string("expected {\"") + key + "\": \"name\"}, got " + describe_json(in));
+        ctx.error(path,
+                  std::string("expected {\"") + key + "\": \"name\"}, got " + describe_json(in));
         return std::nullopt;
     }
     // Names become file paths once assets are read; one must not lead out of the assets folder.
     if (!is_asset_name(*name)) {
-        ctx.error(path, std::string("expected a ") + key +
-                            " name of letters, digits, '_', '-', ' ', '.' and '/' between parts, got " + quote(*name));
+        ctx.error(path,
+                  std::string("expected a ") + key +
+                      " name of letters, digits, '_', '-', ' ', '.' and '/' between parts, got " +
+                      quote(*name));
         return std::nullopt;
     }
     return name;
@@ -201,7 +228,8 @@ std::optional<std::string> asset_name(const json& in, const char* key, LoadConte
 
 }  // namespace
 
-void Codec<TemplateRef>::load(TemplateRef& out, const json& in, LoadContext& ctx, const std::string& path) {
+void Codec<TemplateRef>::load(TemplateRef& out, const json& in, LoadContext& ctx,
+                              const std::string& path) {
     if (in.is_null()) {
         out = {};
         return;
@@ -219,7 +247,8 @@ json Codec<TemplateRef>::save(const TemplateRef& v) {
     return v.empty() ? json(nullptr) : json{{"template", v.name}};
 }
 
-void Codec<SpriteRef>::load(SpriteRef& out, const json& in, LoadContext& ctx, const std::string& path) {
+void Codec<SpriteRef>::load(SpriteRef& out, const json& in, LoadContext& ctx,
+                            const std::string& path) {
     if (in.is_null()) {
         out = {};
     } else if (auto name = asset_name(in, "sprite", ctx, path)) {
@@ -227,7 +256,9 @@ void Codec<SpriteRef>::load(SpriteRef& out, const json& in, LoadContext& ctx, co
     }
 }
 
-json Codec<SpriteRef>::save(const SpriteRef& v) { return v.empty() ? json(nullptr) : json{{"sprite", v.name}}; }
+json Codec<SpriteRef>::save(const SpriteRef& v) {
+    return v.empty() ? json(nullptr) : json{{"sprite", v.name}};
+}
 
 void Codec<ClipRef>::load(ClipRef& out, const json& in, LoadContext& ctx, const std::string& path) {
     if (in.is_null()) {
@@ -237,6 +268,8 @@ void Codec<ClipRef>::load(ClipRef& out, const json& in, LoadContext& ctx, const 
     }
 }
 
-json Codec<ClipRef>::save(const ClipRef& v) { return v.empty() ? json(nullptr) : json{{"clip", v.name}}; }
+json Codec<ClipRef>::save(const ClipRef& v) {
+    return v.empty() ? json(nullptr) : json{{"clip", v.name}};
+}
 
 }  // namespace lf

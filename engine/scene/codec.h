@@ -180,8 +180,9 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void load(T& out, const json& in, LoadContext& ctx, const std::string& path) {
         if (in.is_number_integer()) {
-            const auto wide = in.is_number_unsigned() ? static_cast<long double>(in.get<std::uint64_t>())
-                                                      : static_cast<long double>(in.get<std::int64_t>());
+            const auto wide = in.is_number_unsigned()
+                                  ? static_cast<long double>(in.get<std::uint64_t>())
+                                  : static_cast<long double>(in.get<std::int64_t>());
             if (wide >= std::numeric_limits<T>::min() && wide <= std::numeric_limits<T>::max()) {
                 out = static_cast<T>(wide);
                 return;
@@ -236,8 +237,10 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     using Vec = glm::vec<N, float, glm::defaultp>;
     static void load(Vec& out, const json& in, LoadContext& ctx, const std::string& path) {
         if (!in.is_array() || in.size() != N ||
-            !std::all_of(in.begin(), in.end(), [](const json& e) { return float_of(e).has_value(); })) {
-            ctx.error(path, "expected a list of " + std::to_string(N) + " numbers, got " + describe_json(in));
+            !std::all_of(in.begin(), in.end(),
+                         [](const json& e) { return float_of(e).has_value(); })) {
+            ctx.error(path, "expected a list of " + std::to_string(N) + " numbers, got " +
+                                describe_json(in));
             return;
         }
         for (glm::length_t i = 0; i < N; ++i) out[i] = *float_of(in[i]);
@@ -263,7 +266,8 @@ struct Codec<Color> {
 
 template <class T>
 struct Codec<std::vector<T>> {
-    static void load(std::vector<T>& out, const json& in, LoadContext& ctx, const std::string& path) {
+    static void load(std::vector<T>& out, const json& in, LoadContext& ctx,
+                     const std::string& path) {
         if (!in.is_array()) {
             ctx.error(path, "expected a list, got " + describe_json(in));
             return;
@@ -293,7 +297,8 @@ std::optional<std::string> object_path(const json& in, LoadContext& ctx, const s
 
 template <>
 struct Codec<Ref<GameObject>> {
-    static void load(Ref<GameObject>& out, const json& in, LoadContext& ctx, const std::string& path);
+    static void load(Ref<GameObject>& out, const json& in, LoadContext& ctx,
+                     const std::string& path);
     static json save(const Ref<GameObject>& v);
     // An object shows whether it is active in the hierarchy.
     static std::string inspect(const Ref<GameObject>& v);
@@ -302,7 +307,8 @@ struct Codec<Ref<GameObject>> {
 std::string inspect_component(const Component* component);
 json save_component_ref(const Component* component);
 // The component of `object` that `type_name` (or, when empty, `fits`) names.
-Component* pick_component(GameObject& object, const TypeInfo* named, bool (*fits)(const Component&));
+Component* pick_component(GameObject& object, const TypeInfo* named,
+                          bool (*fits)(const Component&));
 
 template <class T>
 struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
@@ -314,8 +320,9 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         auto target = object_path(in, ctx, path, true);
         if (!target) return;
         // object_path has checked that a "component" key holds a text.
-        std::string type_name = in.is_object() && in.contains("component") ? in["component"].get<std::string>()
-                                                                             : std::string();
+        std::string type_name = in.is_object() && in.contains("component")
+                                    ? in["component"].get<std::string>()
+                                    : std::string();
         Ref<T>* slot = &out;
         ctx.defer([slot, target = *target, type_name, path](LoadContext& c) {
             GameObject* object = c.resolve(target, path);
@@ -333,8 +340,8 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             });
             if (!found) {
                 const TypeInfo* wanted = named ? named : c.types().find(std::type_index(typeid(T)));
-                c.error(path, "object " + quote(target) + " has no " + (wanted ? wanted->name : "matching") +
-                                  " component");
+                c.error(path, "object " + quote(target) + " has no " +
+                                  (wanted ? wanted->name : "matching") + " component");
                 return;
             }
             *slot = Ref<T>(static_cast<T*>(found));
@@ -379,33 +386,35 @@ struct Codec<Event<Args...>> {
 
 // Records: structs with `template <class V> static void fields(V&)`.
 template <class T>
-struct Codec<T, std::enable_if_t<std::is_class_v<T> && requires(detail::FieldNames& v) { T::fields(v); }>> {
-    static void load(T& out, const json& in, LoadContext& ctx, const std::string& path) {
-        if (!in.is_object()) {
-            ctx.error(path, "expected a record, got " + describe_json(in));
-            return;
-        }
-        std::vector<std::string> seen;
-        detail::FieldLoader<T> loader{out, in, ctx, path, seen, "record"};
-        T::fields(loader);
-        for (auto it = in.begin(); it != in.end(); ++it) {
-            if (std::find(seen.begin(), seen.end(), it.key()) == seen.end()) {
-                ctx.error(path + "." + it.key(), "unknown field " + quote(it.key()));
-            }
-        }
+    struct Codec < T,
+    std::enable_if_t < std::is_class_v<T>&& requires(detail::FieldNames& v) {
+    T::fields(v);
+} >> {static void load(T & out, const json& in, LoadContext& ctx, const std::string& path){
+         if (!in.is_object()){ctx.error(path, "expected a record, got " + describe_json(in));
+return;
+}  // namespace lf
+std::vector<std::string> seen;
+detail::FieldLoader<T> loader{out, in, ctx, path, seen, "record"};
+T::fields(loader);
+for (auto it = in.begin(); it != in.end(); ++it) {
+    if (std::find(seen.begin(), seen.end(), it.key()) == seen.end()) {
+        ctx.error(path + "." + it.key(), "unknown field " + quote(it.key()));
     }
-    static json save(const T& v) {
-        json out = json::object();
-        detail::FieldSaver<T> saver{v, out};
-        T::fields(saver);
-        return out;
-    }
-    static std::string inspect(const T& v) {
-        json out = json::object();
-        detail::FieldShower<T> shower{v, out};
-        T::fields(shower);
-        return out.dump(-1, ' ', false, json::error_handler_t::replace);
-    }
-};
+}
+}
+static json save(const T& v) {
+    json out = json::object();
+    detail::FieldSaver<T> saver{v, out};
+    T::fields(saver);
+    return out;
+}
+static std::string inspect(const T& v) {
+    json out = json::object();
+    detail::FieldShower<T> shower{v, out};
+    T::fields(shower);
+    return out.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+}
+;
 
 }  // namespace lf

@@ -15,13 +15,16 @@ class GameObject;
 class TypeRegistry;
 
 class LoadContext {
-public:
+  public:
     // Every object at a path from the top of the file, in hierarchy order.
     using Resolver = std::function<std::vector<GameObject*>(std::string_view path)>;
     using TemplateCheck = std::function<bool(std::string_view name)>;
 
-    LoadContext(std::string file, const TypeRegistry& types, Resolver resolve, TemplateCheck has_template)
-        : file_(std::move(file)), types_(types), resolve_(std::move(resolve)),
+    LoadContext(std::string file, const TypeRegistry& types, Resolver resolve,
+                TemplateCheck has_template)
+        : file_(std::move(file)),
+          types_(types),
+          resolve_(std::move(resolve)),
           has_template_(std::move(has_template)) {}
 
     const std::string& file() const { return file_; }
@@ -50,7 +53,7 @@ public:
         fixups_.clear();
     }
 
-private:
+  private:
     std::string file_;
     const TypeRegistry& types_;
     Resolver resolve_;

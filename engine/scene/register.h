@@ -24,19 +24,24 @@ namespace detail {
 template <class A>
 constexpr ValueKind kind_for() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, int>) return ValueKind::integer;
-    else if constexpr (std::is_same_v<D, float>) return ValueKind::number;
-    else if constexpr (std::is_same_v<D, bool>) return ValueKind::boolean;
-    else if constexpr (std::is_same_v<D, std::string>) return ValueKind::text;
-    else static_assert(sizeof(D) == 0, "operations take nothing or one int, float, bool or text");
+    if constexpr (std::is_same_v<D, int>)
+        return ValueKind::integer;
+    else if constexpr (std::is_same_v<D, float>)
+        return ValueKind::number;
+    else if constexpr (std::is_same_v<D, bool>)
+        return ValueKind::boolean;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ValueKind::text;
+    else
+        static_assert(sizeof(D) == 0, "operations take nothing or one int, float, bool or text");
 }
 
 template <class A>
 std::decay_t<A> argument(const Value& arg, std::string_view op_name) {
     auto converted = coerce(arg, kind_for<A>());
     if (!converted) {
-        throw std::invalid_argument("operation " + std::string(op_name) + " takes " + kind_name(kind_for<A>()) +
-                                    ", not " + kind_name(kind_of(arg)));
+        throw std::invalid_argument("operation " + std::string(op_name) + " takes " +
+                                    kind_name(kind_for<A>()) + ", not " + kind_name(kind_of(arg)));
     }
     return std::get<std::decay_t<A>>(*converted);
 }
@@ -60,7 +65,8 @@ struct OperationCollector {
         static_assert(sizeof...(A) <= 1, "operations take at most one argument");
         Operation op{name, ValueKind::none, false, {}};
         if constexpr (sizeof...(A) == 1) op.parameter = kind_for<A...>();
-        op.call = [method, op_name = std::string(name)](Component* self, const Value& arg) -> Value {
+        op.call = [method, op_name = std::string(name)](Component* self,
+                                                        const Value& arg) -> Value {
             T& target = static_cast<T&>(*self);
             if constexpr (sizeof...(A) == 0) {
                 return result_of<R>([&] { return (target.*method)(); });
@@ -99,11 +105,17 @@ struct OperationCollector {
 };
 
 template <class T>
-concept DescribesFields = requires(FieldNames& v) { T::fields(v); };
+concept DescribesFields = requires(FieldNames& v) {
+    T::fields(v);
+};
 template <class T>
-concept DescribesOperations = requires(OperationCollector<T>& v) { T::operations(v); };
+concept DescribesOperations = requires(OperationCollector<T>& v) {
+    T::operations(v);
+};
 template <class T>
-concept ResetsClassFields = requires { T::reset_class_fields(); };
+concept ResetsClassFields = requires {
+    T::reset_class_fields();
+};
 
 }  // namespace detail
 
@@ -131,11 +143,13 @@ void register_type(TypeRegistry& registry, std::string name) {
         info.load_fields = [type_name = info.name](Component& c, const json& in, LoadContext& ctx,
                                                    const std::string& path) {
             std::vector<std::string> seen;
-            detail::FieldLoader<T> loader{static_cast<T&>(c), in, ctx, path, seen, type_name.c_str()};
+            detail::FieldLoader<T> loader{static_cast<T&>(c), in, ctx, path, seen,
+                                          type_name.c_str()};
             T::fields(loader);
             for (auto it = in.begin(); it != in.end(); ++it) {
                 if (std::find(seen.begin(), seen.end(), it.key()) == seen.end()) {
-                    ctx.error(path + "." + it.key(), "unknown field " + quote(it.key()) + " of " + type_name);
+                    ctx.error(path + "." + it.key(),
+                              "unknown field " + quote(it.key()) + " of " + type_name);
                 }
             }
         };
@@ -145,7 +159,8 @@ void register_type(TypeRegistry& registry, std::string name) {
             T::fields(finder);
             return shown;
         };
-        info.write_field = [](Component* c, std::string_view field, const json& value, LoadContext& ctx) {
+        info.write_field = [](Component* c, std::string_view field, const json& value,
+                              LoadContext& ctx) {
             detail::FieldFinder<T> finder{static_cast<T*>(c), field, nullptr, &value, &ctx};
             T::fields(finder);
             return finder.found;

@@ -15,13 +15,16 @@ std::string binding_name(const Binding& b) {
 
 bool accepts(const Operation& op, const Value& arg, bool value_argument) {
     // A slider binding without an argument on an operation taking a number gets the slider's value.
-    if (value_argument && kind_of(arg) == ValueKind::none && op.parameter == ValueKind::number) return true;
+    if (value_argument && kind_of(arg) == ValueKind::none && op.parameter == ValueKind::number)
+        return true;
     return coerce(arg, op.parameter).has_value();
 }
 
-void load_binding(Binding& out, const json& in, LoadContext& ctx, const std::string& path, bool value_argument) {
+void load_binding(Binding& out, const json& in, LoadContext& ctx, const std::string& path,
+                  bool value_argument) {
     if (!in.is_object()) {
-        ctx.error(path, "expected a binding {\"target\", \"type\", \"call\", \"arg\"}, got " + describe_json(in));
+        ctx.error(path, "expected a binding {\"target\", \"type\", \"call\", \"arg\"}, got " +
+                            describe_json(in));
         return;
     }
     std::vector<std::string> seen;
@@ -33,7 +36,8 @@ void load_binding(Binding& out, const json& in, LoadContext& ctx, const std::str
         }
     }
     for (const char* required : {"target", "type", "call"}) {
-        if (!in.contains(required)) ctx.error(path, std::string("expected a \"") + required + "\" in the binding");
+        if (!in.contains(required))
+            ctx.error(path, std::string("expected a \"") + required + "\" in the binding");
     }
     const Binding* binding = &out;
     ctx.defer([binding, path, value_argument](LoadContext& c) {
@@ -49,13 +53,15 @@ void load_binding(Binding& out, const json& in, LoadContext& ctx, const std::str
         }
         if (!accepts(*op, binding->arg, value_argument)) {
             c.error(path + ".arg", "operation " + binding->call + " of " + info->name + " takes " +
-                                       kind_name(op->parameter) + ", got " + kind_name(kind_of(binding->arg)));
+                                       kind_name(op->parameter) + ", got " +
+                                       kind_name(kind_of(binding->arg)));
             return;
         }
         GameObject* target = binding->target.get();
         if (target && !op->class_wide &&
             !pick_component(*target, info, [](const Component&) { return true; })) {
-            c.error(path + ".target", "object " + quote(target->path()) + " has no " + info->name + " component");
+            c.error(path + ".target",
+                    "object " + quote(target->path()) + " has no " + info->name + " component");
         }
     });
 }
@@ -66,7 +72,8 @@ void Codec<Binding>::load(Binding& out, const json& in, LoadContext& ctx, const 
     load_binding(out, in, ctx, path, false);
 }
 
-void Codec<SliderBinding>::load(SliderBinding& out, const json& in, LoadContext& ctx, const std::string& path) {
+void Codec<SliderBinding>::load(SliderBinding& out, const json& in, LoadContext& ctx,
+                                const std::string& path) {
     load_binding(out, in, ctx, path, true);
 }
 
@@ -79,22 +86,27 @@ json Codec<Binding>::save(const Binding& v) {
     return out;
 }
 
-void run_binding(const Binding& b, const char* owner_kind, const std::optional<float>& slider_value) {
+void run_binding(const Binding& b, const char* owner_kind,
+                 const std::optional<float>& slider_value) {
     World& w = world();
     const TypeInfo* info = w.types().find(b.type);
     const Operation* op = info ? info->find_operation(b.call) : nullptr;
     if (!op) {
-        w.log().error(std::string(owner_kind) + " binding " + binding_name(b) + " names no operation");
+        w.log().error(std::string(owner_kind) + " binding " + binding_name(b) +
+                      " names no operation");
         return;
     }
     Value arg = b.arg;
-    if (kind_of(arg) == ValueKind::none && slider_value && op->parameter == ValueKind::number) arg = *slider_value;
+    if (kind_of(arg) == ValueKind::none && slider_value && op->parameter == ValueKind::number)
+        arg = *slider_value;
     Component* receiver = nullptr;
     if (!op->class_wide) {
         GameObject* target = b.target.get();
-        receiver = target ? pick_component(*target, info, [](const Component&) { return true; }) : nullptr;
+        receiver =
+            target ? pick_component(*target, info, [](const Component&) { return true; }) : nullptr;
         if (!receiver) {
-            w.log().error(std::string(owner_kind) + " binding " + binding_name(b) + " has no receiver");
+            w.log().error(std::string(owner_kind) + " binding " + binding_name(b) +
+                          " has no receiver");
             return;
         }
     }
@@ -118,7 +130,9 @@ void Slider::set_value(float new_value) {
     for (const Binding& b : on_value_changed) run_binding(b, "slider", value);
 }
 
-void Slider::set_value_without_notify(float new_value) { value = clamp_to_range(new_value); }
+void Slider::set_value_without_notify(float new_value) {
+    value = clamp_to_range(new_value);
+}
 
 float Slider::clamp_to_range(float v) const {
     // A range given the wrong way round in a file still clamps instead of misbehaving.

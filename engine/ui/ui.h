@@ -42,10 +42,11 @@ struct SliderBinding : Binding {};
 // Runs one binding. One whose target is gone, or lacks the component, is skipped with an error
 // line naming it. `slider_value` goes to an operation taking a number when the binding gives
 // no argument.
-void run_binding(const Binding& binding, const char* owner_kind, const std::optional<float>& slider_value = {});
+void run_binding(const Binding& binding, const char* owner_kind,
+                 const std::optional<float>& slider_value = {});
 
 class Image : public Behaviour {
-public:
+  public:
     SpriteRef sprite;
     Color color;
 
@@ -60,7 +61,7 @@ public:
         v("fill_amount", &Image::fill_amount_);
     }
 
-private:
+  private:
     static float clamp_fill(float amount) {
         return std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
     }
@@ -69,7 +70,7 @@ private:
 };
 
 class Text : public Behaviour {
-public:
+  public:
     std::string text;
     Color color;
     int font_size = 14;
@@ -85,7 +86,7 @@ public:
 };
 
 class Button : public Behaviour {
-public:
+  public:
     bool interactable = true;
     std::vector<Binding> on_click;
 
@@ -101,7 +102,7 @@ public:
 };
 
 class Slider : public Behaviour {
-public:
+  public:
     float min_value = 0.0f;
     float max_value = 1.0f;
     float value = 0.0f;
@@ -123,7 +124,7 @@ public:
         v("on_value_changed", &Slider::on_value_changed);
     }
 
-private:
+  private:
     float clamp_to_range(float v) const;
 };
 

@@ -6,6 +6,6 @@
 #include "game/core/Game_Controller.h"
 
 class LookAtPlayer : public lf::Behaviour {
-public:
+  public:
     void awake() override { Game_Controller::Instance().ref_BombStatus = *this; }
 };

@@ -4,4 +4,6 @@
 
 lf::Ref<Constants> Constants::_instance;
 
-void Constants::awake() { Keep_First_Instance(*this, _instance, &Game_Controller::ref_Constants); }
+void Constants::awake() {
+    Keep_First_Instance(*this, _instance, &Game_Controller::ref_Constants);
+}

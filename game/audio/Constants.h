@@ -6,7 +6,7 @@
 #include "engine/core/ref.h"
 
 class Constants : public lf::Behaviour {
-public:
+  public:
     void awake() override;
 
     template <class V>
@@ -15,6 +15,6 @@ public:
     }
     static void reset_class_fields() { _instance.reset(); }
 
-private:
+  private:
     static lf::Ref<Constants> _instance;
 };

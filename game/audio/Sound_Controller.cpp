@@ -4,4 +4,6 @@
 
 lf::Ref<Sound_Controller> Sound_Controller::_instance;
 
-void Sound_Controller::awake() { Keep_First_Instance(*this, _instance, &Game_Controller::ref_soundController); }
+void Sound_Controller::awake() {
+    Keep_First_Instance(*this, _instance, &Game_Controller::ref_soundController);
+}

@@ -7,7 +7,7 @@
 #include "engine/core/ref.h"
 
 class Sound_Controller : public lf::Behaviour {
-public:
+  public:
     void awake() override;
 
     // The button click one-shot. Silent until the engine has audio sources (issue #3).
@@ -23,6 +23,6 @@ public:
     }
     static void reset_class_fields() { _instance.reset(); }
 
-private:
+  private:
     static lf::Ref<Sound_Controller> _instance;
 };

@@ -10,7 +10,8 @@ namespace {
 std::optional<int> number(std::string_view& text, int max_digits) {
     int value = 0;
     int digits = 0;
-    while (!text.empty() && digits < max_digits && std::isdigit(static_cast<unsigned char>(text.front()))) {
+    while (!text.empty() && digits < max_digits &&
+           std::isdigit(static_cast<unsigned char>(text.front()))) {
         value = value * 10 + (text.front() - '0');
         text.remove_prefix(1);
         ++digits;
@@ -26,8 +27,10 @@ bool skip(std::string_view& text, char c) {
 }
 
 void trim(std::string_view& text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
 }
 
 // "H:mm" or "H:mm:ss", or nothing (midnight).
@@ -79,7 +82,8 @@ std::optional<lf::DateTime> parse(std::string_view text) {
     } else {
         return std::nullopt;
     }
-    if (!rest.empty() && !std::isspace(static_cast<unsigned char>(rest.front())) && text.find('T') == std::string_view::npos) {
+    if (!rest.empty() && !std::isspace(static_cast<unsigned char>(rest.front())) &&
+        text.find('T') == std::string_view::npos) {
         return std::nullopt;
     }
     if (!time_of_day(rest, out) || !out.valid()) return std::nullopt;
@@ -90,9 +94,11 @@ std::optional<lf::DateTime> parse(std::string_view text) {
 
 std::string Date_Text(const lf::DateTime& when) {
     char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", when.month, when.day, when.year, when.hour,
-                  when.minute, when.second);
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", when.month, when.day,
+                  when.year, when.hour, when.minute, when.second);
     return text;
 }
 
-lf::DateTime Parse_Date_Text(std::string_view text) { return parse(text).value_or(lf::DateTime{}); }
+lf::DateTime Parse_Date_Text(std::string_view text) {
+    return parse(text).value_or(lf::DateTime{});
+}

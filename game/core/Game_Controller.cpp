@@ -11,9 +11,13 @@ int Game_Controller::getAailableMissions() {
     return lf::world().prefs().get_int(Saved_Keys::UnlockedMissions, 1);
 }
 
-int Game_Controller::getTotalMissions() { return totalMissions; }
+int Game_Controller::getTotalMissions() {
+    return totalMissions;
+}
 
-int Game_Controller::getTotalLevels() { return totalLevels; }
+int Game_Controller::getTotalLevels() {
+    return totalLevels;
+}
 
 int Game_Controller::getAvailableLevels() {
     const int stored = lf::world().prefs().get_int(Saved_Keys::Mission_Levels(selected_Mission), 1);
@@ -33,7 +37,8 @@ void Game_Controller::unlockMissionNO(int index) {
 void Game_Controller::unlockNextLevel() {
     const int m = selected_Mission;
     const int l = selected_Level;
-    lf::debug_log(" SELECTED LEVEL IS " + std::to_string(l) + "Total Level" + std::to_string(getAvailableLevels()));
+    lf::debug_log(" SELECTED LEVEL IS " + std::to_string(l) + "Total Level" +
+                  std::to_string(getAvailableLevels()));
 
     // Level 5 of the newest open mission opens the next mission; the level itself advances on
     // the next call for the same win, when this rule no longer holds.
@@ -43,10 +48,10 @@ void Game_Controller::unlockNextLevel() {
     }
     if (l != getAvailableLevels()) return;
 
-    lf::debug_log("selected_Level" + std::to_string(l) + "getTotalLevels" + std::to_string(getTotalLevels()) +
-                  "selected_Mission" + std::to_string(m) + "avaialbe Missions" +
-                  std::to_string(getAailableMissions()) + "selected_Mission" + std::to_string(m) +
-                  "Get Total MIssion" + std::to_string(totalMissions));
+    lf::debug_log("selected_Level" + std::to_string(l) + "getTotalLevels" +
+                  std::to_string(getTotalLevels()) + "selected_Mission" + std::to_string(m) +
+                  "avaialbe Missions" + std::to_string(getAailableMissions()) + "selected_Mission" +
+                  std::to_string(m) + "Get Total MIssion" + std::to_string(totalMissions));
 
     if (l == getTotalLevels() && m == getAailableMissions() && m < totalMissions) {
         unlockNextMission();

@@ -21,7 +21,7 @@ class LookAtPlayer;
 class GamePlayCanvasPanel;
 
 class Game_Controller : public Singleton<Game_Controller> {
-public:
+  public:
     lf::Ref<Sound_Controller> ref_soundController;
     lf::Ref<Constants> ref_Constants;
     lf::Ref<UIScreens> ref_UIScreens;

@@ -55,9 +55,9 @@ inline constexpr std::string_view unlockA400 = "unlockA400";
 inline constexpr std::string_view unlockMP44 = "unlockMP44";
 inline constexpr std::string_view unlockSilencer = "unlockSilencer";
 // The seven legacy weapon flags in the order of a level's weapon list (weapon 1..7).
-inline constexpr std::string_view Legacy_Weapon_Flags[] = {unlockedRapture, unlockedM16, unlockedShotGun,
-                                                           unlockedGrenade, unlockA400,  unlockMP44,
-                                                           unlockSilencer};
+inline constexpr std::string_view Legacy_Weapon_Flags[] = {
+    unlockedRapture, unlockedM16, unlockedShotGun, unlockedGrenade,
+    unlockA400,      unlockMP44,  unlockSilencer};
 inline constexpr std::string_view MapOn = "MapOn";
 inline constexpr std::string_view RotationSenstibity = "RotationSenstibity";
 inline constexpr std::string_view enableSound = "enableSound";

@@ -10,7 +10,7 @@
 
 template <class T>
 class Singleton : public lf::Behaviour {
-public:
+  public:
     // A set reference counts as present even once its object is gone; only then, since nothing
     // is left to hand out, is a new instance made in its place.
     static T& Instance() {
@@ -20,7 +20,7 @@ public:
 
     static lf::Ref<T> _instance;
 
-protected:
+  protected:
     Singleton() { _instance = lf::Ref<T>::from_handle(handle()); }
 };
 

@@ -6,7 +6,7 @@
 #include "engine/core/ref.h"
 
 class SingletonManager {
-public:
+  public:
     SingletonManager() = delete;
 
     static lf::GameObject& Holder();

@@ -15,9 +15,13 @@ void ActionHandler::awake() {
     world().keep_across_loads(game_object());
 }
 
-void ActionHandler::setUIScreen(int screenIndex) { ref_UIScreens.raise(screenIndex); }
+void ActionHandler::setUIScreen(int screenIndex) {
+    ref_UIScreens.raise(screenIndex);
+}
 
-void ActionHandler::Update_UI() { ref_UpdateUI.raise(); }
+void ActionHandler::Update_UI() {
+    ref_UpdateUI.raise();
+}
 
 void ActionHandler::reset_class_fields() {
     instance.reset();

@@ -7,7 +7,7 @@
 #include "engine/core/ref.h"
 
 class ActionHandler : public lf::Behaviour {
-public:
+  public:
     static lf::Ref<ActionHandler> instance;
     static lf::Event<int> ref_UIScreens;
     static lf::Event<> ref_UpdateUI;

@@ -7,7 +7,8 @@
 
 void Play_Button_Sound() {
     // A menu opened without its sound manager still works, silently.
-    if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get()) sound->_BtnSound();
+    if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get())
+        sound->_BtnSound();
 }
 
 void BaseUI::ButtonClicked(std::string name) {

@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 
 class BaseUI : public lf::Behaviour {
-public:
+  public:
     void ButtonClicked(std::string name);
 
     template <class V>

@@ -38,7 +38,7 @@ struct Level_Reward_Texts {
 };
 
 class Level_SelectionUI : public lf::Behaviour {
-public:
+  public:
     lf::SpriteRef NormalSprite;
     lf::SpriteRef ClickedSprite;
     lf::Ref<lf::GameObject> LoadingScreen;

@@ -25,7 +25,7 @@ struct Missions_Meta {
 };
 
 class Mission_SelectionUI : public lf::Behaviour {
-public:
+  public:
     int availableMissions = 0;
     lf::Ref<lf::GameObject> ref_popUP;
     lf::Ref<lf::Text> ref_heading;

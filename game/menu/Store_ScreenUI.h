@@ -6,6 +6,6 @@
 #include "game/core/Game_Controller.h"
 
 class Store_ScreenUI : public lf::Behaviour {
-public:
+  public:
     void awake() override { Game_Controller::Instance().ref_Store_ScreenUI = *this; }
 };

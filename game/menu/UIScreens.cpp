@@ -12,13 +12,18 @@ void UIScreens::awake() {
     Game_Controller::Instance().ref_UIScreens = *this;
 }
 
-void UIScreens::on_enable() { ActionHandler::ref_UIScreens.subscribe(*this, &UIScreens::setScreen); }
+void UIScreens::on_enable() {
+    ActionHandler::ref_UIScreens.subscribe(*this, &UIScreens::setScreen);
+}
 
-void UIScreens::on_disable() { ActionHandler::ref_UIScreens.unsubscribe(*this, &UIScreens::setScreen); }
+void UIScreens::on_disable() {
+    ActionHandler::ref_UIScreens.unsubscribe(*this, &UIScreens::setScreen);
+}
 
 void UIScreens::Show(int screen, bool visible) {
     if (screen < 0 || static_cast<std::size_t>(screen) >= ref_screens.size()) return;
-    if (lf::GameObject* panel = ref_screens[static_cast<std::size_t>(screen)].get()) panel->set_active(visible);
+    if (lf::GameObject* panel = ref_screens[static_cast<std::size_t>(screen)].get())
+        panel->set_active(visible);
 }
 
 void UIScreens::setScreen(int screenIndex) {

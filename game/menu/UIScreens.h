@@ -9,7 +9,7 @@
 #include "engine/core/ref.h"
 
 class UIScreens : public lf::Behaviour {
-public:
+  public:
     std::vector<lf::Ref<lf::GameObject>> ref_screens;
     int prev_Screen = 0;
     int current_Screen = 0;
@@ -35,6 +35,6 @@ public:
         v.op("BackPressed", &UIScreens::BackPressed);
     }
 
-private:
+  private:
     void Show(int screen, bool visible);
 };

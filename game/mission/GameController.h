@@ -6,6 +6,6 @@
 #include "game/core/Game_Controller.h"
 
 class GameController : public lf::Behaviour {
-public:
+  public:
     void awake() override { Game_Controller::Instance().ref_gameController = *this; }
 };

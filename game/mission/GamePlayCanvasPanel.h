@@ -6,6 +6,6 @@
 #include "game/core/Game_Controller.h"
 
 class GamePlayCanvasPanel : public lf::Behaviour {
-public:
+  public:
     void awake() override { Game_Controller::Instance().ref_GamePlayCanvas = *this; }
 };

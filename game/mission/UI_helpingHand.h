@@ -6,6 +6,6 @@
 #include "game/core/Game_Controller.h"
 
 class UI_helpingHand : public lf::Behaviour {
-public:
+  public:
     void awake() override { Game_Controller::Instance().ref_UIHelpingHand = *this; }
 };

@@ -42,8 +42,12 @@ std::string output_of(const std::string& command) {
 TEST(PrefsCommand, TheExecutablesSaveReadsBackWithTheSqliteClient) {
     TempDir dir;
     const std::string path = dir.file("save.db");
-    ASSERT_EQ(std::system((std::string(LASTFUSE_BINARY) + " prefs set Gold int 250 --save '" + path + "'").c_str()), 0);
-    EXPECT_EQ(output_of("sqlite3 '" + path + "' \"select value from prefs where key='Gold'\""), "250\n");
+    ASSERT_EQ(
+        std::system((std::string(LASTFUSE_BINARY) + " prefs set Gold int 250 --save '" + path + "'")
+                        .c_str()),
+        0);
+    EXPECT_EQ(output_of("sqlite3 '" + path + "' \"select value from prefs where key='Gold'\""),
+              "250\n");
 }
 
 // ---- the save inspector

@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SaveFile : public ::testing::Test {
-protected:
+  protected:
     lf::test::TempDir dir;
     fs::path save = dir.path() / "save.db";
 };

@@ -12,8 +12,10 @@ namespace lf::test {
 class TempDir {
   public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lastfuse_test_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder from " + pattern);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lastfuse_test_XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder from " + pattern);
         path_ = pattern;
     }
     ~TempDir() {

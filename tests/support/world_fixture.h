@@ -17,7 +17,7 @@ namespace lf::test {
 inline constexpr double frame_seconds = 1.0 / 60.0;
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     WorldTest() : world_(make_world({})), world(*world_) {}
 
     void run_frames(int n) {
@@ -51,10 +51,10 @@ protected:
     const Log& log() { return world.log(); }
     RecordingUrlOpener& urls() { return static_cast<RecordingUrlOpener&>(*world.platform().urls); }
 
-private:
+  private:
     std::unique_ptr<World> world_;
 
-protected:
+  protected:
     World& world;
 };
 

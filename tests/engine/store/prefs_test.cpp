@@ -92,7 +92,8 @@ TEST(Prefs, ReadsGiveTheStoredValueOnlyForTheMatchingKind) {
     for (const Case& c : cases) {
         const StoredValue got = read_as(prefs, c.key, c.fallback);
         EXPECT_TRUE(same_value(got, c.expected))
-            << c.key << " read as " << stored_kind_name(c.fallback) << " gave " << format_value(got);
+            << c.key << " read as " << stored_kind_name(c.fallback) << " gave "
+            << format_value(got);
     }
     EXPECT_EQ(prefs.get_int("Missing"), 0);
     EXPECT_EQ(prefs.get_float("Missing"), 0.0f);

@@ -27,7 +27,8 @@ TEST(DateText, ReadsLenientlyAndTakesAnythingElseAsTheEarliestDate) {
         {"12/31/2019 23:59:59 extra", earliest},
         {"12/31/2019x", earliest},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(Parse_Date_Text(text), expected) << '"' << text << '"';
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(Parse_Date_Text(text), expected) << '"' << text << '"';
 }
 
 TEST(DateText, WhatIsWrittenReadsBackTheSame) {

@@ -46,7 +46,8 @@ TEST_F(GameControllerTest, TheInstanceAndItsSelectionSurviveSceneLoads) {
     EXPECT_EQ(Game_Controller::Instance().selected_Mission, 3);
 }
 
-TEST_F(GameControllerTest, ADuplicateSoundManagerInAReloadedSceneRemovesItselfAndTheFirstStaysRegistered) {
+TEST_F(GameControllerTest,
+       ADuplicateSoundManagerInAReloadedSceneRemovesItselfAndTheFirstStaysRegistered) {
     open("Main_MenuS");
     Sound_Controller* first = Game_Controller::Instance().ref_soundController.get();
     ASSERT_NE(first, nullptr);
@@ -121,7 +122,8 @@ TEST_P(Progression, WinningALevelOpensWhatTheRulesSay) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Progression,
     ::testing::Values(
-        ProgressionCase{"FreshSaveLevelOne", {}, 1, 1, {{"Mission1Levels", 2}, {"UnlockedMissions", -1}}},
+        ProgressionCase{
+            "FreshSaveLevelOne", {}, 1, 1, {{"Mission1Levels", 2}, {"UnlockedMissions", -1}}},
         ProgressionCase{"LevelFiveOpensTheNextMissionThenTheLevel",
                         {{"Mission1Levels", 5}},
                         1,
@@ -197,8 +199,9 @@ TEST_F(GameControllerTest, UnlockNextLevelWritesItsDebugLines) {
     game.totalLevels = 10;
     game.unlockNextLevel();
     EXPECT_TRUE(log().contains(" SELECTED LEVEL IS 1Total Level1"));
-    EXPECT_TRUE(log().contains(
-        "selected_Level1getTotalLevels10selected_Mission1avaialbe Missions1selected_Mission1Get Total MIssion5"));
+    EXPECT_TRUE(
+        log().contains("selected_Level1getTotalLevels10selected_Mission1avaialbe "
+                       "Missions1selected_Mission1Get Total MIssion5"));
 }
 
 }  // namespace

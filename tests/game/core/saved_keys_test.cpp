@@ -22,10 +22,12 @@ TEST(SavedKeys, ComputedKeysAreConcatenatedWithoutPaddingOrSeparator) {
 }
 
 TEST(SavedKeys, LegacyWeaponFlagsKeepTheirStoredSpellingsInWeaponOrder) {
-    const std::string_view expected[] = {"unlockedRapture", "unlockedM16", "unlockedShotGun", "unlockedGrenade",
-                                         "unlockA400",      "unlockMP44",  "unlockSilencer"};
+    const std::string_view expected[] = {"unlockedRapture", "unlockedM16", "unlockedShotGun",
+                                         "unlockedGrenade", "unlockA400",  "unlockMP44",
+                                         "unlockSilencer"};
     ASSERT_EQ(std::size(Saved_Keys::Legacy_Weapon_Flags), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(Saved_Keys::Legacy_Weapon_Flags[i], expected[i]);
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(Saved_Keys::Legacy_Weapon_Flags[i], expected[i]);
 }
 
 class WrittenDefaults : public WorldTest {};

@@ -10,16 +10,16 @@ namespace {
 using lf::test::WorldTest;
 
 class TestScreen : public lf::Behaviour {
-public:
+  public:
     std::vector<std::string> acted;
     void ButtonClicked(std::string name) { Start_Click(*this, &TestScreen::Act, std::move(name)); }
 
-private:
+  private:
     void Act(std::string name) { acted.push_back(std::move(name)); }
 };
 
 class ClickPattern : public WorldTest {
-protected:
+  protected:
     TestScreen& screen = world.create_object("Screen").add_component<TestScreen>();
 };
 

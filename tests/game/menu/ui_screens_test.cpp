@@ -11,7 +11,7 @@ namespace {
 using lf::test::WorldTest;
 
 class Screens : public WorldTest {
-protected:
+  protected:
     void SetUp() override { open("Main_MenuS"); }
 
     UIScreens& screens() { return *Game_Controller::Instance().ref_UIScreens; }
@@ -25,9 +25,10 @@ protected:
     void expect_shown(int screen, std::vector<int> history) {
         EXPECT_EQ(screens().current_Screen, screen);
         EXPECT_EQ(screens().screenList, history);
-        const char* panels[] = {"Canvas/MainMenu", "Canvas/MissionSelection", "Canvas/LevelSelection",
-                                "Canvas/Store"};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(object(panels[i]).active_self(), i == screen) << panels[i];
+        const char* panels[] = {"Canvas/MainMenu", "Canvas/MissionSelection",
+                                "Canvas/LevelSelection", "Canvas/Store"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(object(panels[i]).active_self(), i == screen) << panels[i];
     }
 };
 
