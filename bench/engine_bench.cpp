@@ -41,7 +41,7 @@ void frame_dispatch(benchmark::State& state) {
     for (auto _ : state) scene.world->step(1.0 / 60.0);
     benchmark::DoNotOptimize(static_cast<Ticker*>(scene.behaviours.front())->ticks);
 }
-BENCHMARK(frame_dispatch);
+BENCHMARK(frame_dispatch)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void bare_virtual_loop(benchmark::State& state) {
     Scene scene;
@@ -51,7 +51,7 @@ void bare_virtual_loop(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(static_cast<Ticker*>(scene.behaviours.front())->ticks);
 }
-BENCHMARK(bare_virtual_loop);
+BENCHMARK(bare_virtual_loop)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void store_frame_commit(benchmark::State& state) {
     const auto dir =
@@ -69,17 +69,22 @@ void store_frame_commit(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(store_frame_commit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(store_frame_commit)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's real time per iteration for the closing figures.
+// Keeps each benchmark's median real time per iteration (over its repetitions) for the closing
+// figures; the machine is shared, and the median shrugs off a noisy repetition.
 class Recorder : public benchmark::ConsoleReporter {
   public:
     Recorder() : ConsoleReporter(OO_None) {}
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds[run.benchmark_name()] =
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                !run.error_occurred) {
+                seconds[run.run_name.function_name] =
                     run.real_accumulated_time / static_cast<double>(run.iterations);
             }
         }
