@@ -29,11 +29,11 @@ void Behaviour::set_enabled(bool enabled) {
 
 void Behaviour::run_hook(void (Behaviour::*hook)(), const char* name) {
     // A hook that throws is logged like one in update(); the objects around it still change state.
-    try {
-        (this->*hook)();
-    } catch (const std::exception& e) {
-        world().log().error(std::string("exception in ") + name + ": " + e.what());
-    }
+    call_safely(name, [&] { (this->*hook)(); });
+}
+
+void Behaviour::report_exception(const char* hook_name, const std::exception& error) {
+    world().log().error(std::string("exception in ") + hook_name + ": " + error.what());
 }
 
 void Behaviour::sync_state() {

@@ -29,6 +29,7 @@ namespace lf {
 class GameObject;
 class Transform;
 class World;
+class Collider;
 
 class Component : public Object {
   public:
@@ -66,6 +67,15 @@ class Behaviour : public Component {
     virtual void update() {}
     virtual void on_disable() {}
     virtual void on_destroy() {}
+    virtual void on_trigger_enter(Collider&) {}
+    virtual void on_trigger_stay(Collider&) {}
+    virtual void on_trigger_exit(Collider&) {}
+    virtual void on_click() {}
+    virtual void on_overlay() {}
+
+    // Runs a hook, logging an exception it throws the way the frame loop does.
+    template <class F>
+    void call_safely(const char* hook_name, F&& hook);
 
     // Starts a routine on this behaviour: it runs at once up to its first wait. Refused (with an
     // error line) when the object is inactive, as a routine there could never resume.
@@ -91,6 +101,7 @@ class Behaviour : public Component {
     void schedule(std::string name, double seconds, double interval, std::function<void()> call);
     void sync_state();
     void run_hook(void (Behaviour::*hook)(), const char* name);
+    void report_exception(const char* hook_name, const std::exception& error);
     // On its way out: no more routines or calls, and on_disable if it was enabled.
     void leave_world();
 
@@ -102,11 +113,12 @@ class Behaviour : public Component {
     std::uint8_t passes_ = 0;  // which per-frame lists it is on
     std::uint32_t update_slot_ = 0;
     std::uint32_t fixed_slot_ = 0;
+    std::uint32_t overlay_slot_ = 0;
 };
 
 // Which per-frame passes a behaviour type takes part in: only types that declare the hook
 // themselves (or inherit it from a class that does) are ticked.
-enum PassBits : std::uint8_t { pass_update = 1, pass_fixed_update = 2 };
+enum PassBits : std::uint8_t { pass_update = 1, pass_fixed_update = 2, pass_overlay = 4 };
 
 template <class T>
 constexpr std::uint8_t passes_of() {
@@ -117,6 +129,7 @@ constexpr std::uint8_t passes_of() {
         if (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) bits |= pass_update;
         if (!std::is_same_v<decltype(&T::fixed_update), void (Behaviour::*)()>)
             bits |= pass_fixed_update;
+        if (!std::is_same_v<decltype(&T::on_overlay), void (Behaviour::*)()>) bits |= pass_overlay;
         return bits;
     }
 }
@@ -160,6 +173,15 @@ void Behaviour::invoke_repeating(void (T::*method)(), double seconds, double int
     // The world checks that this behaviour still exists before it makes the call.
     schedule(name, seconds, interval,
              [self = static_cast<T*>(this), method] { (self->*method)(); });
+}
+
+template <class F>
+void Behaviour::call_safely(const char* hook_name, F&& hook) {
+    try {
+        hook();
+    } catch (const std::exception& e) {
+        report_exception(hook_name, e);
+    }
 }
 
 }  // namespace lf

@@ -43,6 +43,7 @@ World::~World() {
     routines_.clear();
     loads_.clear();
     roots_.clear();
+    services_.clear();
     current_ = after;
 }
 
@@ -263,6 +264,10 @@ void World::track(Behaviour& b) {
         b.fixed_slot_ = static_cast<std::uint32_t>(fixed_updaters_.size());
         fixed_updaters_.push_back(&b);
     }
+    if (b.passes_ & pass_overlay) {
+        b.overlay_slot_ = static_cast<std::uint32_t>(overlays_.size());
+        overlays_.push_back(&b);
+    }
 }
 
 void World::untrack(Behaviour& b) {
@@ -275,6 +280,11 @@ void World::untrack(Behaviour& b) {
         fixed_updaters_[b.fixed_slot_] == &b) {
         fixed_updaters_[b.fixed_slot_] = nullptr;
         fixed_dirty_ = true;
+    }
+    if ((b.passes_ & pass_overlay) && b.overlay_slot_ < overlays_.size() &&
+        overlays_[b.overlay_slot_] == &b) {
+        overlays_[b.overlay_slot_] = nullptr;
+        overlays_dirty_ = true;
     }
     b.passes_ = 0;
 }
@@ -323,6 +333,11 @@ void World::run_pass(std::vector<Behaviour*>& list, bool& dirty, std::uint32_t B
             list[k]->*slot = static_cast<std::uint32_t>(k);
         dirty = false;
     }
+}
+
+void World::run_overlay() {
+    run_pass(overlays_, overlays_dirty_, &Behaviour::overlay_slot_, "on_overlay",
+             [](Behaviour* b) { b->on_overlay(); });
 }
 
 void World::report_failure(std::string_view where, const std::exception& error) {
@@ -484,6 +499,7 @@ void World::switch_scene(std::string_view name, SceneSource::Built built) {
     for (GameObject* root : leaving) destroy_now(*root);
     scene_name_ = std::string(name);
     for (auto& root : built.roots) adopt(std::move(root));
+    for (const auto& hook : scene_opened_) hook(scene_name_);
 }
 
 }  // namespace lf

@@ -15,9 +15,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -34,6 +36,14 @@
 namespace lf {
 
 class Prefs;
+
+// A back end that lives as long as its world (physics, navigation, audio, input). Made on first
+// use by World::service<T>(); services go after every object, so components can still
+// unregister from them while they are destroyed.
+class WorldService {
+  public:
+    virtual ~WorldService() = default;
+};
 
 // Builds object trees from scene and template files; the world never reads files itself.
 class SceneSource {
@@ -117,6 +127,19 @@ class World {
     std::uint64_t frame_count() const { return frame_; }
     // Engine back ends (physics) run here once per physics step, after fixed_update.
     void add_physics_step(std::function<void()> step) { physics_steps_.push_back(std::move(step)); }
+    // Called with the scene's name each time a scene has been switched in and woken.
+    void add_scene_opened(std::function<void(std::string_view)> hook) {
+        scene_opened_.push_back(std::move(hook));
+    }
+    // The immediate-mode overlay pass: on_overlay() of every active-and-enabled behaviour that
+    // has one, in creation order. The front end runs it as it draws; tests call it directly.
+    void run_overlay();
+
+    // The world's back end of type T (T derives from WorldService and takes World& to build).
+    template <class T>
+    T& service();
+    template <class T>
+    T* find_service() const;
 
     // Scenes. load_scene switches at the end of this frame; load_scene_async builds the scene
     // over the next frames and switches once built, reporting progress 0..1.
@@ -228,6 +251,10 @@ class World {
     bool fixed_dirty_ = false;
     std::vector<Handle> pending_starts_;
     std::vector<std::function<void()>> physics_steps_;
+    std::vector<std::function<void(std::string_view)>> scene_opened_;
+    std::vector<Behaviour*> overlays_;
+    bool overlays_dirty_ = false;
+    std::map<std::type_index, std::unique_ptr<WorldService>> services_;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     RoutineId next_routine_ = 1;
@@ -255,6 +282,20 @@ inline void debug_log(std::string_view text) {
 }
 inline void error_log(std::string_view text) {
     World::current().log().error(text);
+}
+
+template <class T>
+T& World::service() {
+    static_assert(std::is_base_of_v<WorldService, T>);
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_unique<T>(*this);
+    return static_cast<T&>(*slot);
+}
+
+template <class T>
+T* World::find_service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
 }
 
 template <class T>
