@@ -6,11 +6,13 @@
 #include "engine/scene/asset_library.h"
 #include "engine/store/prefs.h"
 #include "game/game_types.h"
+#include "kits/kit_types.h"
 
 namespace lf {
 
 void register_all_types(TypeRegistry& registry) {
     register_engine_types(registry);
+    register_kit_types(registry);
     register_game_types(registry);
 }
 

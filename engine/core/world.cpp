@@ -361,12 +361,13 @@ void World::step(double real_seconds) {
             in_fixed_step_ = true;
             run_pass(fixed_updaters_, fixed_dirty_, &Behaviour::fixed_slot_, "fixed_update",
                      [](Behaviour* b) { b->fixed_update(); });
-            for (auto& physics : physics_steps_) physics();
+            run_hooks(physics_steps_);
             in_fixed_step_ = false;
             run_starts();
         }
     }
     run_starts();
+    run_hooks(before_update_);
     run_pass(updaters_, updaters_dirty_, &Behaviour::update_slot_, "update",
              [](Behaviour* b) { b->update(); });
     resume_routines();
@@ -378,6 +379,19 @@ void World::step(double real_seconds) {
     } catch (const std::exception& e) {
         // The writes stay queued; the next frame tries again.
         log_.error(e.what());
+    }
+    run_hooks(frame_end_);
+}
+
+void World::run_hooks(const std::vector<std::function<void()>>& hooks) {
+    // By index, on a copy: a hook may make a service that adds hooks of its own.
+    for (std::size_t i = 0; i < hooks.size(); ++i) {
+        auto hook = hooks[i];
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            report_failure("a frame hook", e);
+        }
     }
 }
 
@@ -499,7 +513,15 @@ void World::switch_scene(std::string_view name, SceneSource::Built built) {
     for (GameObject* root : leaving) destroy_now(*root);
     scene_name_ = std::string(name);
     for (auto& root : built.roots) adopt(std::move(root));
-    for (const auto& hook : scene_opened_) hook(scene_name_);
+    // By index, on a copy: a hook may make a service that adds a hook of its own.
+    for (std::size_t i = 0; i < scene_opened_.size(); ++i) {
+        auto hook = scene_opened_[i];
+        try {
+            hook(scene_name_);
+        } catch (const std::exception& e) {
+            report_failure("a scene-opened hook", e);
+        }
+    }
 }
 
 }  // namespace lf

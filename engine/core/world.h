@@ -7,10 +7,11 @@
 //   1. advance the clocks (scaled time follows the time scale)
 //   2. start() for behaviours that became active-and-enabled since the last frame
 //   3. the physics steps that fit (0.02 s of scaled time each; none at time scale 0)
-//   4. update()
+//   4. the before-update hooks (input delivers taps), then update()
 //   5. resume due routines, then due scheduled calls
 //   6. destroy what is due, then finish a scene load that is due
-//   7. commit the frame's writes to the save
+//   7. commit the frame's writes to the save, then the frame-end hooks (input clears the
+//      frame's presses)
 #pragma once
 
 #include <cstdint>
@@ -127,6 +128,11 @@ class World {
     std::uint64_t frame_count() const { return frame_; }
     // Engine back ends (physics) run here once per physics step, after fixed_update.
     void add_physics_step(std::function<void()> step) { physics_steps_.push_back(std::move(step)); }
+    // Engine back ends (input) run here once per frame: just before update(), and last of all.
+    void add_before_update(std::function<void()> hook) {
+        before_update_.push_back(std::move(hook));
+    }
+    void add_frame_end(std::function<void()> hook) { frame_end_.push_back(std::move(hook)); }
     // Called with the scene's name each time a scene has been switched in and woken.
     void add_scene_opened(std::function<void(std::string_view)> hook) {
         scene_opened_.push_back(std::move(hook));
@@ -219,6 +225,7 @@ class World {
     template <class Hook>
     void run_pass(std::vector<Behaviour*>& list, bool& dirty, std::uint32_t Behaviour::*slot,
                   const char* hook_name, Hook hook);
+    void run_hooks(const std::vector<std::function<void()>>& hooks);
     void resume_routines();
     void run_scheduled_calls();
     void run_destroys();
@@ -251,6 +258,8 @@ class World {
     bool fixed_dirty_ = false;
     std::vector<Handle> pending_starts_;
     std::vector<std::function<void()>> physics_steps_;
+    std::vector<std::function<void()>> before_update_;
+    std::vector<std::function<void()>> frame_end_;
     std::vector<std::function<void(std::string_view)>> scene_opened_;
     std::vector<Behaviour*> overlays_;
     bool overlays_dirty_ = false;

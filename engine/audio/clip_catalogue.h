@@ -1,0 +1,32 @@
+// ClipCatalogue: the sound clips a run knows, by name, with their lengths in seconds, so that
+// a headless run knows how long a clip plays. Read from assets/sounds/clips.json:
+//   { "clips": { "ButtonClick": { "length": 0.25 }, "MenuMusic": { "length": 95.5 } } }
+// A name is an asset name (see is_asset_name); a length is a number above 0.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace lf {
+
+class ClipCatalogue {
+  public:
+    // Every problem is appended to `errors` as "FILE: JSON-PATH: what was expected"; the clips
+    // that read cleanly are kept.
+    static ClipCatalogue parse(const nlohmann::json& doc, const std::string& file,
+                               std::vector<std::string>& errors);
+
+    void add(std::string name, double length) { lengths_[std::move(name)] = length; }
+    std::optional<double> length(std::string_view name) const;
+    const std::map<std::string, double, std::less<>>& all() const { return lengths_; }
+
+  private:
+    std::map<std::string, double, std::less<>> lengths_;
+};
+
+}  // namespace lf

@@ -1,0 +1,79 @@
+// Input: the world's keyboard, pointer, look and screen state. The front end (or a test) feeds
+// it between frames; game code reads it. A press, release, tap or look movement fed before a
+// frame is seen by that frame's update() and is gone in the next frame; held keys stay held.
+// A tap is delivered just before update(): it sets the pointer and, through the main camera,
+// clicks the nearest collider under it (on_click() of the behaviours on that collider's object).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/world.h"
+#include "engine/input/key.h"
+#include "engine/render/camera.h"
+
+namespace lf {
+
+class Input final : public WorldService {
+  public:
+    explicit Input(World& world);
+
+    // Fed by the front end and tests.
+    void press(Key key);
+    void release(Key key);
+    // The Android back key: escape.
+    void press_back() { press(Key::escape); }
+    void release_back() { release(Key::escape); }
+    void move_pointer(const glm::vec2& position) { pointer_ = position; }
+    // Delivered at the next frame, even when fed during a frame's update().
+    void tap_at(float x, float y) { pending_taps_.emplace_back(x, y); }
+    // Look movement (a drag or a mouse move), summed over the frame.
+    void add_look(const glm::vec2& delta) { look_ += delta; }
+    // Zero or negative sizes are refused: every ray through the screen divides by them.
+    void set_screen_size(int width, int height);
+
+    // Read by game code. Names are those of key_from_name; an unknown name throws
+    // std::invalid_argument, as a misspelt key would otherwise never fire.
+    bool key(Key key) const { return held_[index(key)]; }
+    bool key_down(Key key) const { return went_down_[index(key)]; }
+    bool key_up(Key key) const { return went_up_[index(key)]; }
+    bool key(std::string_view name) const { return key(named(name)); }
+    bool key_down(std::string_view name) const { return key_down(named(name)); }
+    bool key_up(std::string_view name) const { return key_up(named(name)); }
+    bool back_pressed() const { return key_down(Key::escape); }
+
+    // The last pointer position, pixels from the top left.
+    glm::vec2 pointer_position() const { return pointer_; }
+    // Taps delivered this frame, in the order they came.
+    const std::vector<glm::vec2>& taps() const { return taps_; }
+    bool tapped() const { return !taps_.empty(); }
+    glm::vec2 look_delta() const { return look_; }
+    int screen_width() const { return width_; }
+    int screen_height() const { return height_; }
+    // The main camera's ray through the last delivered tap; none until a tap met a camera.
+    const std::optional<Camera::Ray>& last_tap_ray() const { return last_tap_ray_; }
+
+  private:
+    static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+    static Key named(std::string_view name);
+    void deliver_taps();
+    void end_frame();
+
+    World& world_;
+    std::array<bool, key_count> held_{};
+    std::array<bool, key_count> went_down_{};
+    std::array<bool, key_count> went_up_{};
+    glm::vec2 pointer_{0.0f};
+    std::vector<glm::vec2> pending_taps_;
+    std::vector<glm::vec2> taps_;
+    glm::vec2 look_{0.0f};
+    int width_ = 1280;
+    int height_ = 720;
+    std::optional<Camera::Ray> last_tap_ray_;
+};
+
+}  // namespace lf

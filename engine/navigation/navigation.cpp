@@ -1,0 +1,139 @@
+#include "engine/navigation/navigation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace lf {
+
+namespace {
+
+// A collider's solid as a world-space box; spheres and capsules by their bounding boxes.
+NavBox box_of(const Collider& collider, const glm::vec3& half_size) {
+    const Transform& t = collider.game_object().transform();
+    NavBox box;
+    box.center = t.transform_point(collider.center);
+    for (int axis = 0; axis < 3; ++axis) {
+        glm::vec3 offset(0.0f);
+        offset[axis] = half_size[axis];
+        box.half_axes[axis] = t.transform_point(collider.center + offset) - box.center;
+    }
+    return box;
+}
+
+std::optional<NavBox> solid_of(const Collider& collider) {
+    if (const auto* b = dynamic_cast<const BoxCollider*>(&collider)) {
+        return box_of(collider, b->size * 0.5f);
+    }
+    if (const auto* s = dynamic_cast<const SphereCollider*>(&collider)) {
+        return box_of(collider, glm::vec3(s->radius));
+    }
+    if (const auto* c = dynamic_cast<const CapsuleCollider*>(&collider)) {
+        glm::vec3 half(c->radius);
+        if (c->direction >= 0 && c->direction < 3) {
+            half[c->direction] = std::max(c->radius, c->height * 0.5f);
+        }
+        return box_of(collider, half);
+    }
+    return std::nullopt;
+}
+
+// FNV-1a over raw bytes: the same geometry always gives the same key.
+void hash_bytes(std::uint64_t& hash, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 1099511628211ull;
+    }
+}
+
+}  // namespace
+
+Navigation::Navigation(World& world) : world_(world) {
+    world_.add_scene_opened([this](std::string_view) {
+        stale_ = true;
+        refresh(false);
+    });
+}
+
+const NavMesh* Navigation::mesh() {
+    if (stale_) refresh(false);
+    return current_.get();
+}
+
+bool Navigation::rebuild() {
+    refresh(true);
+    return current_ != nullptr;
+}
+
+void Navigation::set_settings(const NavMeshSettings& settings) {
+    settings_ = settings;
+    stale_ = true;
+}
+
+std::vector<NavBox> Navigation::collect_static_boxes() const {
+    // A Rigidbody or a CharacterController on the object or above it makes its colliders move.
+    const auto moves = [](const GameObject& object) {
+        for (const GameObject* o = &object; o; o = o->parent()) {
+            if (o->get_component<Rigidbody>() || o->get_component<CharacterController>())
+                return true;
+        }
+        return false;
+    };
+    std::vector<NavBox> boxes;
+    world_.each_object([&](GameObject& object) {
+        if (!object.active_in_hierarchy()) return;
+        const auto colliders = object.get_components<Collider>();
+        if (colliders.empty() || moves(object)) return;
+        for (const Collider* collider : colliders) {
+            if (!collider->enabled() || collider->is_trigger) continue;
+            if (auto box = solid_of(*collider)) boxes.push_back(*box);
+        }
+    });
+    return boxes;
+}
+
+std::string Navigation::cache_key(const std::vector<NavBox>& boxes) const {
+    std::uint64_t hash = 14695981039346656037ull;
+    hash_bytes(hash, &settings_, sizeof(settings_));
+    for (const NavBox& box : boxes) {
+        hash_bytes(hash, &box.center, sizeof(box.center));
+        hash_bytes(hash, box.half_axes, sizeof(box.half_axes));
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(hash));
+    return world_.scene_name() + "#" + hex;
+}
+
+void Navigation::refresh(bool force_build) {
+    stale_ = false;
+    const std::vector<NavBox> boxes = collect_static_boxes();
+    const std::string key = cache_key(boxes);
+    auto found = cache_.find(key);
+    if (force_build || found == cache_.end()) {
+        std::shared_ptr<const NavMesh> built;
+        // A scene without static colliders (a menu) has no mesh, and that is no failure.
+        if (!boxes.empty()) {
+            std::string error;
+            built = NavMesh::build(boxes, settings_, error);
+            ++build_count_;
+            if (!built) {
+                const std::string& scene = world_.scene_name();
+                world_.log().error("Navigation: could not build the navigation mesh of scene \"" +
+                                   (scene.empty() ? std::string("(built in code)") : scene) +
+                                   "\": " + error);
+            }
+        }
+        found = cache_.insert_or_assign(key, std::move(built)).first;
+    }
+    if (found->second != current_ || force_build) {
+        current_ = found->second;
+        ++generation_;
+    }
+}
+
+}  // namespace lf

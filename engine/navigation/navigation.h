@@ -1,0 +1,56 @@
+// Navigation: the world's navigation back end. It builds the mesh of each opened scene from the
+// static colliders (enabled, not triggers, on active objects with no Rigidbody or
+// CharacterController on them or above them) and keeps one mesh per scene file and geometry, so
+// that re-opening a scene does not build again.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/navigation/nav_mesh.h"
+
+namespace lf {
+
+class Navigation final : public WorldService {
+  public:
+    explicit Navigation(World& world);
+
+    // The running scene's mesh (built on first need if the scene opened before this service
+    // existed); null when it has nothing walkable or its build failed, which is logged once.
+    const NavMesh* mesh();
+    // Collects the colliders again and builds now, replacing the kept mesh of this scene: for
+    // tools, and for levels assembled in code. False when the build failed.
+    bool rebuild();
+
+    // How many meshes have been built (cache hits do not count).
+    int build_count() const { return build_count_; }
+    // Changes whenever mesh() starts answering with a different mesh; agents re-plan on it.
+    std::uint64_t generation() const { return generation_; }
+
+    const NavMeshSettings& settings() const { return settings_; }
+    // Takes effect at the next build (the settings are part of the cache key).
+    void set_settings(const NavMeshSettings& settings);
+
+    // The static colliders of the running world as solid boxes, in hierarchy order.
+    std::vector<NavBox> collect_static_boxes() const;
+
+  private:
+    void refresh(bool force_build);
+    std::string cache_key(const std::vector<NavBox>& boxes) const;
+
+    World& world_;
+    NavMeshSettings settings_;
+    // Scene name + geometry hash -> mesh; a failed build is kept as null, so it is not retried.
+    std::map<std::string, std::shared_ptr<const NavMesh>> cache_;
+    std::shared_ptr<const NavMesh> current_;
+    bool stale_ = true;
+    int build_count_ = 0;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace lf

@@ -1,0 +1,15 @@
+#include "kits/kit_types.h"
+
+#include "kits/shooter/shooter_types.h"
+#include "kits/sniper/sniper_types.h"
+#include "kits/weapons/weapons_types.h"
+
+namespace lf {
+
+void register_kit_types(TypeRegistry& registry) {
+    shooter::register_shooter_types(registry);
+    weapons::register_weapons_types(registry);
+    sniper::register_sniper_types(registry);
+}
+
+}  // namespace lf

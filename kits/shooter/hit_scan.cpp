@@ -1,0 +1,42 @@
+#include "kits/shooter/hit_scan.h"
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "kits/shooter/damage_handler.h"
+#include "kits/shooter/hooks.h"
+
+namespace lf::shooter {
+
+bool hit_scan(const HitScanShot& shot) {
+    World& here = world();
+    // Trigger volumes are zones, not bodies: a shot passes through them.
+    const auto hit = here.service<Physics>().raycast(
+        shot.origin, shot.direction, shot.range, LayerMask(static_cast<std::uint32_t>(shot.layers)),
+        QueryTriggers::ignore);
+    if (!hit) return false;
+    GameObject& struck = hit->collider->game_object();
+    if (struck.root().name() == player_name) {
+        if (auto& report = hooks().player_hit) report(struck);
+    }
+    send_damage(struck, shot.damage);
+    // Effects face out of the surface they hit.
+    const glm::quat facing = glm::rotation(glm::vec3(0.0f, 0.0f, 1.0f), hit->normal);
+    for (const TemplateRef& effect : shot.impact_effects) {
+        if (effect.empty()) continue;
+        GameObject* made = here.instantiate(effect.name, hit->point, facing);
+        if (made && shot.impact_lifetime > 0.0f) here.destroy(*made, shot.impact_lifetime);
+    }
+    return true;
+}
+
+void HitScanBullet::awake() {
+    hit_scan({transform().position(), transform().forward(), range, damage, layers, impact_effects,
+              impact_lifetime});
+    world().destroy(game_object());
+}
+
+}  // namespace lf::shooter

@@ -1,0 +1,55 @@
+// Hit-scan shots: a ray that lands at once. hit_scan() is the one shot that enemy bullets and
+// the player's weapons share; HitScanBullet is the bullet object a Shooter creates, which
+// shoots once along its forward as it appears and then goes away.
+// A shot that hits the player (root object "PlayerController") first runs the game's
+// ShooterHooks::player_hit, then sends the damage message, then creates its impact effects.
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/scene/asset_ref.h"
+
+namespace lf::shooter {
+
+// Layer bits a shot hits unless told otherwise: every layer but "Ignore Raycast".
+inline constexpr int default_shot_layers = static_cast<int>(LayerMask::default_raycast().bits());
+
+struct HitScanShot {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    float range = 100.0f;
+    float damage = 10.0f;
+    int layers = default_shot_layers;
+    const std::vector<TemplateRef>& impact_effects;
+    float impact_lifetime = 2.0f;  // seconds until an impact effect goes; 0 keeps it
+};
+
+// True when the ray hit something. Trigger volumes do not stop a shot.
+bool hit_scan(const HitScanShot& shot);
+
+class HitScanBullet : public Behaviour {
+  public:
+    float range = 100.0f;
+    float damage = 10.0f;
+    int layers = default_shot_layers;
+    std::vector<TemplateRef> impact_effects;
+    float impact_lifetime = 2.0f;
+
+    // It shoots as it appears, so the shot lands in the frame the gun fired.
+    void awake() override;
+
+    template <class V>
+    static void fields(V& v) {
+        v("range", &HitScanBullet::range);
+        v("damage", &HitScanBullet::damage);
+        v("layers", &HitScanBullet::layers);
+        v("impact_effects", &HitScanBullet::impact_effects);
+        v("impact_lifetime", &HitScanBullet::impact_lifetime);
+    }
+};
+
+}  // namespace lf::shooter

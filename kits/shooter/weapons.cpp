@@ -1,0 +1,85 @@
+#include "kits/shooter/weapons.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/world.h"
+#include "kits/shooter/hit_scan.h"
+
+namespace lf::shooter {
+
+bool Weapon::fire() {
+    if (fire_rate <= 0.0f || ammo_in_clip <= 0) return false;
+    const double now = world().time();
+    // Frame times are sums of sixtieths: allow for their rounding.
+    if (now - last_shot_ < 1.0 / fire_rate - 1e-9) return false;
+    last_shot_ = now;
+    --ammo_in_clip;
+    hit_scan({transform().position(), transform().forward(), range, damage, layers, impact_effects,
+              impact_lifetime});
+    return true;
+}
+
+void Weapon::reload() {
+    const int moved = std::clamp(clip_size - ammo_in_clip, 0, std::max(reserve_ammo, 0));
+    ammo_in_clip += moved;
+    reserve_ammo -= moved;
+}
+
+void PlayerWeapons::update() {
+    pick_up_nearby();
+}
+
+void PlayerWeapons::pick_up_nearby() {
+    const glm::vec3 feet = transform().position() - glm::vec3(0.0f, feet_offset, 0.0f);
+    for (Weapon* weapon : world().find_all<Weapon>()) {
+        if (weapon->held()) continue;
+        if (glm::distance(weapon->transform().position(), feet) <= pickup_radius) pick_up(*weapon);
+    }
+}
+
+void PlayerWeapons::pick_up(Weapon& weapon) {
+    if (weapon.held()) return;
+    weapon.holder_ = *this;
+    GameObject* hang_on = holder.get();
+    GameObject& object = weapon.game_object();
+    object.set_parent(hang_on ? hang_on : &game_object(), false);
+    object.transform().local_position = glm::vec3(0.0f);
+    object.transform().local_rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    weapons_.emplace_back(weapon);
+    if (current_ < 0) {
+        current_ = static_cast<int>(weapons_.size()) - 1;
+    } else {
+        object.set_active(false);
+    }
+}
+
+Weapon* PlayerWeapons::current() const {
+    return current_ < 0 ? nullptr : weapons_[static_cast<std::size_t>(current_)].get();
+}
+
+void PlayerWeapons::select(int index) {
+    if (index < 0 || index >= static_cast<int>(weapons_.size())) return;
+    current_ = index;
+    for (std::size_t i = 0; i < weapons_.size(); ++i) {
+        if (Weapon* weapon = weapons_[i].get()) {
+            weapon->game_object().set_active(static_cast<int>(i) == current_);
+        }
+    }
+}
+
+void PlayerWeapons::next_weapon() {
+    if (!weapons_.empty()) select((current_ + 1) % static_cast<int>(weapons_.size()));
+}
+
+bool PlayerWeapons::fire() {
+    Weapon* weapon = current();
+    return weapon && weapon->fire();
+}
+
+void PlayerWeapons::reload() {
+    if (Weapon* weapon = current()) weapon->reload();
+}
+
+}  // namespace lf::shooter

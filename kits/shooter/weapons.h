@@ -1,0 +1,100 @@
+// The player's weapons: Weapon (fire rate, damage, range, a clip and a reserve of rounds; each
+// shot is a hit-scan ray along the weapon's forward) and PlayerWeapons, the rig's list of
+// weapons. A weapon object lying at the rig's feet is picked up and joins the list.
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/scene/asset_ref.h"
+#include "kits/shooter/hit_scan.h"
+
+namespace lf::shooter {
+
+class PlayerWeapons;
+
+class Weapon : public Behaviour {
+  public:
+    float fire_rate = 8.0f;  // shots per second; 0 or less never fires
+    float damage = 20.0f;
+    float range = 100.0f;
+    int clip_size = 30;
+    int ammo_in_clip = 30;
+    int reserve_ammo = 90;
+    int layers = default_shot_layers;  // layer bits the shots hit
+    std::vector<TemplateRef> impact_effects;
+    float impact_lifetime = 2.0f;  // seconds; 0 keeps them
+
+    // One shot when a round is in the clip and the fire rate allows it now; true when it fired.
+    bool fire();
+    // Fills the clip from the reserve.
+    void reload();
+    bool held() const { return holder_.alive(); }
+
+    template <class V>
+    static void fields(V& v) {
+        v("fire_rate", &Weapon::fire_rate);
+        v("damage", &Weapon::damage);
+        v("range", &Weapon::range);
+        v("clip_size", &Weapon::clip_size);
+        v("ammo_in_clip", &Weapon::ammo_in_clip);
+        v("reserve_ammo", &Weapon::reserve_ammo);
+        v("layers", &Weapon::layers);
+        v("impact_effects", &Weapon::impact_effects);
+        v("impact_lifetime", &Weapon::impact_lifetime);
+    }
+    template <class V>
+    static void operations(V& v) {
+        v.op("Fire", &Weapon::fire);
+        v.op("Reload", &Weapon::reload);
+    }
+
+  private:
+    friend class PlayerWeapons;
+
+    Ref<PlayerWeapons> holder_;
+    double last_shot_ = -std::numeric_limits<double>::infinity();
+};
+
+class PlayerWeapons : public Behaviour {
+  public:
+    Ref<GameObject> holder;  // where held weapons hang (the camera); this object when unset
+    float pickup_radius = 1.0f;
+    float feet_offset = 1.0f;  // the feet are this far below the rig's position
+
+    void update() override;
+
+    // Takes a weapon that nobody holds: it hangs on the holder, and the first one is drawn.
+    void pick_up(Weapon& weapon);
+    const std::vector<Ref<Weapon>>& weapons() const { return weapons_; }
+    Weapon* current() const;
+    int current_index() const { return current_; }
+    void select(int index);
+    void next_weapon();
+    bool fire();
+    void reload();
+
+    template <class V>
+    static void fields(V& v) {
+        v("holder", &PlayerWeapons::holder);
+        v("pickup_radius", &PlayerWeapons::pickup_radius);
+        v("feet_offset", &PlayerWeapons::feet_offset);
+    }
+    template <class V>
+    static void operations(V& v) {
+        v.op("Select", &PlayerWeapons::select);
+        v.op("NextWeapon", &PlayerWeapons::next_weapon);
+        v.op("Fire", &PlayerWeapons::fire);
+        v.op("Reload", &PlayerWeapons::reload);
+    }
+
+  private:
+    void pick_up_nearby();
+
+    std::vector<Ref<Weapon>> weapons_;
+    int current_ = -1;
+};
+
+}  // namespace lf::shooter
