@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/session.h"
+#include "bench/median_figures.h"
 #include "engine/store/prefs.h"
 
 namespace {
@@ -74,32 +75,10 @@ BENCHMARK(store_frame_commit)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median real time per iteration (over its repetitions) for the closing
-// figures; the machine is shared, and the median shrugs off a noisy repetition.
-class Recorder : public benchmark::ConsoleReporter {
-  public:
-    Recorder() : ConsoleReporter(OO_None) {}
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                !run.error_occurred) {
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    benchmark::Shutdown();
-    auto& s = recorder.seconds;
+    auto s = lf::bench::run_for_medians(argc, argv);
     if (s.count("frame_dispatch") && s.count("bare_virtual_loop")) {
         std::printf("dispatch_ratio: %.3f\n", s["frame_dispatch"] / s["bare_virtual_loop"]);
     }

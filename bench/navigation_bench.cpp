@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "bench/median_figures.h"
 #include "engine/navigation/nav_mesh_agent.h"
 
 namespace {
@@ -68,33 +69,12 @@ void nav_agents_frame(benchmark::State& state) {
 }
 BENCHMARK(nav_agents_frame)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median real time per iteration (over its repetitions).
-class Recorder : public benchmark::ConsoleReporter {
-  public:
-    Recorder() : ConsoleReporter(OO_None) {}
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                !run.error_occurred) {
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    benchmark::Shutdown();
-    if (recorder.seconds.count("nav_agents_frame")) {
-        std::printf("nav_agent_us: %.3f\n",
-                    recorder.seconds["nav_agents_frame"] * 1e6 / agent_count);
+    auto s = lf::bench::run_for_medians(argc, argv);
+    if (s.count("nav_agents_frame")) {
+        std::printf("nav_agent_us: %.3f\n", s["nav_agents_frame"] * 1e6 / agent_count);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "bench/median_figures.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -100,31 +101,10 @@ void physics_step(benchmark::State& state) {
 }
 BENCHMARK(physics_step)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median real time per iteration (over its repetitions).
-class Recorder : public benchmark::ConsoleReporter {
-  public:
-    Recorder() : ConsoleReporter(OO_None) {}
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                !run.error_occurred) {
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    benchmark::Shutdown();
-    auto& s = recorder.seconds;
+    auto s = lf::bench::run_for_medians(argc, argv);
     if (s.count("raycasts"))
         std::printf("raycast_us: %.3f\n", s["raycasts"] * 1e6 / rays_per_iteration);
     if (s.count("physics_step")) std::printf("physics_step_us: %.3f\n", s["physics_step"] * 1e6);

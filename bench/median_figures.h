@@ -1,0 +1,38 @@
+// run_for_medians: runs the registered benchmarks and returns each one's median real time per
+// iteration in seconds, by function name, for the "name: value" lines every benchmark program
+// ends with. The machine is shared; the median over repetitions shrugs off a noisy one.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lf::bench {
+
+class MedianRecorder : public benchmark::ConsoleReporter {
+  public:
+    MedianRecorder() : ConsoleReporter(OO_None) {}
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                !run.error_occurred) {
+                seconds[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+inline std::map<std::string, double> run_for_medians(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MedianRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+    return recorder.seconds;
+}
+
+}  // namespace lf::bench
