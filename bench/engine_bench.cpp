@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -37,22 +38,28 @@ struct Scene {
     }
 };
 
+// The world's frame and a bare loop of virtual calls over the same behaviours, timed in
+// turns so both see the same machine load.
 void frame_dispatch(benchmark::State& state) {
     Scene scene;
-    for (auto _ : state) scene.world->step(1.0 / 60.0);
-    benchmark::DoNotOptimize(static_cast<Ticker*>(scene.behaviours.front())->ticks);
-}
-BENCHMARK(frame_dispatch)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void bare_virtual_loop(benchmark::State& state) {
-    Scene scene;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration world_time{};
+    Clock::duration bare_time{};
     for (auto _ : state) {
+        const auto t0 = Clock::now();
+        scene.world->step(1.0 / 60.0);
+        const auto t1 = Clock::now();
         for (lf::Behaviour* b : scene.behaviours) b->update();
         benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        world_time += t1 - t0;
+        bare_time += t2 - t1;
     }
     benchmark::DoNotOptimize(static_cast<Ticker*>(scene.behaviours.front())->ticks);
+    state.counters["ratio"] = std::chrono::duration<double>(world_time).count() /
+                              std::chrono::duration<double>(bare_time).count();
 }
-BENCHMARK(bare_virtual_loop)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(frame_dispatch)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void store_frame_commit(benchmark::State& state) {
     const auto dir =
@@ -79,9 +86,8 @@ BENCHMARK(store_frame_commit)
 
 int main(int argc, char** argv) {
     auto s = lf::bench::run_for_medians(argc, argv);
-    if (s.count("frame_dispatch") && s.count("bare_virtual_loop")) {
-        std::printf("dispatch_ratio: %.3f\n", s["frame_dispatch"] / s["bare_virtual_loop"]);
-    }
+    if (s.count("frame_dispatch/ratio"))
+        std::printf("dispatch_ratio: %.3f\n", s["frame_dispatch/ratio"]);
     if (s.count("store_frame_commit")) {
         std::printf("store_write_us: %.3f\n", s["store_frame_commit"] * 1e6 / writes_per_frame);
     }

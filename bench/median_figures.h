@@ -1,6 +1,7 @@
 // run_for_medians: runs the registered benchmarks and returns each one's median real time per
-// iteration in seconds, by function name, for the "name: value" lines every benchmark program
-// ends with. The machine is shared; the median over repetitions shrugs off a noisy one.
+// iteration in seconds, by function name, and the median of each of its counters, as
+// "function/counter", for the "name: value" lines every benchmark program ends with. The
+// machine is shared; the median over repetitions shrugs off a noisy one.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -19,8 +20,10 @@ class MedianRecorder : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
                 !run.error_occurred) {
-                seconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                const std::string& name = run.run_name.function_name;
+                seconds[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                for (const auto& [counter, value] : run.counters)
+                    seconds[name + "/" + counter] = value;
             }
         }
         ConsoleReporter::ReportRuns(runs);
