@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/engine_types.h"
+#include "engine/navigation/navigation.h"
 #include "engine/scene/asset_library.h"
 #include "engine/store/prefs.h"
 #include "game/game_types.h"
@@ -24,6 +25,8 @@ std::filesystem::path default_assets_dir() {
 std::unique_ptr<World> make_world(const SessionOptions& options) {
     auto world = std::make_unique<World>(options.seed);
     register_all_types(world->types());
+    // Ready before the first scene opens, so each scene's navigation mesh is built as it loads.
+    world->service<Navigation>();
     world->set_scene_source(std::make_unique<AssetLibrary>(
         options.assets.empty() ? default_assets_dir() : options.assets));
     if (options.save != ":memory:") {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/navigation/navigation.h"
 #include "engine/store/prefs.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,6 +40,18 @@ TEST_F(SaveFile, ADamagedSaveIsReportedInTheLogAndPlayGoesOnWithAFreshOne) {
     EXPECT_NE(message.find(save.string() + ".damaged-1"), std::string::npos) << message;
     EXPECT_EQ(world->prefs().get_int("Gold", -1), -1);
     EXPECT_TRUE(fs::exists(save.string() + ".damaged-1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Session, AScenesNavigationMeshIsBuiltAsTheSceneOpens) {
+    auto world = lf::make_world({});
+    ASSERT_TRUE(world->open_scene("test/level_Yard"));
+    const lf::Navigation* navigation = world->find_service<lf::Navigation>();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->build_count(), 1);
 }
 
 }  // namespace
