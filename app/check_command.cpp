@@ -1,15 +1,33 @@
 #include "app/check_command.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "app/session.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_service.h"
 #include "engine/scene/asset_library.h"
 
 namespace lf {
 
 namespace {
+
+std::vector<std::string> json_names_under(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return names;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") {
+            names.push_back(
+                it->path().lexically_relative(folder).replace_extension().generic_string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string counted(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -54,6 +72,22 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
     };
     for (const auto& name : listing.scene_names()) check(name, true);
     for (const auto& name : listing.template_names()) check(name, false);
+    // Controllers that no scene names yet are still part of the assets.
+    for (const auto& name : json_names_under(assets / "animators")) {
+        auto world = make_world({.assets = assets});
+        std::vector<std::string> found;
+        world->service<AnimatorLibrary>().find(name, found);
+        report(found);
+    }
+    if (std::filesystem::exists(assets / "sounds" / "clips.json", ec)) {
+        auto world = make_world({.assets = assets});
+        world->service<AudioService>().clips();
+        std::vector<std::string> found;
+        for (const auto& line : world->log().lines()) {
+            if (line.level == LogLevel::error) found.push_back(line.text);
+        }
+        report(found);
+    }
     out << counted(files, "file", "files") << " checked, " << counted(failed, "file", "files")
         << " with errors, " << counted(errors, "error", "errors") << "\n";
     return failed == 0 ? 0 : 1;

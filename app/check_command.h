@@ -1,6 +1,7 @@
-// The scene checker: loads every scene and template under an assets folder, each in a fresh
-// world, prints every error as "FILE: JSON-PATH: what was expected" (FILE as
-// "assets/scenes/NAME.json"), then "N files checked, M files with errors, E errors".
+// The asset checker: loads every scene, template and animator controller under an assets
+// folder, and its clip catalogue, each in a fresh world; prints every error as
+// "FILE: JSON-PATH: what was expected" (FILE as "assets/scenes/NAME.json"), then
+// "N files checked, M files with errors, E errors".
 #pragma once
 
 #include <filesystem>

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/engine/scene/temp_assets.h"
 
 namespace lf::test {
@@ -65,6 +68,26 @@ TEST(CheckCommandTest, ReportsEveryErrorOfEveryFileAndFails) {
             R"(assets/templates/crate.json: $.name: expected the template's file name "crate", got "Box")",
             "5 files checked, 4 files with errors, 5 errors",
         }));
+}
+
+TEST(CheckCommandTest, AnimatorControllersAndTheClipCatalogueAreCheckedToo) {
+    TempAssets assets;
+    assets.scene("good", good_scene);
+    std::filesystem::create_directories(assets.root() / "animators");
+    std::ofstream(assets.root() / "animators" / "Soldier.json") << R"({"parameters": {},
+        "default_state": "Idle", "states": [{"name": "Idle"}],
+        "transitions": [{"from": "Idle", "to": "Run"}]})";
+    std::filesystem::create_directories(assets.root() / "sounds");
+    std::ofstream(assets.root() / "sounds" / "clips.json")
+        << R"({"clips": {"Shot": {"length": -1}}})";
+
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.lines.size(), 3u) << ::testing::PrintToString(run.lines);
+    EXPECT_TRUE(run.lines[0].starts_with("assets/animators/Soldier.json: ")) << run.lines[0];
+    EXPECT_NE(run.lines[0].find("Run"), std::string::npos) << run.lines[0];
+    EXPECT_TRUE(run.lines[1].starts_with("assets/sounds/clips.json: ")) << run.lines[1];
+    EXPECT_EQ(run.lines[2], "3 files checked, 2 files with errors, 2 errors");
 }
 
 TEST(CheckCommandTest, ACleanFolderPasses) {
