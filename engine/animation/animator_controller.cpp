@@ -70,19 +70,20 @@ std::optional<ParameterKind> parameter_kind(std::string_view name) {
 }
 
 // A fresh instance of a state behaviour type with its fields loaded; null when either fails.
-std::unique_ptr<StateBehaviour> make_behaviour(const StateBehaviourSpec& spec,
+std::unique_ptr<StateBehaviour> make_behaviour(const StateBehaviourData& described,
                                                const TypeRegistry& types, const std::string& file,
                                                const std::string& path,
                                                std::vector<std::string>& errors) {
-    const TypeInfo* info = types.find(spec.type);
+    const TypeInfo* info = types.find(described.type);
     if (!info) {
-        errors.push_back(file + ": " + path + ".type: unknown component type " + quote(spec.type));
+        errors.push_back(file + ": " + path + ".type: unknown component type " +
+                         quote(described.type));
         return nullptr;
     }
     std::unique_ptr<Component> made = info->create ? info->create() : nullptr;
     auto* behaviour = dynamic_cast<StateBehaviour*>(made.get());
     if (!behaviour) {
-        errors.push_back(file + ": " + path + ".type: " + quote(spec.type) +
+        errors.push_back(file + ": " + path + ".type: " + quote(described.type) +
                          " is not a state behaviour");
         return nullptr;
     }
@@ -90,15 +91,15 @@ std::unique_ptr<StateBehaviour> make_behaviour(const StateBehaviourSpec& spec,
     std::unique_ptr<StateBehaviour> owned(behaviour);
     if (info->load_fields) {
         LoadContext ctx(file, types, nullptr, nullptr);
-        info->load_fields(*owned, spec.fields, ctx, path + ".fields");
+        info->load_fields(*owned, described.fields, ctx, path + ".fields");
         ctx.run_fixups();
         if (!ctx.errors().empty()) {
             const auto& found = ctx.errors();
             errors.insert(errors.end(), found.begin(), found.end());
             return nullptr;
         }
-    } else if (!spec.fields.empty()) {
-        errors.push_back(file + ": " + path + ".fields: " + spec.type + " has no fields");
+    } else if (!described.fields.empty()) {
+        errors.push_back(file + ": " + path + ".fields: " + described.type + " has no fields");
         return nullptr;
     }
     return owned;
@@ -207,18 +208,18 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(
                             continue;
                         }
                         r.only_keys(entry, at, {"type", "fields"}, "a state behaviour");
-                        StateBehaviourSpec spec;
+                        StateBehaviourData described;
                         auto type = r.text(entry["type"], at + ".type");
                         if (!type) continue;
-                        spec.type = *type;
-                        if (entry.contains("fields")) spec.fields = entry["fields"];
-                        if (!spec.fields.is_object()) {
+                        described.type = *type;
+                        if (entry.contains("fields")) described.fields = entry["fields"];
+                        if (!described.fields.is_object()) {
                             r.error(at + ".fields",
-                                    "expected a record, got " + describe_json(spec.fields));
+                                    "expected a record, got " + describe_json(described.fields));
                             continue;
                         }
-                        if (make_behaviour(spec, types, file, at, errors))
-                            state.behaviours.push_back(std::move(spec));
+                        if (make_behaviour(described, types, file, at, errors))
+                            state.behaviours.push_back(std::move(described));
                     }
                 }
             }

@@ -62,7 +62,7 @@ struct AnimatorTransition {
     bool to_self = false;
 };
 
-struct StateBehaviourSpec {
+struct StateBehaviourData {
     std::string type;
     nlohmann::json fields = nlohmann::json::object();
 };
@@ -72,7 +72,7 @@ struct AnimatorState {
     std::string clip;
     float speed = 1.0f;
     float length = 1.0f;
-    std::vector<StateBehaviourSpec> behaviours;
+    std::vector<StateBehaviourData> behaviours;
 };
 
 class AnimatorController {
