@@ -55,6 +55,12 @@ float broadphase_reach(float reach) {
     return reach + 1e-3f + reach * 1e-6f;
 }
 
+// Whether a query with this mask and trigger rule sees the collider at all.
+bool wanted(const Collider& collider, LayerMask mask, QueryTriggers triggers) {
+    if (triggers == QueryTriggers::ignore && collider.is_trigger) return false;
+    return mask.contains(collider.game_object().layer());
+}
+
 struct RayCollector : btBroadphaseRayCallback {
     const Physics::State& state;
     glm::vec3 origin;
@@ -78,9 +84,7 @@ struct RayCollector : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* entry =
             state.entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        const Collider& collider = *entry->collider;
-        if (triggers == QueryTriggers::ignore && collider.is_trigger) return true;
-        if (!mask.contains(collider.game_object().layer())) return true;
+        if (!wanted(*entry->collider, mask, triggers)) return true;
         const float limit = nearest_only && !hits.empty() ? hits.front().first.distance : reach;
         auto hit = intersect_ray(entry->world, origin, direction, limit);
         if (!hit) return true;
@@ -163,9 +167,7 @@ struct SphereCollector : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* entry =
             state.entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        const Collider& collider = *entry->collider;
-        if (triggers == QueryTriggers::ignore && collider.is_trigger) return true;
-        if (!mask.contains(collider.game_object().layer())) return true;
+        if (!wanted(*entry->collider, mask, triggers)) return true;
         if (overlaps_sphere(entry->world, center, radius)) found.push_back(entry);
         return true;
     }
