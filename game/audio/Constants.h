@@ -9,9 +9,16 @@ class Constants : public lf::Behaviour {
   public:
     void awake() override;
 
+    // Sound effects are on while the saved "SoundValue" is 0 (also when absent).
+    bool _Get_Sound_Status();
+
     template <class V>
     static void fields(V& v) {
         v("_instance", &Constants::_instance);
+    }
+    template <class V>
+    static void operations(V& v) {
+        v.op("_Get_Sound_Status", &Constants::_Get_Sound_Status);
     }
     static void reset_class_fields() { _instance.reset(); }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_service.h"
+#include "engine/audio/headless_audio.h"
 #include "engine/core/world.h"
+#include "engine/store/prefs.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -55,6 +58,35 @@ TEST_F(ClickPattern, AScreenHiddenDuringTheWaitDoesNotAct) {
     screen.game_object().set_active(true);
     run_for(0.2);
     EXPECT_TRUE(screen.acted.empty());
+}
+
+class ClickSound : public WorldTest {
+  protected:
+    void SetUp() override { open("Main_MenuS"); }
+
+    std::vector<std::string> one_shots() {
+        std::vector<std::string> played;
+        for (const auto& r : world.service<lf::AudioService>().headless()->records()) {
+            if (r.kind == lf::AudioRecord::Kind::one_shot)
+                played.push_back(r.source + " " + r.clip);
+        }
+        return played;
+    }
+};
+
+TEST_F(ClickSound, AClickPlaysTheButtonSoundAtOnceWhileSoundIsOn) {
+    TestScreen& screen = world.create_object("Screen").add_component<TestScreen>();
+    screen.ButtonClicked("Play");
+    EXPECT_EQ(one_shots(), std::vector<std::string>{"Sound_Controller ButtonClick"});
+}
+
+TEST_F(ClickSound, ASwitchedOffSoundKeepsTheClickSilentButTheClickStillActs) {
+    prefs().set_int("SoundValue", 1);
+    TestScreen& screen = world.create_object("Screen").add_component<TestScreen>();
+    screen.ButtonClicked("Play");
+    run_for(0.2);
+    EXPECT_TRUE(one_shots().empty());
+    EXPECT_EQ(screen.acted, std::vector<std::string>{"Play"});
 }
 
 }  // namespace
