@@ -48,11 +48,11 @@ void Behaviour::sync_state() {
     if (want == active_enabled_) return;
     active_enabled_ = want;
     if (want) {
-        updatable_ = started_;
+        set_updatable(started_);
         if (!started_) world().queue_start(*this);
         run_hook(&Behaviour::on_enable, "on_enable");
     } else {
-        updatable_ = false;
+        set_updatable(false);
         run_hook(&Behaviour::on_disable, "on_disable");
     }
 }
@@ -62,8 +62,14 @@ void Behaviour::leave_world() {
     world().cancel_calls(*this);
     if (!active_enabled_) return;
     active_enabled_ = false;
-    updatable_ = false;
+    set_updatable(false);
     run_hook(&Behaviour::on_disable, "on_disable");
+}
+
+void Behaviour::set_updatable(bool updatable) {
+    if (updatable_ == updatable) return;
+    updatable_ = updatable;
+    world().set_ticking(*this, updatable);
 }
 
 RoutineId Behaviour::start_routine(Routine routine) {

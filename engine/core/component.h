@@ -102,6 +102,7 @@ class Behaviour : public Component {
     void sync_state();
     void run_hook(void (Behaviour::*hook)(), const char* name);
     void report_exception(const char* hook_name, const std::exception& error);
+    void set_updatable(bool updatable);
     // On its way out: no more routines or calls, and on_disable if it was enabled.
     void leave_world();
 
@@ -111,6 +112,7 @@ class Behaviour : public Component {
     bool started_ = false;
     bool updatable_ = false;
     std::uint8_t passes_ = 0;  // which per-frame lists it is on
+    std::uint64_t order_ = 0;  // creation order, the order of every pass
     std::uint32_t update_slot_ = 0;
     std::uint32_t fixed_slot_ = 0;
     std::uint32_t overlay_slot_ = 0;

@@ -256,37 +256,55 @@ bool World::send_message(GameObject& object, std::string_view name, const Value&
 // ---- behaviours ----
 
 void World::track(Behaviour& b) {
-    if (b.passes_ & pass_update) {
-        b.update_slot_ = static_cast<std::uint32_t>(updaters_.size());
-        updaters_.push_back(&b);
-    }
-    if (b.passes_ & pass_fixed_update) {
-        b.fixed_slot_ = static_cast<std::uint32_t>(fixed_updaters_.size());
-        fixed_updaters_.push_back(&b);
-    }
-    if (b.passes_ & pass_overlay) {
-        b.overlay_slot_ = static_cast<std::uint32_t>(overlays_.size());
-        overlays_.push_back(&b);
-    }
+    b.order_ = next_order_++;
 }
 
 void World::untrack(Behaviour& b) {
-    if ((b.passes_ & pass_update) && b.update_slot_ < updaters_.size() &&
-        updaters_[b.update_slot_] == &b) {
-        updaters_[b.update_slot_] = nullptr;
-        updaters_dirty_ = true;
-    }
-    if ((b.passes_ & pass_fixed_update) && b.fixed_slot_ < fixed_updaters_.size() &&
-        fixed_updaters_[b.fixed_slot_] == &b) {
-        fixed_updaters_[b.fixed_slot_] = nullptr;
-        fixed_dirty_ = true;
-    }
-    if ((b.passes_ & pass_overlay) && b.overlay_slot_ < overlays_.size() &&
-        overlays_[b.overlay_slot_] == &b) {
-        overlays_[b.overlay_slot_] = nullptr;
-        overlays_dirty_ = true;
-    }
+    if (b.updatable_) set_ticking(b, false);
     b.passes_ = 0;
+}
+
+void World::set_ticking(Behaviour& b, bool ticking) {
+    const auto apply = [&](std::uint8_t bit, TickList& list, std::uint32_t Behaviour::*slot) {
+        if (!(b.passes_ & bit)) return;
+        if (ticking) {
+            list.join(b, slot);
+        } else {
+            list.leave(b, slot);
+        }
+    };
+    apply(pass_update, updaters_, &Behaviour::update_slot_);
+    apply(pass_fixed_update, fixed_updaters_, &Behaviour::fixed_slot_);
+    apply(pass_overlay, overlays_, &Behaviour::overlay_slot_);
+}
+
+void World::TickList::join(Behaviour& b, std::uint32_t Behaviour::*slot) {
+    // Mostly the newest behaviour starts; one enabled again lands out of order until tidied.
+    if (b.order_ < last_order) unsorted = true;
+    last_order = std::max(last_order, b.order_);
+    b.*slot = static_cast<std::uint32_t>(entries.size());
+    entries.push_back(&b);
+}
+
+void World::TickList::leave(Behaviour& b, std::uint32_t Behaviour::*slot) {
+    const std::uint32_t at = b.*slot;
+    if (at < entries.size() && entries[at] == &b) {
+        entries[at] = nullptr;
+        has_gaps = true;
+    }
+}
+
+void World::TickList::tidy(std::uint32_t Behaviour::*slot) {
+    if (!has_gaps && !unsorted) return;
+    if (has_gaps) std::erase(entries, nullptr);
+    if (unsorted) {
+        std::stable_sort(
+            entries.begin(), entries.end(),
+            [](const Behaviour* a, const Behaviour* z) { return a->order_ < z->order_; });
+    }
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        entries[k]->*slot = static_cast<std::uint32_t>(k);
+    has_gaps = unsorted = false;
 }
 
 void World::queue_start(Behaviour& b) {
@@ -301,7 +319,7 @@ void World::run_starts() {
             auto* b = static_cast<Behaviour*>(resolve(h));
             if (!b || b->started_ || !b->active_enabled_) continue;
             b->started_ = true;
-            b->updatable_ = true;
+            b->set_updatable(true);
             try {
                 b->start();
             } catch (const std::exception& e) {
@@ -312,31 +330,27 @@ void World::run_starts() {
 }
 
 template <class Hook>
-void World::run_pass(std::vector<Behaviour*>& list, bool& dirty, std::uint32_t Behaviour::*slot,
-                     const char* hook_name, Hook hook) {
-    const std::size_t n = list.size();
+void World::run_pass(TickList& list, std::uint32_t Behaviour::*slot, const char* hook_name,
+                     Hook hook) {
+    list.tidy(slot);
+    // Only ticking behaviours are on the list; one that stops during the pass leaves a gap.
+    std::vector<Behaviour*>& entries = list.entries;
+    const std::size_t n = entries.size();
     std::size_t i = 0;
     while (i < n) {
         try {
             for (; i < n; ++i) {
-                Behaviour* b = list[i];
-                if (b && b->updatable_) hook(b);
+                if (Behaviour* b = entries[i]) hook(b);
             }
         } catch (const std::exception& e) {
             report_failure(hook_name, e);
             ++i;
         }
     }
-    if (dirty) {
-        std::erase(list, nullptr);
-        for (std::size_t k = 0; k < list.size(); ++k)
-            list[k]->*slot = static_cast<std::uint32_t>(k);
-        dirty = false;
-    }
 }
 
 void World::run_overlay() {
-    run_pass(overlays_, overlays_dirty_, &Behaviour::overlay_slot_, "on_overlay",
+    run_pass(overlays_, &Behaviour::overlay_slot_, "on_overlay",
              [](Behaviour* b) { b->on_overlay(); });
 }
 
@@ -359,7 +373,7 @@ void World::step(double real_seconds) {
         while (fixed_time() + fixed_step <= time_ + time_epsilon) {
             ++fixed_steps_;
             in_fixed_step_ = true;
-            run_pass(fixed_updaters_, fixed_dirty_, &Behaviour::fixed_slot_, "fixed_update",
+            run_pass(fixed_updaters_, &Behaviour::fixed_slot_, "fixed_update",
                      [](Behaviour* b) { b->fixed_update(); });
             run_hooks(physics_steps_);
             in_fixed_step_ = false;
@@ -368,8 +382,7 @@ void World::step(double real_seconds) {
     }
     run_starts();
     run_hooks(before_update_);
-    run_pass(updaters_, updaters_dirty_, &Behaviour::update_slot_, "update",
-             [](Behaviour* b) { b->update(); });
+    run_pass(updaters_, &Behaviour::update_slot_, "update", [](Behaviour* b) { b->update(); });
     resume_routines();
     run_scheduled_calls();
     run_destroys();

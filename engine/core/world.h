@@ -177,6 +177,8 @@ class World {
     // Per-frame lists and start queue (used through Behaviour and GameObject).
     void track(Behaviour& behaviour);
     void untrack(Behaviour& behaviour);
+    // On or off the per-frame lists its type takes part in (active, enabled and started).
+    void set_ticking(Behaviour& behaviour, bool ticking);
     void queue_start(Behaviour& behaviour);
 
   private:
@@ -222,9 +224,20 @@ class World {
 
     std::unique_ptr<GameObject> build_clone(std::string_view template_name);
     void run_starts();
+    // The behaviours of one pass that tick now, in creation order once tidied.
+    struct TickList {
+        std::vector<Behaviour*> entries;
+        std::uint64_t last_order = 0;
+        bool has_gaps = false;
+        bool unsorted = false;
+
+        void join(Behaviour& b, std::uint32_t Behaviour::*slot);
+        void leave(Behaviour& b, std::uint32_t Behaviour::*slot);
+        void tidy(std::uint32_t Behaviour::*slot);
+    };
+
     template <class Hook>
-    void run_pass(std::vector<Behaviour*>& list, bool& dirty, std::uint32_t Behaviour::*slot,
-                  const char* hook_name, Hook hook);
+    void run_pass(TickList& list, std::uint32_t Behaviour::*slot, const char* hook_name, Hook hook);
     void run_hooks(const std::vector<std::function<void()>>& hooks);
     void resume_routines();
     void run_scheduled_calls();
@@ -252,17 +265,15 @@ class World {
     std::vector<std::uint32_t> free_slots_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Behaviour*> updaters_;
-    std::vector<Behaviour*> fixed_updaters_;
-    bool updaters_dirty_ = false;
-    bool fixed_dirty_ = false;
+    TickList updaters_;
+    TickList fixed_updaters_;
+    std::uint64_t next_order_ = 1;
     std::vector<Handle> pending_starts_;
     std::vector<std::function<void()>> physics_steps_;
     std::vector<std::function<void()>> before_update_;
     std::vector<std::function<void()>> frame_end_;
     std::vector<std::function<void(std::string_view)>> scene_opened_;
-    std::vector<Behaviour*> overlays_;
-    bool overlays_dirty_ = false;
+    TickList overlays_;
     std::map<std::type_index, std::unique_ptr<WorldService>> services_;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;

@@ -128,6 +128,23 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
     EXPECT_EQ(take(), (Lines{"w.start", "x.update", "z.update", "w.update"}));
 }
 
+TEST_F(LifecycleTest, ABehaviourEnabledAgainKeepsItsPlaceInCreationOrder) {
+    Probe& a = probe(world.create_object("A"), "a", true);
+    probe(world.create_object("B"), "b", true);
+    GameObject& c = world.create_object("C");
+    probe(c, "c", true);
+    run_frames(1);
+    a.set_enabled(false);
+    c.set_active(false);
+    run_frames(1);
+    take();
+
+    c.set_active(true);
+    a.set_enabled(true);
+    run_frames(1);
+    EXPECT_EQ(take(), (Lines{"c.on_enable", "a.on_enable", "a.update", "b.update", "c.update"}));
+}
+
 TEST_F(LifecycleTest, ABehaviourCreatedDuringUpdateStartsAndUpdatesFromTheNextFrame) {
     struct Spawner : Behaviour {
         std::function<void()> spawn;
