@@ -100,6 +100,10 @@ void Codec<AnimatorControllerName>::load(AnimatorControllerName& out, const json
 }
 
 void Animator::set_controller(std::shared_ptr<const AnimatorController> data) {
+    if (in_state_calls_) {
+        pending_controller_ = std::move(data);
+        return;
+    }
     data_ = std::move(data);
     current_.reset();
     state_time_ = 0.0;
@@ -265,14 +269,28 @@ void Animator::take_transition() {
 }
 
 void Animator::enter(std::size_t state) {
+    // While state behaviours run, a controller change waits (it would destroy them mid-call);
+    // a state they play runs at once, and the calls of this change still finish.
+    const bool outermost = !in_state_calls_;
+    in_state_calls_ = true;
+    const auto call_each = [&](std::size_t of, const char* hook, auto&& call) {
+        std::vector<StateBehaviour*> listed;
+        for (auto& b : behaviours_[of]) listed.push_back(b.get());
+        for (StateBehaviour* b : listed) call_safely(hook, [&] { call(*b); });
+    };
     if (current_) {
-        for (auto& b : behaviours_[*current_])
-            call_safely("on_state_exit", [&] { b->on_state_exit(*this); });
+        call_each(*current_, "on_state_exit", [&](StateBehaviour& b) { b.on_state_exit(*this); });
     }
     current_ = state;
     state_time_ = 0.0;
-    for (auto& b : behaviours_[state])
-        call_safely("on_state_enter", [&] { b->on_state_enter(*this); });
+    call_each(state, "on_state_enter", [&](StateBehaviour& b) { b.on_state_enter(*this); });
+    if (!outermost) return;
+    in_state_calls_ = false;
+    if (pending_controller_) {
+        auto next = std::move(*pending_controller_);
+        pending_controller_.reset();
+        set_controller(std::move(next));
+    }
 }
 
 StateBehaviour& Animator::attach(std::string_view state,

@@ -146,6 +146,8 @@ class Animator : public Behaviour {
     std::shared_ptr<const AnimatorController> data_;
     std::vector<ParameterValue> values_;
     std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;
+    bool in_state_calls_ = false;
+    std::optional<std::shared_ptr<const AnimatorController>> pending_controller_;
     std::optional<std::size_t> current_;
     double state_time_ = 0.0;
     mutable std::set<std::string> reported_;

@@ -59,11 +59,9 @@ void NavMeshAgent::reset_path() {
 }
 
 void NavMeshAgent::set_stopped(bool stopped) {
+    // Only the flag: the agent halts when it moves next while stopped, so a stop and a resume
+    // within one frame (as a soldier does each frame while it relocates) keep it going.
     stopped_ = stopped;
-    if (stopped_) {
-        current_speed_ = 0.0f;
-        velocity_ = glm::vec3(0.0f);
-    }
 }
 
 float NavMeshAgent::remaining_distance() const {
@@ -157,7 +155,12 @@ void NavMeshAgent::update() {
         if (!has_path()) return;
     }
     const float dt = static_cast<float>(world().delta_time());
-    if (stopped_ || dt <= 0.0f) {
+    if (stopped_) {
+        current_speed_ = 0.0f;
+        velocity_ = glm::vec3(0.0f);
+        return;
+    }
+    if (dt <= 0.0f) {
         velocity_ = glm::vec3(0.0f);
         return;
     }

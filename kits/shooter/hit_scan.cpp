@@ -20,7 +20,14 @@ bool hit_scan(const HitScanShot& shot) {
     if (!hit) return false;
     GameObject& struck = hit->collider->game_object();
     if (struck.root().name() == player_name) {
-        if (auto& report = hooks().player_hit) report(struck);
+        // The game's step must not cost the shot its own damage and effects.
+        if (auto& report = hooks().player_hit) {
+            try {
+                report(struck);
+            } catch (const std::exception& e) {
+                here.log().error(std::string("exception in player hit: ") + e.what());
+            }
+        }
     }
     send_damage(struck, shot.damage);
     // Effects face out of the surface they hit.

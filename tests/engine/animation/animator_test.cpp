@@ -231,6 +231,22 @@ TEST_F(AnimatorTest, UnknownParametersAreReportedOncePerNameAndChangeNothing) {
     EXPECT_EQ(a.current_state_name(), "Idle");
 }
 
+// Drops its animator's controller as its state is left.
+struct DropsTheController : StateBehaviour {
+    void on_state_exit(Animator& animator) override { animator.set_controller(nullptr); }
+};
+
+TEST_F(AnimatorTest, AStateBehaviourThatDropsTheControllerFinishesTheChangeFirst) {
+    Animator& a = animator_with(walker());
+    a.add_state_behaviour<DropsTheController>("Stand");
+    a.add_state_behaviour<StateJournal>("Stand").label = "after";
+    a.set_trigger("go");
+    run_frames(1);
+    // Every exit of the change ran, Walk was entered, and only then the controller went.
+    EXPECT_EQ(journal(), (Lines{"stand.enter", "stand.exit", "after.exit", "walk.enter"}));
+    EXPECT_EQ(a.current_state_name(), "");
+}
+
 TEST_F(AnimatorTest, PublishedOperationsSetParametersByName) {
     Animator& a = soldier_animator();
     ASSERT_TRUE(world.types().call(a, "SetBoolTrue", std::string("canDie")));

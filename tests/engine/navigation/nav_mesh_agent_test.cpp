@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/ref.h"
 #include "tests/engine/navigation/nav_test_support.h"
 
 namespace lf::test {
@@ -115,6 +116,29 @@ TEST_F(NavTest, ASoldierWalksAroundTheInnerWallNeverThroughIt) {
     }
     EXPECT_LT(agent.remaining_distance(), 1.0f);
     EXPECT_LT(flat_distance(position(agent), goal), 0.1f);
+}
+
+// A relocating soldier stops and resumes its agent every frame; that must not hold it back.
+class StopsAndResumes : public Behaviour {
+  public:
+    lf::Ref<NavMeshAgent> agent;
+    void update() override {
+        agent->stop();
+        agent->resume();
+    }
+};
+
+TEST_F(NavTest, AStopAndAResumeWithinOneFrameKeepTheAgentGoing) {
+    open(yard);
+    NavMeshAgent& agent = agent_at({-10.0f, 0.0f, -20.0f});
+    agent.speed = 3.5f;
+    agent.acceleration = 8.0f;
+    agent.game_object().add_component<StopsAndResumes>().agent = agent;
+    ASSERT_TRUE(agent.set_destination({15.0f, 0.0f, -20.0f}));
+    const glm::vec3 from = position(agent);
+    run_for(2.0);
+    // Up to speed in under half a second, then 3.5 units a second.
+    EXPECT_GT(flat_distance(position(agent), from), 5.5f);
 }
 
 TEST_F(NavTest, StopHaltsTheAgentAndResumeGoesOnAlongThePath) {
