@@ -22,9 +22,12 @@ std::string history(const UIScreens& screens) {
 
 int run_menu_walk(const SessionOptions& options, std::ostream& out) {
     auto world = make_world(options);
-    world->log().add_sink([&out](const LogLine& line) {
+    const auto print_error = [&out](const LogLine& line) {
         if (line.level == LogLevel::error) out << "error: " << line.text << "\n";
-    });
+    };
+    // Setting up may already have spoken (a damaged save moved aside).
+    for (const LogLine& line : world->log().lines()) print_error(line);
+    world->log().add_sink(print_error);
     std::vector<std::string> errors;
     if (!world->open_scene("Main_MenuS", &errors)) {
         for (const auto& e : errors) out << e << "\n";

@@ -71,13 +71,16 @@ std::optional<StoredValue> parse_value(const PrefsRequest& request, std::ostream
     return std::nullopt;
 }
 
-// Reading commands must not create a save that was never there.
-std::optional<Prefs> open_for(PrefsAction action, const std::string& path, std::ostream& err) {
+// Reading commands must not create a save that was never there. `damaged` tells that the file
+// had to be moved aside, as the game itself would have done.
+std::optional<Prefs> open_for(PrefsAction action, const std::string& path, std::ostream& err,
+                              bool& damaged) {
     std::error_code ec;
     if (action != PrefsAction::set && !std::filesystem::exists(path, ec)) return std::nullopt;
     std::string message;
     Prefs prefs = Prefs::open(path, &message);
-    if (!message.empty()) err << message << '\n';
+    damaged = !message.empty();
+    if (damaged) err << message << '\n';
     return prefs;
 }
 
@@ -98,7 +101,10 @@ int execute_prefs_request(const PrefsRequest& request, std::ostream& out, std::o
             value = parse_value(request, err);
             if (!value) return exit_failed;
         }
-        std::optional<Prefs> prefs = open_for(request.action, path, err);
+        bool damaged = false;
+        std::optional<Prefs> prefs = open_for(request.action, path, err, damaged);
+        // What a damaged save held cannot be read back: that is a failure, not an empty save.
+        if (damaged && request.action != PrefsAction::set) return exit_failed;
         switch (request.action) {
             case PrefsAction::list:
                 if (prefs) {

@@ -45,14 +45,33 @@ struct SliderBinding : Binding {};
 void run_binding(const Binding& binding, const char* owner_kind,
                  const std::optional<float>& slider_value = {});
 
+// A fraction that stays within 0..1 however it is set: from code, a file or a scenario
+// (NaN, from a 0/0 ratio, reads as empty).
+struct Fraction {
+    float value = 1.0f;
+    static float clamped(float amount) {
+        return std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+    }
+};
+
+template <>
+struct Codec<Fraction> {
+    static void load(Fraction& out, const json& in, LoadContext& ctx, const std::string& path) {
+        float amount = out.value;
+        Codec<float>::load(amount, in, ctx, path);
+        out.value = Fraction::clamped(amount);
+    }
+    static json save(const Fraction& v) { return v.value; }
+    static std::string inspect(const Fraction& v) { return format_number(v.value); }
+};
+
 class Image : public Behaviour {
   public:
     SpriteRef sprite;
     Color color;
 
-    // Always within 0..1, whatever a file or a caller gave (a 0/0 ratio reads as empty).
-    float fill_amount() const { return clamp_fill(fill_amount_); }
-    void set_fill_amount(float amount) { fill_amount_ = clamp_fill(amount); }
+    float fill_amount() const { return fill_amount_.value; }
+    void set_fill_amount(float amount) { fill_amount_.value = Fraction::clamped(amount); }
 
     template <class V>
     static void fields(V& v) {
@@ -62,11 +81,7 @@ class Image : public Behaviour {
     }
 
   private:
-    static float clamp_fill(float amount) {
-        return std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
-    }
-
-    float fill_amount_ = 1.0f;
+    Fraction fill_amount_;
 };
 
 class Text : public Behaviour {
@@ -114,6 +129,8 @@ class Slider : public Behaviour {
     void set_value(float new_value);
     // Sets the value without running the bindings (code that shows a stored setting).
     void set_value_without_notify(float new_value);
+    // A value a file gave outside the range is brought into it.
+    void awake() override { set_value_without_notify(value); }
 
     template <class V>
     static void fields(V& v) {

@@ -25,6 +25,9 @@ int Game_Controller::getAvailableLevels() {
 }
 
 void Game_Controller::unlockNextMission() {
+    // Until a mission selection has registered, the mission count is unknown (0); capping at it
+    // would lock every mission.
+    if (totalMissions <= 0) return;
     int next = lf::world().prefs().get_int(Saved_Keys::UnlockedMissions, 1) + 1;
     if (next >= totalMissions) next = totalMissions;
     lf::world().prefs().set_int(Saved_Keys::UnlockedMissions, next);

@@ -154,6 +154,21 @@ TEST(PrefsCommand, UsageErrorsExitWithTwo) {
     }
 }
 
+TEST(PrefsCommand, ReadingADamagedSaveFailsAndSaysWhereItWent) {
+    for (const char* command : {"list", "get"}) {
+        TempDir dir;
+        const std::string path = dir.file("save.db");
+        write_bytes(path, std::string(3000, '\x7f'));
+        std::vector<std::string> args{command};
+        if (std::string(command) == "get") args.push_back("Gold");
+        args.insert(args.end(), {"--save", path});
+        const CommandResult result = run(args);
+        EXPECT_EQ(result.status, 1) << command;
+        EXPECT_EQ(result.out, "") << command;
+        EXPECT_NE(result.err.find(path + ".damaged-1"), std::string::npos) << result.err;
+    }
+}
+
 TEST(PrefsCommand, DamagedSaveIsReportedAndReplaced) {
     TempDir dir;
     const std::string path = dir.file("save.db");

@@ -68,6 +68,8 @@ TEST_F(UiTest, FillAmountFromAFileIsClampedToo) {
     Image* gauge = object("Stage/Gauge").get_component<Image>();
     ASSERT_NE(gauge, nullptr);
     EXPECT_EQ(gauge->fill_amount(), 1.0f);  // the file says 2.5
+    // As the scene checker and the scenario runner read the field, too.
+    EXPECT_EQ(world.types().find("Image")->read_field(gauge, "fill_amount"), "1");
 }
 
 TEST_F(UiTest, ButtonClickRunsBindingsInOrderOnlyWhenActiveEnabledAndInteractable) {

@@ -167,6 +167,13 @@ TEST_F(GameControllerTest, OpeningAMissionIsCappedAtTheMissionCount) {
     EXPECT_EQ(game.getAailableMissions(), 9);
 }
 
+TEST_F(GameControllerTest, WithoutARegisteredMissionSelectionNoMissionIsLocked) {
+    Game_Controller& game = Game_Controller::Instance();
+    prefs().set_int("UnlockedMissions", 3);
+    game.unlockNextMission();
+    EXPECT_EQ(game.getAailableMissions(), 3);
+}
+
 TEST_F(GameControllerTest, WithFiveLevelsTheLevelFiveAndLastLevelRulesCoincide) {
     Game_Controller& game = Game_Controller::Instance();
     game.totalMissions = 5;

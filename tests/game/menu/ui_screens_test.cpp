@@ -93,9 +93,19 @@ TEST_F(Screens, TheHubReachesOnlyAnActiveSwitcher) {
     expect_shown(2, {0});
 }
 
+class WalletDisplay : public lf::Behaviour {
+  public:
+    int refreshed = 0;
+    void Refresh() { ++refreshed; }
+};
+
 TEST_F(Screens, ASecondHubInAReloadedSceneRemovesItselfAndTheEventsKeepTheirSubscribers) {
     ActionHandler* first = ActionHandler::instance.get();
     ASSERT_NE(first, nullptr);
+    lf::GameObject& kept = world.create_object("KeptDisplay");
+    world.keep_across_loads(kept);
+    WalletDisplay& display = kept.add_component<WalletDisplay>();
+    ActionHandler::ref_UpdateUI.subscribe(display, &WalletDisplay::Refresh);
     world.load_scene("Main_MenuS");
     run_frames(2);
 
@@ -105,6 +115,8 @@ TEST_F(Screens, ASecondHubInAReloadedSceneRemovesItselfAndTheEventsKeepTheirSubs
     EXPECT_EQ(ActionHandler::ref_UIScreens.size(), 1u);
     ActionHandler::setUIScreen(3);
     expect_shown(3, {0});
+    ActionHandler::Update_UI();
+    EXPECT_EQ(display.refreshed, 1);
 }
 
 TEST_F(Screens, AButtonOnAHiddenPanelCannotBeTapped) {
