@@ -396,18 +396,6 @@ void World::step(double real_seconds) {
     run_hooks(frame_end_);
 }
 
-void World::run_hooks(const std::vector<std::function<void()>>& hooks) {
-    // By index, on a copy: a hook may make a service that adds hooks of its own.
-    for (std::size_t i = 0; i < hooks.size(); ++i) {
-        auto hook = hooks[i];
-        try {
-            hook();
-        } catch (const std::exception& e) {
-            report_failure("a frame hook", e);
-        }
-    }
-}
-
 // ---- destruction ----
 
 void World::run_destroys() {
@@ -526,15 +514,7 @@ void World::switch_scene(std::string_view name, SceneSource::Built built) {
     for (GameObject* root : leaving) destroy_now(*root);
     scene_name_ = std::string(name);
     for (auto& root : built.roots) adopt(std::move(root));
-    // By index, on a copy: a hook may make a service that adds a hook of its own.
-    for (std::size_t i = 0; i < scene_opened_.size(); ++i) {
-        auto hook = scene_opened_[i];
-        try {
-            hook(scene_name_);
-        } catch (const std::exception& e) {
-            report_failure("a scene-opened hook", e);
-        }
-    }
+    run_hooks(scene_opened_, std::string_view(scene_name_));
 }
 
 }  // namespace lf

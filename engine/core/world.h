@@ -238,7 +238,18 @@ class World {
 
     template <class Hook>
     void run_pass(TickList& list, std::uint32_t Behaviour::*slot, const char* hook_name, Hook hook);
-    void run_hooks(const std::vector<std::function<void()>>& hooks);
+    // By index, on a copy: a hook may make a service that adds hooks of its own.
+    template <class... Args>
+    void run_hooks(const std::vector<std::function<void(Args...)>>& hooks, Args... args) {
+        for (std::size_t i = 0; i < hooks.size(); ++i) {
+            auto hook = hooks[i];
+            try {
+                hook(args...);
+            } catch (const std::exception& e) {
+                report_failure("a world hook", e);
+            }
+        }
+    }
     void resume_routines();
     void run_scheduled_calls();
     void run_destroys();

@@ -291,6 +291,11 @@ void Physics::State::place(Entry& entry, const glm::vec3& position, const glm::q
                            const glm::vec3& scale) {
     WorldShape shape = entry.collider->shape_at(position, rotation, scale);
     const bool reshape = !entry.shape || !same_dimensions(shape, entry.world);
+    // Level geometry is re-read every step; one that has not moved needs no new bounds.
+    if (!reshape && shape.center == entry.world.center && shape.rotation == entry.world.rotation &&
+        shape.segment_a == entry.world.segment_a && shape.segment_b == entry.world.segment_b) {
+        return;
+    }
     entry.world = shape;
     if (reshape) {
         if (entry.shape) bullet->removeCollisionObject(entry.object.get());
