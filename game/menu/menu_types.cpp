@@ -1,0 +1,23 @@
+#include "game/menu/menu_types.h"
+
+#include "engine/scene/register.h"
+#include "game/menu/ActionHandler.h"
+#include "game/menu/BaseUI.h"
+#include "game/menu/Level_SelectionUI.h"
+#include "game/menu/MainMenuUI.h"
+#include "game/menu/Mission_SelectionUI.h"
+#include "game/menu/Store_ScreenUI.h"
+#include "game/menu/TopBarUI.h"
+#include "game/menu/UIScreens.h"
+
+void register_menu_types(lf::TypeRegistry& registry) {
+    using lf::register_type;
+    register_type<ActionHandler>(registry, "ActionHandler");
+    register_type<UIScreens>(registry, "UIScreens");
+    register_type<BaseUI>(registry, "BaseUI");
+    register_type<Mission_SelectionUI>(registry, "Mission_SelectionUI");
+    register_type<Level_SelectionUI>(registry, "Level_SelectionUI");
+    register_type<Store_ScreenUI>(registry, "Store_ScreenUI");
+    register_type<MainMenuUI>(registry, "MainMenuUI");
+    register_type<TopBarUI>(registry, "TopBarUI");
+}
