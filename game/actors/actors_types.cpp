@@ -8,6 +8,7 @@
 #include "game/actors/DrawMiniMap.h"
 #include "game/actors/EditorMarkers.h"
 #include "game/actors/EnemyController.h"
+#include "game/actors/EnemyScript.h"
 #include "game/actors/LaserScript.h"
 #include "game/actors/LookAtPlayer.h"
 #include "game/actors/RootMotionOff.h"
@@ -18,6 +19,8 @@
 void register_actors_types(lf::TypeRegistry& registry) {
     using lf::register_type;
     register_type<LookAtPlayer>(registry, "LookAtPlayer");
+    register_type<EnemyScript>(registry, "EnemyScript");
+    register_type<HostageScript>(registry, "HostageScript");
     register_type<EnemyController>(registry, "EnemyController");
     register_type<Trigger_Missile>(registry, "Trigger_Missile");
     register_type<LaserScript>(registry, "LaserScript");
