@@ -9,6 +9,7 @@
 #include "game/actors/EditorMarkers.h"
 #include "game/actors/EnemyController.h"
 #include "game/actors/EnemyScript.h"
+#include "game/actors/HostageAI.h"
 #include "game/actors/LaserScript.h"
 #include "game/actors/LookAtPlayer.h"
 #include "game/actors/RootMotionOff.h"
@@ -22,6 +23,7 @@ void register_actors_types(lf::TypeRegistry& registry) {
     register_type<EnemyScript>(registry, "EnemyScript");
     register_type<HostageScript>(registry, "HostageScript");
     register_type<EnemyController>(registry, "EnemyController");
+    register_type<HostageAI>(registry, "HostageAI");
     register_type<Trigger_Missile>(registry, "Trigger_Missile");
     register_type<LaserScript>(registry, "LaserScript");
     register_type<ChangeTerrorist_M>(registry, "ChangeTerrorist_M");
