@@ -9,6 +9,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/scene/register.h"
 #include "game/actors/EnemyController.h"
 #include "kits/shooter/player_rig.h"
 #include "tests/support/world_fixture.h"
