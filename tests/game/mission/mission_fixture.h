@@ -5,14 +5,21 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/world.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/scene/load_context.h"
 #include "engine/ui/ui.h"
+#include "game/actors/LookAtPlayer.h"
 #include "game/core/Game_Controller.h"
 #include "game/mission/GameController.h"
 #include "game/mission/UI_helpingHand.h"
 #include "kits/shooter/damage_handler.h"
+#include "kits/shooter/hooks.h"
 #include "kits/shooter/weapons.h"
+#include "kits/weapons/weapons_hooks.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf::test {
@@ -40,6 +47,21 @@ class MissionTest : public WorldTest {
     template <class T>
     std::string field(T& component, const char* type, const char* name) {
         return *world.types().find(type)->read_field(&component, name);
+    }
+
+    template <class T>
+    void set_field(T& component, const char* type, const char* name, const nlohmann::json& value) {
+        LoadContext ctx("test", world.types(), nullptr, nullptr);
+        ASSERT_TRUE(world.types().find(type)->write_field(&component, name, value, ctx));
+        ASSERT_TRUE(ctx.errors().empty()) << ctx.errors().front();
+    }
+    float bomb_timer() { return std::stof(field(mission(), "GameController", "ref_bombTimer")); }
+
+    // How many log lines read exactly `line`.
+    std::size_t log_count(std::string_view line) {
+        std::size_t n = 0;
+        for (const auto& l : log().lines()) n += l.text == line;
+        return n;
     }
 
     std::string text(std::string_view path) { return object(path).get_component<Text>()->text; }

@@ -27,9 +27,9 @@ TEST_F(MissionSetUp, KillTargetAndBombTimeFollowTheLevel) {
         EXPECT_EQ(GameController::enemiesShouldDie, c.target);
         EXPECT_EQ(mission().target_count, c.target);
         EXPECT_EQ(text("Canvas/HUD/EnemiesCountLabel"), "0 / " + std::to_string(c.target));
-        EXPECT_EQ(std::stof(field(mission(), "GameController", "ref_bombTimer")), c.timer_at_setup);
+        EXPECT_EQ(bomb_timer(), c.timer_at_setup);
         mission().Plant_Bomb();
-        EXPECT_EQ(std::stof(field(mission(), "GameController", "ref_bombTimer")), c.timer_planted);
+        EXPECT_EQ(bomb_timer(), c.timer_planted);
     }
 }
 
