@@ -29,6 +29,8 @@ class MissionTest : public WorldTest {
     void open_mission(int level = 1, int mission = 1) {
         Game_Controller::Instance().selected_Mission = mission;
         Game_Controller::Instance().selected_Level = level;
+        // As the panels' buttons do before they leave a stopped run.
+        world.set_time_scale(1.0f);
         open("GamePlayRegion01");
         run_frames(1);
     }
