@@ -10,6 +10,7 @@
 #include "game/menu/Store_ScreenUI.h"
 #include "game/menu/TopBarUI.h"
 #include "game/menu/UIScreens.h"
+#include "game/menu/Video_Screen.h"
 #include "game/menu/Weapons_Screen.h"
 #include "game/menu/loadingScene.h"
 
@@ -25,5 +26,6 @@ void register_menu_types(lf::TypeRegistry& registry) {
     register_type<TopBarUI>(registry, "TopBarUI");
     register_type<Weapons_Screen>(registry, "Weapons_Screen");
     register_type<Exit_Screen>(registry, "Exit_Screen");
+    register_type<Video_Screen>(registry, "Video_Screen");
     register_type<loadingScene>(registry, "loadingScene");
 }
