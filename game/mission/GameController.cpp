@@ -183,7 +183,7 @@ void GameController::UpdateGameStatus() {
 void GameController::updateEnemiesCount() {
     lf::GameObject* label = lf::world().find("EnemiesCountLabel");
     if (!label) return;
-    if (auto* text = label->get_component<lf::Text>())
+    if (auto* text = label->get_component<lf::widgets::Label>())
         text->text = std::to_string(enemyDeathCounter) + " / " + std::to_string(enemiesShouldDie);
 }
 
@@ -191,6 +191,6 @@ void GameController::addScoreMethod() {
     if (!addScore) return;
     if (!scorePopUp.empty()) lf::world().instantiate(scorePopUp.name);
     score += 20;
-    if (lf::Text* label = scoreLabel.get()) label->text = std::to_string(score);
+    if (lf::widgets::Label* label = scoreLabel.get()) label->text = std::to_string(score);
     addScore = false;
 }

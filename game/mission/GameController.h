@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/scene/asset_ref.h"
 #include "engine/ui/ui.h"
+#include "kits/widgets/display.h"
 
 class GameController : public lf::Behaviour {
   public:
@@ -38,7 +39,7 @@ class GameController : public lf::Behaviour {
     lf::Ref<lf::GameObject> h1;
     lf::Ref<lf::GameObject> h2;
     lf::Ref<lf::GameObject> h3;
-    lf::Ref<lf::Text> scoreLabel;
+    lf::Ref<lf::widgets::Label> scoreLabel;
     lf::TemplateRef scorePopUp;
     lf::Ref<lf::GameObject> ref_StartingPanel;
     std::vector<lf::Ref<lf::GameObject>> ref_canvasOBJ;

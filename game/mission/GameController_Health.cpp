@@ -48,6 +48,10 @@ void GameController::update_Medikit() {
 }
 
 void GameController::updatePlayerHealthBar() {
+    if (lf::GameObject* bar = lf::world().find("PlayerHealthBar")) {
+        if (auto* sprite = bar->get_component<lf::widgets::Sprite>())
+            sprite->width = static_cast<int>(playerHealthBarWidth);
+    }
     if (playerHealthBarWidth <= 5.0f) fail_mission();
 }
 

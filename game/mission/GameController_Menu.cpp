@@ -16,6 +16,7 @@ void GameController::resumeMethodVREL() {
 }
 
 void GameController::restartMethod() {
+    Mission_Calls::Rewarded_Video();
     Mission_Calls::Music("playButtonsSound");
     lf::world().set_time_scale(1.0f);
     lf::world().load_scene("Loading");

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/config/settings.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
 #include "game/core/Saved_Keys.h"
 #include "game/mission/GameController.h"
 #include "game/mission/Mission_Calls.h"
+#include "kits/ads/rewarded.h"
+#include "kits/leaderboard/leaderboard.h"
 
 namespace {
 
@@ -19,8 +22,8 @@ void show(const lf::Ref<lf::GameObject>& object, bool shown) {
     if (lf::GameObject* o = object.get()) o->set_active(shown);
 }
 
-void set_label(const lf::Ref<lf::Text>& label, std::string text) {
-    if (lf::Text* t = label.get()) t->text = std::move(text);
+void set_label(const lf::Ref<lf::widgets::Label>& label, std::string text) {
+    if (lf::widgets::Label* l = label.get()) l->text = std::move(text);
 }
 
 }  // namespace
@@ -29,6 +32,11 @@ void GameOverController::awake() {
     if (lf::GameObject* music = lf::world().find("SoundController")) {
         if (!music->get_component<lf::AudioListener>()) music->add_component<lf::AudioListener>();
     }
+    auto& rewarded = lf::world().service<lf::ads::Rewarded>();
+    if (rewarded.is_supported())
+        rewarded.initialise(lf::world().service<lf::Settings>().text("ads.rewarded.game_id"));
+    else
+        lf::debug_log("Platform not supported");
 }
 
 void GameOverController::start() {
@@ -37,6 +45,7 @@ void GameOverController::start() {
         Mission_Calls::Ads("ShowInterstitialAds");
         lf::debug_log("level complete ads");
     } else {
+        Mission_Calls::Rewarded_Video();
         lf::debug_log("level failed ads");
         Mission_Calls::Ads("ShowInterstitialAds");
     }
@@ -63,6 +72,9 @@ void GameOverController::start() {
         prefs().set_int(Saved_Keys::HighScore, score);
     }
     set_label(scoreValue, std::to_string(score));
+    lf::world().service<lf::leaderboard::Leaderboard>().report_score(
+        lf::world().service<lf::Settings>().text("leaderboard.id"),
+        prefs().get_int(Saved_Keys::HighScore, 0));
 
     Saved_Keys::Write_Default(Saved_Keys::AcheivedScoreCounter, 0);
     scoreAcheivements();

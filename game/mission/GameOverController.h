@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "engine/ui/ui.h"
+#include "kits/widgets/display.h"
 
 class GameOverController : public lf::Behaviour {
   public:
@@ -16,9 +16,9 @@ class GameOverController : public lf::Behaviour {
     lf::Ref<lf::GameObject> highScoreLabe;
     lf::Ref<lf::GameObject> acheivmentScore;
     lf::Ref<lf::GameObject> acheivmentLevel;
-    lf::Ref<lf::Text> scoreValue;
-    lf::Ref<lf::Text> acheivmentScoreLabel;
-    lf::Ref<lf::Text> acheivmentLevelLabel;
+    lf::Ref<lf::widgets::Label> scoreValue;
+    lf::Ref<lf::widgets::Label> acheivmentScoreLabel;
+    lf::Ref<lf::widgets::Label> acheivmentLevelLabel;
 
     void awake() override;
     void start() override;

@@ -9,6 +9,7 @@
 #include "game/menu/Click_Pattern.h"
 #include "game/mission/GameController.h"
 #include "game/mission/Mission_Calls.h"
+#include "kits/ads/rewarded.h"
 
 void GamePlayCanvasPanel::awake() {
     Game_Controller& game = Game_Controller::Instance();
@@ -71,7 +72,13 @@ void GamePlayCanvasPanel::GameFail() {
 }
 
 void GamePlayCanvasPanel::show_custom_Videos() {
-    Mission_Calls::Ads("ShowInterstitialAds");
+    auto& rewarded = lf::world().service<lf::ads::Rewarded>();
+    if (!rewarded.is_ready()) {
+        Mission_Calls::Ads("ShowInterstitialAds");
+        return;
+    }
+    Mission_Calls::Rewarded_Video();
+    rewarded.show();
 }
 
 void GamePlayCanvasPanel::ResetTime() {

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "game/audio/Sound_Controller.h"
 #include "game/core/Game_Controller.h"
+#include "kits/ads/rewarded.h"
 
 namespace Mission_Calls {
 
@@ -19,6 +20,14 @@ void Music(std::string_view operation) {
 void Ads(std::string_view operation) {
     if (lf::GameObject* ads = lf::world().find("AdwellAds"))
         lf::world().send_message(*ads, operation, {}, false);
+}
+
+void Rewarded_Video() {
+    lf::ads::ShowOptions options;
+    options.result_callback = [](lf::ads::ShowResult result) {
+        lf::debug_log(lf::ads::result_name(result));
+    };
+    lf::world().service<lf::ads::Rewarded>().show(std::nullopt, std::move(options));
 }
 
 }  // namespace Mission_Calls

@@ -13,5 +13,7 @@ void Sound(std::string_view operation);
 void Music(std::string_view operation);
 // "ShowInterstitialAds" or "ShowVideoAds" on the scene object "AdwellAds".
 void Ads(std::string_view operation);
+// A rewarded video at the default placement whose result only goes to the debug log.
+void Rewarded_Video();
 
 }  // namespace Mission_Calls

@@ -20,6 +20,7 @@
 #include "kits/shooter/hooks.h"
 #include "kits/shooter/weapons.h"
 #include "kits/weapons/weapons_hooks.h"
+#include "kits/widgets/display.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf::test {
@@ -66,7 +67,11 @@ class MissionTest : public WorldTest {
         return n;
     }
 
-    std::string text(std::string_view path) { return object(path).get_component<Text>()->text; }
+    // The text of the engine's Text or of the toolkit's Label at `path`.
+    std::string text(std::string_view path) {
+        if (auto* shown = object(path).get_component<Text>()) return shown->text;
+        return object(path).get_component<widgets::Label>()->text;
+    }
 
     // Every live object of that name, in hierarchy order.
     std::vector<GameObject*> named(std::string_view name) {

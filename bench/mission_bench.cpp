@@ -1,0 +1,59 @@
+// Mission benchmark: one frame of GamePlayRegion01 with a full wave alive and the bomb counting
+// down, and the scene's load with its navigation mesh already cached. Figures are medians over
+// repetitions:
+//   mission_frame_us: X   (goal 250 or less)
+//   mission_load_ms: X    (goal 30 or less)
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "bench/median_figures.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui.h"
+#include "game/mission/GameController.h"
+
+namespace {
+
+constexpr double frame_seconds = 1.0 / 60.0;
+
+void mission_frame(benchmark::State& state) {
+    auto world = lf::make_world({});
+    std::vector<std::string> errors;
+    if (!world->open_scene("GamePlayRegion01", &errors)) {
+        state.SkipWithError(errors.empty() ? "the scene did not open" : errors.front().c_str());
+        return;
+    }
+    world->step(frame_seconds);
+    world->find_path("Canvas/StartingPanel/Start")->get_component<lf::Button>()->click();
+    // The wave is out by 0.6 s; the bomb counts from 16 s at the latest.
+    for (int i = 0; i < 60 * 17; ++i) world->step(frame_seconds);
+    for (auto _ : state) {
+        world->step(frame_seconds);
+        benchmark::ClobberMemory();
+    }
+    state.counters["enemies"] = world->find_first<GameController>()->created_Obj;
+}
+BENCHMARK(mission_frame)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void mission_load(benchmark::State& state) {
+    auto world = lf::make_world({});
+    world->open_scene("GamePlayRegion01");  // builds and caches the navigation mesh
+    for (auto _ : state) {
+        state.PauseTiming();
+        world->open_scene("Main_MenuS");
+        state.ResumeTiming();
+        world->open_scene("GamePlayRegion01");
+    }
+}
+BENCHMARK(mission_load)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto s = lf::bench::run_for_medians(argc, argv);
+    if (s.count("mission_frame")) std::printf("mission_frame_us: %.1f\n", s["mission_frame"] * 1e6);
+    if (s.count("mission_load")) std::printf("mission_load_ms: %.2f\n", s["mission_load"] * 1e3);
+    return 0;
+}
