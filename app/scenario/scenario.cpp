@@ -321,6 +321,7 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
          }},
         {"expect log", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
         {"expect nolog", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
+        {"expect opened", [](Reader& r, Step& s) { s.args = {text_arg(r, "an \"address\"")}; }},
     };
     return table;
 }

@@ -330,6 +330,18 @@ Result expect_nolog(World& world, const Step& step) {
     return pass();
 }
 
+Result expect_opened(World& world, const Step& step) {
+    const std::string& want = std::get<std::string>(value_arg(step, 0));
+    const auto* urls = dynamic_cast<const RecordingUrlOpener*>(world.platform().urls.get());
+    if (!urls) throw CannotRun{"a recording address opener", "the system's"};
+    for (const std::string& opened : urls->opened) {
+        if (opened == want) return pass();
+    }
+    std::string got = "addresses opened: " + std::to_string(urls->opened.size());
+    if (!urls->opened.empty()) got += ", the last " + quote(urls->opened.back());
+    return mismatch("opened " + quote(want), got);
+}
+
 using StepFunction = Result (*)(World&, const Step&);
 
 const std::map<std::string, StepFunction, std::less<>>& step_table() {
@@ -353,6 +365,7 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"expect timescale", expect_timescale},
         {"expect log", expect_log},
         {"expect nolog", expect_nolog},
+        {"expect opened", expect_opened},
     };
     return table;
 }

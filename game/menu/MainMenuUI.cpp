@@ -1,6 +1,7 @@
 #include "game/menu/MainMenuUI.h"
 
 #include "engine/core/world.h"
+#include "game/core/App_Store.h"
 #include "game/core/Game_Controller.h"
 #include "game/menu/ActionHandler.h"
 #include "game/menu/Click_Pattern.h"
@@ -57,6 +58,10 @@ void MainMenuUI::Menu_Button(std::string name) {
     if (name == "Play") {
         showInterstitail();
         ActionHandler::setUIScreen(1);
+    } else if (name == "MoreApps" || name == "RateUs") {
+        Open_App_Store_Page(App_Store_Page::Developer);
+    } else if (name == "Game_Featured") {
+        Open_App_Store_Page(App_Store_Page::Details);
     } else if (name == "Setting") {
         Show(SettingDialouge);
     } else if (name == "FreeCoins") {

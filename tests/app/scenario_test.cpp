@@ -80,6 +80,8 @@ TEST(ScenarioGrammar, EachStepFormReadsItsArguments) {
         {"expect scene Main_MenuS", "expect scene | Main_MenuS"},
         {"expect timescale 0", "expect timescale | s=0"},
         {"expect log \"UIScreens: no screen 9\"", "expect log | text \"UIScreens: no screen 9\""},
+        {"expect opened \"http://127.0.0.1/a?id=\"",
+         "expect opened | text \"http://127.0.0.1/a?id=\""},
         {"expect nolog \"\"", "expect nolog | text \"\""},
     };
     for (const auto& [line, expected] : cases) {
@@ -96,10 +98,11 @@ TEST(ScenarioGrammar, ALineThatIsNotAStepSaysWhatWasExpected) {
         {"clik Canvas/Play", R"(expected a step, got "clik Canvas/Play")"},
         {"\"load\" Main_MenuS", R"(expected a step, got "\"load\" Main_MenuS")"},
         {"expect",
-         "expected pref, field, active, text, scene, timescale, log or nolog after expect, got the "
+         "expected pref, field, active, text, scene, timescale, log, nolog or opened after expect, "
+         "got the "
          "end of the line"},
         {"expect foo 1",
-         R"(expected pref, field, active, text, scene, timescale, log or nolog after expect, got "foo")"},
+         R"(expected pref, field, active, text, scene, timescale, log, nolog or opened after expect, got "foo")"},
         {"pref get Gold", R"(expected set after pref, got "get")"},
         {"load", "expected a scene name, got the end of the line"},
         {"load \"\"", "expected a scene name, got an empty text"},
