@@ -359,6 +359,10 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
          }},
         {"expect log", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
         {"expect nolog", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
+        {"expect audible",
+         [](Reader& r, Step& s) {
+             s.args = {name_arg(r, "an object path"), bool_arg(r)};
+         }},
         {"ads rewarded", ads_rewarded},
         {"ads supported", [](Reader& r, Step& s) { s.args = {bool_arg(r)}; }},
         {"ads config", ads_config},

@@ -37,6 +37,8 @@ namespace lf {
 //   expect scene NAME                    string
 //   expect timescale X                   double
 //   expect log "TEXT" | expect nolog "TEXT"               Value (text)
+//   expect audible PATH true|false       string, Value (bool): some audio source on the object
+//                                        plays (clip or one-shot), unmuted, above volume 0
 //   ads rewarded ready|notready          Value (bool)
 //   ads rewarded result Failed|Skipped|Finished           Value (text)
 //   ads supported true|false             Value (bool)

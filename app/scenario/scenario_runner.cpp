@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/codec.h"
@@ -331,6 +332,16 @@ Result expect_nolog(World& world, const Step& step) {
     return pass();
 }
 
+Result expect_audible(World& world, const Step& step) {
+    const std::string& path = text_arg(step, 0);
+    const bool want = std::get<bool>(value_arg(step, 1));
+    bool have = false;
+    for (const AudioSource* source : object_at(world, path).get_components<AudioSource>())
+        have = have || (source->is_playing() && !source->mute() && source->volume() > 0.0f);
+    if (want == have) return pass();
+    return mismatch(path + " audible " + (want ? "true" : "false"), have ? "true" : "false");
+}
+
 Result ads_rewarded(World& world, const Step& step) {
     auto& rewarded = world.service<ads::Rewarded>();
     const Value& v = value_arg(step, 0);
@@ -402,6 +413,7 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"expect timescale", expect_timescale},
         {"expect log", expect_log},
         {"expect nolog", expect_nolog},
+        {"expect audible", expect_audible},
         {"ads rewarded", ads_rewarded},
         {"ads supported", ads_supported},
         {"ads config", ads_config},
