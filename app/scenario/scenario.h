@@ -37,6 +37,14 @@ namespace lf {
 //   expect scene NAME                    string
 //   expect timescale X                   double
 //   expect log "TEXT" | expect nolog "TEXT"               Value (text)
+//   expect audible PATH true|false       string, Value (bool): some audio source on the object
+//                                        plays (clip or one-shot), unmuted, above volume 0
+//   ads rewarded ready|notready          Value (bool)
+//   ads rewarded result Failed|Skipped|Finished           Value (text)
+//   ads supported true|false             Value (bool)
+//   ads config loaded|failed             Value (bool: loaded)
+//   ads clear
+//   expect ads "REQUEST", "REQUEST", ... | expect ads none     json (a list of texts)
 //   expect opened "ADDRESS"              Value (text): the address was handed to the platform
 //
 // ARG and VALUE: an integer (32-bit), a number with a dot (0.5, -2.), a "text", or true/false.

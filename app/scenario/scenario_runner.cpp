@@ -7,12 +7,14 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/codec.h"
 #include "engine/scene/load_context.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/ui.h"
+#include "kits/ads/ads.h"
 
 namespace lf {
 
@@ -342,6 +344,64 @@ Result expect_opened(World& world, const Step& step) {
     return mismatch("opened " + quote(want), got);
 }
 
+Result expect_audible(World& world, const Step& step) {
+    const std::string& path = text_arg(step, 0);
+    const bool want = std::get<bool>(value_arg(step, 1));
+    bool have = false;
+    for (const AudioSource* source : object_at(world, path).get_components<AudioSource>())
+        have = have || (source->is_playing() && !source->mute() && source->volume() > 0.0f);
+    if (want == have) return pass();
+    return mismatch(path + " audible " + (want ? "true" : "false"), have ? "true" : "false");
+}
+
+Result ads_rewarded(World& world, const Step& step) {
+    auto& rewarded = world.service<ads::Rewarded>();
+    const Value& v = value_arg(step, 0);
+    if (kind_of(v) == ValueKind::boolean) {
+        rewarded.ready = std::get<bool>(v);
+    } else {
+        rewarded.result = *ads::result_named(std::get<std::string>(v));
+    }
+    return pass();
+}
+
+Result ads_supported(World& world, const Step& step) {
+    world.service<ads::Rewarded>().supported = std::get<bool>(value_arg(step, 0));
+    return pass();
+}
+
+Result ads_config(World& world, const Step& step) {
+    auto& mediation = world.service<ads::Mediation>();
+    if (std::get<bool>(value_arg(step, 0))) {
+        mediation.report_config_loaded();
+    } else {
+        mediation.report_config_failed("the configuration did not load");
+    }
+    return pass();
+}
+
+Result ads_clear(World& world, const Step&) {
+    world.service<ads::StandIn>().clear_requests();
+    return pass();
+}
+
+std::string show_requests(const std::vector<std::string>& requests) {
+    if (requests.empty()) return "none";
+    std::string out;
+    for (const auto& r : requests) out += (out.empty() ? "" : ", ") + quote(r);
+    return out;
+}
+
+// Compares every request since the start, the last `ads clear` or the last `expect ads`.
+Result expect_ads(World& world, const Step& step) {
+    auto& stand_in = world.service<ads::StandIn>();
+    const auto want = std::get<nlohmann::json>(step.args[0]).get<std::vector<std::string>>();
+    const std::vector<std::string> have = stand_in.requests();
+    stand_in.clear_requests();
+    if (want == have) return pass();
+    return mismatch("ads " + show_requests(want), show_requests(have));
+}
+
 using StepFunction = Result (*)(World&, const Step&);
 
 const std::map<std::string, StepFunction, std::less<>>& step_table() {
@@ -365,6 +425,12 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"expect timescale", expect_timescale},
         {"expect log", expect_log},
         {"expect nolog", expect_nolog},
+        {"expect audible", expect_audible},
+        {"ads rewarded", ads_rewarded},
+        {"ads supported", ads_supported},
+        {"ads config", ads_config},
+        {"ads clear", ads_clear},
+        {"expect ads", expect_ads},
         {"expect opened", expect_opened},
     };
     return table;

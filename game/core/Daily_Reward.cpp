@@ -12,6 +12,7 @@
 #include "game/core/Saved_Keys.h"
 #include "game/core/Store_Inventroy.h"
 #include "game/menu/Click_Pattern.h"
+#include "game/services/Adwell_Ads.h"
 #include "kits/ads/rewarded.h"
 
 namespace {
@@ -92,9 +93,7 @@ void Daily_Reward::StartCounter(int hours) {
     CheckDailyBonus();
     if (const Get_Daily_Bonus* day = Day_Pressed())
         addInventory(std::string(lf::Codec<item_Type>::name_of(day->selected_Item)));
-    world().service<lf::ads::Rewarded>().show(std::nullopt, {[](lf::ads::ShowResult result) {
-                                                  lf::debug_log(lf::ads::result_name(result));
-                                              }});
+    world().service<lf::ads::Rewarded>().show(std::nullopt, Logging_Rewarded_Options());
 }
 
 void Daily_Reward::SetDate() {

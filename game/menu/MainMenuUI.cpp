@@ -1,11 +1,13 @@
 #include "game/menu/MainMenuUI.h"
 
 #include "engine/core/world.h"
+#include "game/audio/Sound_Controller.h"
 #include "game/core/App_Store.h"
 #include "game/core/Game_Controller.h"
 #include "game/menu/ActionHandler.h"
 #include "game/menu/Click_Pattern.h"
 #include "game/menu/TopBarUI.h"
+#include "game/services/Adwell_Ads.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ void MainMenuUI::start() {
     Hide(Video_Dialouge);
     Hide(SettingDialouge);
     Hide(ExitDialouge);
+    if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get())
+        sound->Play_backGroundMusic();
 }
 
 void MainMenuUI::on_disable() {
@@ -73,6 +77,11 @@ void MainMenuUI::Menu_Button(std::string name) {
     }
 }
 
-void MainMenuUI::ShowChart() {}
+void MainMenuUI::ShowChart() {
+    Show_Video_Ads();
+    lf::debug_log("ShowChart");
+}
 
-void MainMenuUI::showInterstitail() {}
+void MainMenuUI::showInterstitail() {
+    Show_Interstitial_Ads();
+}

@@ -4,6 +4,7 @@
 #include "game/core/Game_Controller.h"
 #include "game/core/Store_Inventroy.h"
 #include "game/menu/Click_Pattern.h"
+#include "game/services/Adwell_Ads.h"
 #include "kits/ads/rewarded.h"
 
 namespace {
@@ -21,6 +22,7 @@ void Video_Screen::on_enable() {
         Say(description_Dialouge, "Video Is Not Available Please Try Again Later Thanks!");
         return;
     }
+    Show_Video_Ads();
     awaiting_result = true;
     // The offer may be gone by the time the video ends.
     world().service<lf::ads::Rewarded>().show(
@@ -31,7 +33,9 @@ void Video_Screen::on_enable() {
 }
 
 bool Video_Screen::Video_Status() {
-    return isvideoavailable;
+    if (!isvideoavailable) return false;
+    Show_Video_Ads();
+    return true;
 }
 
 void Video_Screen::AdCallbackhandler(int result) {
