@@ -47,6 +47,15 @@ namespace lf {
 // A PATH is a path from the top ("Canvas/HUD/Pause") or "//NAME": an object named NAME anywhere
 // in the loaded scenes, the first active one in hierarchy order if any, else the first one.
 // KEY is a key name of engine/input/key.h ("w", "space", "escape"); coordinates are world units.
+//   expect audible PATH true|false       string, Value (bool): some audio source on the object
+//                                        plays (clip or one-shot), unmuted, above volume 0
+//   ads rewarded ready|notready          Value (bool)
+//   ads rewarded result Failed|Skipped|Finished           Value (text)
+//   ads supported true|false             Value (bool)
+//   ads config loaded|failed             Value (bool: loaded)
+//   ads clear
+//   expect ads "REQUEST", "REQUEST", ... | expect ads none     json (a list of texts)
+//   expect opened "ADDRESS"              Value (text): the address was handed to the platform
 //
 // ARG and VALUE: an integer (32-bit), a number with a dot (0.5, -2.), a "text", or true/false.
 // To add a step: a form in scenario.cpp's table and a function in scenario_runner.cpp's.

@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/asset_library.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/load_context.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/ui.h"
+#include "kits/ads/ads.h"
 
 namespace lf {
 
@@ -413,6 +415,74 @@ Result expect_near(World& world, const Step& step) {
     if (glm::distance(at, point) <= radius) return pass();
     return mismatch(path + " within " + format_number(radius) + " of " + show_point(point),
                     show_point(at));
+Result expect_opened(World& world, const Step& step) {
+    const std::string& want = std::get<std::string>(value_arg(step, 0));
+    const auto* urls = dynamic_cast<const RecordingUrlOpener*>(world.platform().urls.get());
+    if (!urls) throw CannotRun{"a recording address opener", "the system's"};
+    for (const std::string& opened : urls->opened) {
+        if (opened == want) return pass();
+    }
+    std::string got = "addresses opened: " + std::to_string(urls->opened.size());
+    if (!urls->opened.empty()) got += ", the last " + quote(urls->opened.back());
+    return mismatch("opened " + quote(want), got);
+}
+
+Result expect_audible(World& world, const Step& step) {
+    const std::string& path = text_arg(step, 0);
+    const bool want = std::get<bool>(value_arg(step, 1));
+    bool have = false;
+    for (const AudioSource* source : object_at(world, path).get_components<AudioSource>())
+        have = have || (source->is_playing() && !source->mute() && source->volume() > 0.0f);
+    if (want == have) return pass();
+    return mismatch(path + " audible " + (want ? "true" : "false"), have ? "true" : "false");
+}
+
+Result ads_rewarded(World& world, const Step& step) {
+    auto& rewarded = world.service<ads::Rewarded>();
+    const Value& v = value_arg(step, 0);
+    if (kind_of(v) == ValueKind::boolean) {
+        rewarded.ready = std::get<bool>(v);
+    } else {
+        rewarded.result = *ads::result_named(std::get<std::string>(v));
+    }
+    return pass();
+}
+
+Result ads_supported(World& world, const Step& step) {
+    world.service<ads::Rewarded>().supported = std::get<bool>(value_arg(step, 0));
+    return pass();
+}
+
+Result ads_config(World& world, const Step& step) {
+    auto& mediation = world.service<ads::Mediation>();
+    if (std::get<bool>(value_arg(step, 0))) {
+        mediation.report_config_loaded();
+    } else {
+        mediation.report_config_failed("the configuration did not load");
+    }
+    return pass();
+}
+
+Result ads_clear(World& world, const Step&) {
+    world.service<ads::StandIn>().clear_requests();
+    return pass();
+}
+
+std::string show_requests(const std::vector<std::string>& requests) {
+    if (requests.empty()) return "none";
+    std::string out;
+    for (const auto& r : requests) out += (out.empty() ? "" : ", ") + quote(r);
+    return out;
+}
+
+// Compares every request since the start, the last `ads clear` or the last `expect ads`.
+Result expect_ads(World& world, const Step& step) {
+    auto& stand_in = world.service<ads::StandIn>();
+    const auto want = std::get<nlohmann::json>(step.args[0]).get<std::vector<std::string>>();
+    const std::vector<std::string> have = stand_in.requests();
+    stand_in.clear_requests();
+    if (want == have) return pass();
+    return mismatch("ads " + show_requests(want), show_requests(have));
 }
 
 using StepFunction = Result (*)(World&, const Step&);
@@ -444,6 +514,13 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"press", press},
         {"hold", hold},
         {"expect near", expect_near},
+        {"expect audible", expect_audible},
+        {"ads rewarded", ads_rewarded},
+        {"ads supported", ads_supported},
+        {"ads config", ads_config},
+        {"ads clear", ads_clear},
+        {"expect ads", expect_ads},
+        {"expect opened", expect_opened},
     };
     return table;
 }

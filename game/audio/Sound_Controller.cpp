@@ -12,8 +12,58 @@ void Sound_Controller::awake() {
     Keep_First_Instance(*this, _instance, &Game_Controller::ref_soundController);
 }
 
-void Sound_Controller::_BtnSound() {
+bool Sound_Controller::SoundOn() const {
     Constants* settings = Game_Controller::Instance().ref_Constants.get();
-    if (!settings || !settings->_Get_Sound_Status()) return;
-    if (lf::AudioSource* audio = ref_audio.get()) audio->play_one_shot(ButtonSound);
+    return settings && settings->_Get_Sound_Status();
+}
+
+void Sound_Controller::PlayOnce(const lf::ClipRef& clip) {
+    if (!SoundOn()) return;
+    if (lf::AudioSource* audio = ref_audio.get()) audio->play_one_shot(clip);
+}
+
+void Sound_Controller::PlayNext(const std::vector<lf::ClipRef>& list, int& index) {
+    if (list.empty() || !SoundOn()) return;
+    // An index set out of range from outside starts the rotation over instead of reading past it.
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) index = 0;
+    if (lf::AudioSource* audio = ref_audio.get()) audio->play_one_shot(list[index]);
+    index = (index + 1) % static_cast<int>(list.size());
+}
+
+void Sound_Controller::_BtnSound() {
+    PlayOnce(ButtonSound);
+}
+
+void Sound_Controller::ref_bomb_Planted() {
+    PlayOnce(ref_bombPlanted);
+}
+
+void Sound_Controller::ref_bomb_Difused() {
+    PlayOnce(ref_bombDefused);
+}
+
+void Sound_Controller::ref_terrorist_Wins() {
+    PlayOnce(ref_terrorsitWin);
+}
+
+void Sound_Controller::playGameComplete() {
+    PlayOnce(gameComplete);
+}
+
+void Sound_Controller::playGameFailed() {
+    PlayOnce(gameFailed);
+}
+
+void Sound_Controller::playDeathVoice() {
+    PlayNext(DeathVoiceOvers, death_voiceIndex);
+}
+
+void Sound_Controller::playVoiceOvers() {
+    PlayNext(VoiceOvers, voiceIndex);
+}
+
+void Sound_Controller::Play_backGroundMusic() {
+    Constants* settings = Game_Controller::Instance().ref_Constants.get();
+    if (!settings || !settings->_Get_Music_Status()) return;
+    if (lf::AudioSource* music = ref_AudioSourceBG.get()) music->play();
 }

@@ -6,11 +6,14 @@
 
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
+#include "game/core/App_Store.h"
 #include "game/core/Date_Text.h"
 #include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
 #include "game/core/Store_Inventroy.h"
 #include "game/menu/Click_Pattern.h"
+#include "game/services/Adwell_Ads.h"
+#include "kits/ads/rewarded.h"
 
 namespace {
 
@@ -90,6 +93,7 @@ void Daily_Reward::StartCounter(int hours) {
     CheckDailyBonus();
     if (const Get_Daily_Bonus* day = Day_Pressed())
         addInventory(std::string(lf::Codec<item_Type>::name_of(day->selected_Item)));
+    world().service<lf::ads::Rewarded>().show(std::nullopt, Logging_Rewarded_Options());
 }
 
 void Daily_Reward::SetDate() {
@@ -196,6 +200,8 @@ void Daily_Reward::Panel_Button(std::string name) {
     } else if (name == "OK") {
         Set_Shown(Reward_Dialouge, false);
         isRewardedDialougeActive = true;
+    } else if (name == "Santa") {
+        Open_App_Store_Page(App_Store_Page::Details);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/config/settings.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
 #include "game/core/Saved_Keys.h"
@@ -11,12 +12,23 @@ int Game_Controller::getAailableMissions() {
     return lf::world().prefs().get_int(Saved_Keys::UnlockedMissions, 1);
 }
 
+namespace {
+
+// Until a selection screen has registered its count, the count is the game's setting.
+int Count_Or_Setting(int registered, std::string_view setting) {
+    if (registered > 0) return registered;
+    const lf::Settings& settings = lf::world().service<lf::Settings>();
+    return settings.has(setting) ? settings.integer(setting) : 0;
+}
+
+}  // namespace
+
 int Game_Controller::getTotalMissions() {
-    return totalMissions;
+    return Count_Or_Setting(totalMissions, "game.missions");
 }
 
 int Game_Controller::getTotalLevels() {
-    return totalLevels;
+    return Count_Or_Setting(totalLevels, "game.levels");
 }
 
 int Game_Controller::getAvailableLevels() {
@@ -25,11 +37,12 @@ int Game_Controller::getAvailableLevels() {
 }
 
 void Game_Controller::unlockNextMission() {
-    // Until a mission selection has registered, the mission count is unknown (0); capping at it
-    // would lock every mission.
-    if (totalMissions <= 0) return;
+    // With no mission count at all (no selection registered, no setting), capping at 0 would
+    // lock every mission.
+    const int missions = getTotalMissions();
+    if (missions <= 0) return;
     int next = lf::world().prefs().get_int(Saved_Keys::UnlockedMissions, 1) + 1;
-    if (next >= totalMissions) next = totalMissions;
+    if (next >= missions) next = missions;
     lf::world().prefs().set_int(Saved_Keys::UnlockedMissions, next);
 }
 
@@ -45,7 +58,8 @@ void Game_Controller::unlockNextLevel() {
 
     // Level 5 of the newest open mission opens the next mission; the level itself advances on
     // the next call for the same win, when this rule no longer holds.
-    if (l == 5 && m == getAailableMissions() && m < totalMissions) {
+    const int missions = getTotalMissions();
+    if (l == 5 && m == getAailableMissions() && m < missions) {
         unlockNextMission();
         return;
     }
@@ -54,9 +68,9 @@ void Game_Controller::unlockNextLevel() {
     lf::debug_log("selected_Level" + std::to_string(l) + "getTotalLevels" +
                   std::to_string(getTotalLevels()) + "selected_Mission" + std::to_string(m) +
                   "avaialbe Missions" + std::to_string(getAailableMissions()) + "selected_Mission" +
-                  std::to_string(m) + "Get Total MIssion" + std::to_string(totalMissions));
+                  std::to_string(m) + "Get Total MIssion" + std::to_string(missions));
 
-    if (l == getTotalLevels() && m == getAailableMissions() && m < totalMissions) {
+    if (l == getTotalLevels() && m == getAailableMissions() && m < missions) {
         unlockNextMission();
         return;
     }

@@ -34,7 +34,7 @@ class Game_Controller : public Singleton<Game_Controller> {
     lf::Ref<GameController> ref_gameController;
     lf::Ref<UI_helpingHand> ref_UIHelpingHand;
     // Copied from the selection screens when they register, so the counts stay readable after
-    // the menu scene is gone.
+    // the menu scene is gone; until then (0) the counts are the game's settings.
     int totalMissions = 0;
     int totalLevels = 0;
     int selected_Mission = 1;

@@ -1,5 +1,6 @@
 #include "game/menu/Exit_Screen.h"
 
+#include "engine/config/settings.h"
 #include "engine/core/world.h"
 #include "game/menu/Click_Pattern.h"
 
@@ -22,7 +23,12 @@ void Exit_Screen::Tile_Pressed(int Id) {
         lf::error_log("Exit_Screen: no promotion tile " + std::to_string(Id));
         return;
     }
-    const std::string& link = ref_Hot_Games[static_cast<std::size_t>(Id)].game_Link;
+    std::string link = ref_Hot_Games[static_cast<std::size_t>(Id)].game_Link;
+    const lf::Settings& settings = world().service<lf::Settings>();
+    if (link.empty() && settings.has("promotion.tiles")) {
+        const auto tiles = settings.texts("promotion.tiles");
+        if (static_cast<std::size_t>(Id) < tiles.size()) link = tiles[static_cast<std::size_t>(Id)];
+    }
     if (!world().platform().urls->open_url(link))
         lf::error_log("Exit_Screen: cannot open the link " + link);
 }

@@ -15,6 +15,7 @@ struct Ref_HotGames_Meta {
     int iD = 0;
     lf::SpriteRef game_Sprite;
     lf::Ref<lf::Image> game_Image;
+    // Empty: the tile's link is the game's setting for it ("promotion.tiles", by tile index).
     std::string game_Link;
 
     template <class V>

@@ -5,6 +5,7 @@
 #include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
 #include "game/menu/Click_Pattern.h"
+#include "game/services/Adwell_Ads.h"
 
 namespace {
 
@@ -110,4 +111,6 @@ void Level_SelectionUI::Other_Button(std::string name) {
     }
 }
 
-void Level_SelectionUI::showInterstitail() {}
+void Level_SelectionUI::showInterstitail() {
+    Show_Interstitial_Ads();
+}

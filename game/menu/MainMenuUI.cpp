@@ -1,10 +1,13 @@
 #include "game/menu/MainMenuUI.h"
 
 #include "engine/core/world.h"
+#include "game/audio/Sound_Controller.h"
+#include "game/core/App_Store.h"
 #include "game/core/Game_Controller.h"
 #include "game/menu/ActionHandler.h"
 #include "game/menu/Click_Pattern.h"
 #include "game/menu/TopBarUI.h"
+#include "game/services/Adwell_Ads.h"
 
 namespace {
 
@@ -39,6 +42,8 @@ void MainMenuUI::start() {
     Hide(Video_Dialouge);
     Hide(SettingDialouge);
     Hide(ExitDialouge);
+    if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get())
+        sound->Play_backGroundMusic();
 }
 
 void MainMenuUI::on_disable() {
@@ -57,6 +62,10 @@ void MainMenuUI::Menu_Button(std::string name) {
     if (name == "Play") {
         showInterstitail();
         ActionHandler::setUIScreen(1);
+    } else if (name == "MoreApps" || name == "RateUs") {
+        Open_App_Store_Page(App_Store_Page::Developer);
+    } else if (name == "Game_Featured") {
+        Open_App_Store_Page(App_Store_Page::Details);
     } else if (name == "Setting") {
         Show(SettingDialouge);
     } else if (name == "FreeCoins") {
@@ -68,6 +77,11 @@ void MainMenuUI::Menu_Button(std::string name) {
     }
 }
 
-void MainMenuUI::ShowChart() {}
+void MainMenuUI::ShowChart() {
+    Show_Video_Ads();
+    lf::debug_log("ShowChart");
+}
 
-void MainMenuUI::showInterstitail() {}
+void MainMenuUI::showInterstitail() {
+    Show_Interstitial_Ads();
+}

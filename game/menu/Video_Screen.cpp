@@ -4,6 +4,8 @@
 #include "game/core/Game_Controller.h"
 #include "game/core/Store_Inventroy.h"
 #include "game/menu/Click_Pattern.h"
+#include "game/services/Adwell_Ads.h"
+#include "kits/ads/rewarded.h"
 
 namespace {
 
@@ -14,16 +16,26 @@ void Say(const lf::Ref<lf::Text>& label, const char* text) {
 }  // namespace
 
 void Video_Screen::on_enable() {
+    isvideoavailable = world().service<lf::ads::Rewarded>().is_ready();
     if (!Video_Status()) {
         Say(heading_Dialouge, "Failed");
         Say(description_Dialouge, "Video Is Not Available Please Try Again Later Thanks!");
         return;
     }
+    Show_Video_Ads();
     awaiting_result = true;
+    // The offer may be gone by the time the video ends.
+    world().service<lf::ads::Rewarded>().show(
+        "getFreeCoins", {[offer = lf::Ref<Video_Screen>(*this)](lf::ads::ShowResult result) {
+            if (Video_Screen* screen = offer.get())
+                screen->AdCallbackhandler(static_cast<int>(result));
+        }});
 }
 
 bool Video_Screen::Video_Status() {
-    return isvideoavailable;
+    if (!isvideoavailable) return false;
+    Show_Video_Ads();
+    return true;
 }
 
 void Video_Screen::AdCallbackhandler(int result) {

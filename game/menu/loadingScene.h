@@ -24,8 +24,8 @@ struct Enum_Names<SceneType> {
 
 namespace lf {
 
-// A running load is run-time state: a file leaves it out (null), and it shows as the scene it
-// loads with its progress.
+// A running load is run-time state: a file leaves it out (null), and it shows as the name of the
+// scene it loads (its progress shows on the bar).
 template <>
 struct Codec<AsyncLoad> {
     static void load(AsyncLoad&, const json& in, LoadContext& ctx, const std::string& path) {
@@ -35,7 +35,7 @@ struct Codec<AsyncLoad> {
     static json save(const AsyncLoad&) { return nullptr; }
     static std::string inspect(const AsyncLoad& v) {
         if (!v.valid()) return "none";
-        return json{{"scene", v.state()->scene()}, {"progress", v.progress()}}.dump();
+        return quote(v.state()->scene());
     }
 };
 

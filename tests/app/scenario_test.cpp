@@ -81,6 +81,8 @@ TEST(ScenarioGrammar, EachStepFormReadsItsArguments) {
         {"expect scene Main_MenuS", "expect scene | Main_MenuS"},
         {"expect timescale 0", "expect timescale | s=0"},
         {"expect log \"UIScreens: no screen 9\"", "expect log | text \"UIScreens: no screen 9\""},
+        {"expect opened \"http://127.0.0.1/a?id=\"",
+         "expect opened | text \"http://127.0.0.1/a?id=\""},
         {"expect nolog \"\"", "expect nolog | text \"\""},
         {"move //PlayerController 1 -2.5 3.", "move | //PlayerController | s=1 | s=-2.5 | s=3"},
         {"move //PlayerController to \"//Bomb Zone\"", "move | //PlayerController | //Bomb Zone"},
@@ -104,12 +106,9 @@ TEST(ScenarioGrammar, ALineThatIsNotAStepSaysWhatWasExpected) {
     const std::pair<std::string, std::string> cases[] = {
         {"clik Canvas/Play", R"(expected a step, got "clik Canvas/Play")"},
         {"\"load\" Main_MenuS", R"(expected a step, got "\"load\" Main_MenuS")"},
-        {"expect",
-         "expected pref, field, active, text, scene, timescale, log, nolog or near after expect, "
-         "got "
-         "the end of the line"},
+        {"expect", "expected pref, field, active, text, scene, timescale, log, nolog, near, audible, ads or opened after expect, got the end of the line"},
         {"expect foo 1",
-         R"(expected pref, field, active, text, scene, timescale, log, nolog or near after expect, got "foo")"},
+         R"(expected pref, field, active, text, scene, timescale, log, nolog, near, audible, ads or opened after expect, got "foo")"},
         {"pref get Gold", R"(expected set after pref, got "get")"},
         {"load", "expected a scene name, got the end of the line"},
         {"load \"\"", "expected a scene name, got an empty text"},

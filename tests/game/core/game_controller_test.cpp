@@ -77,6 +77,19 @@ TEST_F(GameControllerTest, SelectionCountsStayReadableAfterTheMenuIsGone) {
     EXPECT_EQ(game.getTotalMissions(), 7);
 }
 
+TEST_F(GameControllerTest, BeforeTheSelectionScreensRegisterTheCountsAreTheSettings) {
+    Game_Controller& game = Game_Controller::Instance();
+    EXPECT_EQ(game.getTotalMissions(), 7);
+    EXPECT_EQ(game.getTotalLevels(), 25);
+    // A mission scene opened first still lets a won level open the next one.
+    game.selected_Level = 1;
+    game.unlockNextLevel();
+    EXPECT_EQ(prefs().get_int("Mission1Levels", 0), 2);
+    prefs().set_int("UnlockedMissions", 7);
+    game.unlockNextMission();
+    EXPECT_EQ(prefs().get_int("UnlockedMissions", 0), 7);
+}
+
 TEST_F(GameControllerTest, ScreensRegisterWhenTheyFirstBecomeActive) {
     open("Main_MenuS");
     Game_Controller& game = Game_Controller::Instance();
@@ -174,8 +187,9 @@ TEST_F(GameControllerTest, OpeningAMissionIsCappedAtTheMissionCount) {
 TEST_F(GameControllerTest, WithoutARegisteredMissionSelectionNoMissionIsLocked) {
     Game_Controller& game = Game_Controller::Instance();
     prefs().set_int("UnlockedMissions", 3);
+    // The count is the game's setting (7) until a mission selection registers.
     game.unlockNextMission();
-    EXPECT_EQ(game.getAailableMissions(), 3);
+    EXPECT_EQ(game.getAailableMissions(), 4);
 }
 
 TEST_F(GameControllerTest, WithFiveLevelsTheLevelFiveAndLastLevelRulesCoincide) {

@@ -118,29 +118,37 @@ TEST_F(Wallet, AddsAndSpendsIgnoreAmountsOfZeroOrLessYetWriteTheKey) {
     run_frames(1);
     struct Case {
         const char* what;
-        void (Store_Inventroy::*call)(int);
+        void (*call)(Store_Inventroy&, int);
         const char* key;
         int start, amount, after;
     };
     const Case cases[] = {
-        {"gold +50", &Store_Inventroy::Set_Total_Gold, "Gold", 10, 50, 60},
-        {"gold -50 ignored", &Store_Inventroy::Set_Total_Gold, "Gold", 10, -50, 10},
-        {"gold 0 ignored", &Store_Inventroy::Set_Total_Gold, "Gold", 10, 0, 10},
-        {"spend 30", &Store_Inventroy::Consume_Total_Gold, "Gold", 100, 30, 70},
-        {"spend -30 ignored", &Store_Inventroy::Consume_Total_Gold, "Gold", 100, -30, 100},
-        {"gems +7", &Store_Inventroy::Set_Total_Gems, "Gems", 0, 7, 7},
-        {"gems -7 ignored", &Store_Inventroy::Set_Total_Gems, "Gems", 3, -7, 3},
-        {"medikits +2", &Store_Inventroy::Set_Madikit, "Madikit", 1, 2, 3},
-        {"medikits -1 ignored", &Store_Inventroy::Set_Madikit, "Madikit", 1, -1, 1},
-        {"armour +1", &Store_Inventroy::Set_Armor, "Armor", 0, 1, 1},
-        {"gold stops at the top of the range", &Store_Inventroy::Set_Total_Gold, "Gold",
-         INT_MAX - 10, 100, INT_MAX},
-        {"a spend stops at the bottom of the range", &Store_Inventroy::Consume_Total_Gold, "Gold",
-         INT_MIN + 5, 100, INT_MIN},
+        {"gold +50", [](Store_Inventroy& w, int v) { w.Set_Total_Gold(v); }, "Gold", 10, 50, 60},
+        {"gold -50 ignored", [](Store_Inventroy& w, int v) { w.Set_Total_Gold(v); }, "Gold", 10,
+         -50, 10},
+        {"gold 0 ignored", [](Store_Inventroy& w, int v) { w.Set_Total_Gold(v); }, "Gold", 10, 0,
+         10},
+        {"spend 30", [](Store_Inventroy& w, int v) { w.Consume_Total_Gold(v); }, "Gold", 100, 30,
+         70},
+        {"spend -30 ignored", [](Store_Inventroy& w, int v) { w.Consume_Total_Gold(v); }, "Gold",
+         100, -30, 100},
+        {"gems +7", [](Store_Inventroy& w, int v) { w.Set_Total_Gems(v); }, "Gems", 0, 7, 7},
+        {"gems -7 ignored", [](Store_Inventroy& w, int v) { w.Set_Total_Gems(v); }, "Gems", 3, -7,
+         3},
+        {"medikits +2", [](Store_Inventroy& w, int v) { w.Set_Madikit(v); }, "Madikit", 1, 2, 3},
+        {"medikits -1 ignored", [](Store_Inventroy& w, int v) { w.Set_Madikit(v); }, "Madikit", 1,
+         -1, 1},
+        {"armour +1", [](Store_Inventroy& w, int v) { w.Set_Armor(v); }, "Armor", 0, 1, 1},
+        {"gold stops at the top of the range",
+         [](Store_Inventroy& w, int v) { w.Set_Total_Gold(v); }, "Gold", INT_MAX - 10, 100,
+         INT_MAX},
+        {"a spend stops at the bottom of the range",
+         [](Store_Inventroy& w, int v) { w.Consume_Total_Gold(v); }, "Gold", INT_MIN + 5, 100,
+         INT_MIN},
     };
     for (const Case& c : cases) {
         prefs().set_int(c.key, c.start);
-        (wallet->*c.call)(c.amount);
+        c.call(*wallet, c.amount);
         EXPECT_EQ(pref(c.key), c.after) << c.what;
     }
 

@@ -1,9 +1,13 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/services.h"
 #include "game/core/Game_Controller.h"
 #include "game/menu/Exit_Screen.h"
 #include "game/menu/Video_Screen.h"
+#include "kits/ads/rewarded.h"
+#include "kits/ads/stand_in.h"
 #include "tests/game/menu/menu_fixture.h"
 
 namespace {
@@ -49,7 +53,49 @@ TEST_F(Dialogs, ATileWhoseLinkCannotBeOpenedSaysSo) {
     EXPECT_TRUE(log().contains("Exit_Screen: cannot open the link file:///etc"));
 }
 
+TEST_F(Dialogs, TheTilesOpenTheirPagesFromTheSettings) {
+    tap("Canvas/MainMenu/Exit");
+    tap("Canvas/Exit/Tiles/Tile2");
+    EXPECT_EQ(urls().opened,
+              std::vector<std::string>{
+                  "http://127.0.0.1:8765/store/apps/details?id=com.lastfuse.rotorvale"});
+}
+
+TEST_F(Dialogs, AFinishedVideoCreditsOneHundredCoinsOnceAndTheTopBarShowsThem) {
+    tap("Canvas/MainMenu/FreeCoins");
+    const auto& requests = world.service<lf::ads::StandIn>().requests();
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "rewarded_show getFreeCoins callback"),
+              requests.end());
+    EXPECT_EQ(pref("Gold"), 100);
+    EXPECT_EQ(text_at("Canvas/TopBar/Gold"), "100");
+    EXPECT_EQ(text_at("Canvas/Video/Heading"), "Congrats");
+    EXPECT_EQ(text_at("Canvas/Video/Description"), "100 Coins Rewarded Succesfully!");
+    EXPECT_TRUE(log().contains("Ad Finished. Rewarding player..."));
+    // The same video reported finished again pays nothing more.
+    offer().AdCallbackhandler(2);
+    EXPECT_EQ(pref("Gold"), 100);
+}
+
+TEST_F(Dialogs, ASkippedOrFailedVideoCreditsNothingAndLeavesTheTexts) {
+    struct Case {
+        lf::ads::ShowResult result;
+        const char* line;
+    };
+    const Case cases[] = {
+        {lf::ads::ShowResult::Skipped, "Ad skipped. Son, I am dissapointed in you"},
+        {lf::ads::ShowResult::Failed, "I swear this has never happened to me before"}};
+    for (const Case& c : cases) {
+        world.service<lf::ads::Rewarded>().result = c.result;
+        tap("Canvas/MainMenu/FreeCoins");
+        EXPECT_EQ(pref("Gold"), 0) << c.line;
+        EXPECT_EQ(text_at("Canvas/Video/Heading"), "Free Coins") << c.line;
+        EXPECT_TRUE(log().contains(c.line));
+        object("Canvas/Video").set_active(false);
+    }
+}
+
 TEST_F(Dialogs, AResultForAVideoNobodyAskedForCreditsNothing) {
+    world.service<lf::ads::Rewarded>().ready = false;
     tap("Canvas/MainMenu/FreeCoins");
     offer().AdCallbackhandler(2);
     EXPECT_EQ(pref("Gold"), 0);
@@ -57,6 +103,7 @@ TEST_F(Dialogs, AResultForAVideoNobodyAskedForCreditsNothing) {
 }
 
 TEST_F(Dialogs, TheOfferSaysWhenNoVideoIsAvailable) {
+    world.service<lf::ads::Rewarded>().ready = false;
     tap("Canvas/MainMenu/FreeCoins");
     EXPECT_EQ(text_at("Canvas/Video/Heading"), "Failed");
     EXPECT_EQ(text_at("Canvas/Video/Description"),

@@ -83,6 +83,18 @@ TEST_F(MainMenu, TheWalletLabelsShowTheSaveAndFollowEveryChange) {
     EXPECT_EQ(text_at("Canvas/TopBar/Gold"), "1234");
 }
 
+TEST_F(MainMenu, TheStoreLinksOpenThePagesFromTheSettings) {
+    const std::string developer = "http://127.0.0.1:8765/store/apps/dev?id=Last+Fuse+Games";
+    const std::string details = "http://127.0.0.1:8765/store/apps/details?id=com.lastfuse.game";
+    tap("Canvas/MainMenu/MoreApps");
+    tap("Canvas/MainMenu/RateUs");
+    tap("Canvas/MainMenu/Game_Featured");
+    tap("Canvas/MainMenu/Daily_Reward");
+    tap("Canvas/DailyReward/SpecialOffer");
+    tap("Canvas/DailyReward/Special/Santa");
+    EXPECT_EQ(urls().opened, (std::vector<std::string>{developer, developer, details, details}));
+}
+
 TEST_F(MainMenu, TheTopBarsOtherButtonsDoNothing) {
     for (const char* name : {"Achivements", "LeaderBoard"}) {
         tap(std::string("Canvas/TopBar/") + name);

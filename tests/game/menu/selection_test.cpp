@@ -151,9 +151,7 @@ TEST_F(Selection, NextShowsTheLoadingOverlayWhichLoadsTheChosenMissionTwoSeconds
     run_for(1.7);
     EXPECT_EQ(type.read_field(&overlay, "ref_Loading_Sync"), "none");
     run_for(0.5);
-    const auto request = type.read_field(&overlay, "ref_Loading_Sync");
-    ASSERT_TRUE(request);
-    EXPECT_NE(request->find("\"scene\":\"GamePlayRegion03\""), std::string::npos) << *request;
+    EXPECT_EQ(type.read_field(&overlay, "ref_Loading_Sync"), "\"GamePlayRegion03\"");
 }
 
 // Reads the loading bar in every frame, after the overlay has set it.

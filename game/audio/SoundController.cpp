@@ -1,0 +1,127 @@
+#include "game/audio/SoundController.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/store/prefs.h"
+#include "game/core/Saved_Keys.h"
+
+namespace {
+
+constexpr glm::vec3 shown{0.0f, 0.0f, 0.0f};
+constexpr glm::vec3 hidden{-3000.0f, 0.0f, 0.0f};
+
+// Every audio source on the scene object "SoundController", wherever this component sits.
+std::vector<lf::AudioSource*> Manager_Sources() {
+    lf::GameObject* manager = lf::world().find("SoundController");
+    return manager ? manager->get_components<lf::AudioSource>() : std::vector<lf::AudioSource*>{};
+}
+
+void Place_Icon(const char* name, const glm::vec3& position) {
+    if (lf::GameObject* icon = lf::world().find(name)) icon->transform().local_position = position;
+}
+
+void Show_Icons(bool on) {
+    Place_Icon("SoundOn", on ? shown : hidden);
+    Place_Icon("SoundOff", on ? hidden : shown);
+}
+
+}  // namespace
+
+void SoundController::awake() {
+    lf::World& w = world();
+    w.platform().app->set_sleep_timeout(-1);
+    w.keep_across_loads(game_object());
+    lf::AudioSource* music = bgSoundSource.get();
+    lf::AudioSource* buttons = buttonSource.get();
+    if (music) {
+        music->clip = menuBGClip;
+        music->set_loop(true);
+        music->set_volume(1.0f);
+    }
+    if (buttons) {
+        buttons->clip = buttonClip;
+        buttons->set_volume(1.0f);
+    }
+    if (music) music->play();
+
+    lf::Prefs& prefs = w.prefs();
+    if (!prefs.has_key(Saved_Keys::enableSound)) {
+        // A fresh install: on, and the icons stay as the scene placed them.
+        prefs.set_int(Saved_Keys::enableSound, 1);
+        toggleSoundOn = true;
+        turnAudioSourcesOn();
+    } else {
+        SetSwitch(prefs.get_int(Saved_Keys::enableSound, 0) == 1);
+    }
+    if (!prefs.has_key(Saved_Keys::SoundVolume)) prefs.set_float(Saved_Keys::SoundVolume, 1.0f);
+    if (lf::widgets::WidgetSlider* slider = soundSlider.get())
+        slider->set_value_without_notify(prefs.get_float(Saved_Keys::SoundVolume, 1.0f));
+    setSoundVolume();
+}
+
+void SoundController::SetSwitch(bool on) {
+    world().prefs().set_int(Saved_Keys::enableSound, on ? 1 : 0);
+    toggleSoundOn = on;
+    if (on) {
+        turnAudioSourcesOn();
+    } else {
+        turnAudioSourcesOff();
+    }
+    Show_Icons(on);
+}
+
+void SoundController::soundMethod() {
+    SetSwitch(!toggleSoundOn);
+}
+
+void SoundController::soundSliderMethod() {
+    if (lf::widgets::WidgetSlider* slider = soundSlider.get())
+        world().prefs().set_float(Saved_Keys::SoundVolume, slider->value());
+    setSoundVolume();
+}
+
+void SoundController::setSoundVolume() {
+    const float volume = world().prefs().get_float(Saved_Keys::SoundVolume, 1.0f);
+    for (lf::AudioSource* source : Manager_Sources()) source->set_volume(volume);
+}
+
+void SoundController::turnAudioSourcesOn() {
+    for (lf::AudioSource* source : Manager_Sources()) source->set_mute(false);
+}
+
+void SoundController::turnAudioSourcesOff() {
+    for (lf::AudioSource* source : Manager_Sources()) source->set_mute(true);
+}
+
+void SoundController::changeBGClipforGamePlay() {
+    if (lf::AudioSource* music = bgSoundSource.get()) music->stop();
+}
+
+void SoundController::changeBGClipforMenus() {
+    lf::AudioSource* music = bgSoundSource.get();
+    if (!music) return;
+    music->stop();
+    music->clip = menuBGClip;
+    music->play();
+}
+
+void SoundController::ButtonOneShot(float volume, const lf::ClipRef& clip) {
+    lf::AudioSource* buttons = buttonSource.get();
+    if (!buttons) return;
+    buttons->set_volume(volume);
+    buttons->clip = buttonClip;
+    buttons->play_one_shot(clip);
+}
+
+void SoundController::playButtonsSound() {
+    ButtonOneShot(1.0f, buttonClip);
+}
+
+void SoundController::playButtonBulletSound() {
+    ButtonOneShot(1.0f, startButtonBulletClip);
+}
+
+void SoundController::playEnemyFireSound() {
+    ButtonOneShot(0.5f, enemyFireClip);
+}
