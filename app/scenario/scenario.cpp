@@ -282,6 +282,30 @@ void expect_field(Reader& r, Step& s) {
     s.args.emplace_back(std::move(text));
 }
 
+// net serve PATH "BODY" | net serve PATH file FILE
+void net_serve(Reader& r, Step& s) {
+    std::string path = name_arg(r, "a path");
+    if (!path.starts_with('/')) throw Refusal{"a path starting with /", quote(path)};
+    Token t = r.take("a \"body\" or file FILE");
+    if (t.quoted) {
+        s.args = {std::move(path), Value(t.text)};
+    } else if (t.text == "file") {
+        s.args = {std::move(path), name_arg(r, "a file name")};
+    } else {
+        throw Refusal{"a \"body\" or file FILE", quote(t.text)};
+    }
+}
+
+void net_fail(Reader& r, Step& s) {
+    std::string path = name_arg(r, "a path");
+    if (!path.starts_with('/')) throw Refusal{"a path starting with /", quote(path)};
+    Token t = r.take("an HTTP status (400 to 599)");
+    auto status = t.quoted ? std::nullopt : parse_all<std::uint64_t>(t.text);
+    if (!status || *status < 400 || *status > 599)
+        throw Refusal{"an HTTP status (400 to 599)", quote(t.text)};
+    s.args = {std::move(path), *status};
+}
+
 const std::vector<std::pair<std::string_view, Form>>& forms() {
     static const std::vector<std::pair<std::string_view, Form>> table = {
         {"load", [](Reader& r, Step& s) { s.args = {name_arg(r, "a scene name")}; }},
@@ -321,6 +345,11 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
          }},
         {"expect log", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
         {"expect nolog", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
+        {"expect opened", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
+        {"net serve", net_serve},
+        {"net fail", net_fail},
+        {"net down", [](Reader&, Step&) {}},
+        {"net up", [](Reader&, Step&) {}},
     };
     return table;
 }

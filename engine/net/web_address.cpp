@@ -1,5 +1,7 @@
 #include "engine/net/web_address.h"
 
+#include "engine/core/world.h"
+
 namespace lf {
 
 namespace {
@@ -27,6 +29,19 @@ std::string_view trim_whitespace(std::string_view text) {
     const auto first = text.find_first_not_of(space);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+bool open_web_address(World& world, std::string_view text) {
+    const std::string_view address = trim_whitespace(text);
+    if (!is_web_address(address)) {
+        world.log().error("Not opened: \"" + printable(text) + "\" is not an http or https address");
+        return false;
+    }
+    if (!world.platform().urls->open_url(std::string(address))) {
+        world.log().error("Not opened: the system did not take " + std::string(address));
+        return false;
+    }
+    return true;
 }
 
 std::string printable(std::string_view text) {
