@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/net/loopback_server.h"
+#include "engine/net/loopback_server.h"
 #include "engine/core/world.h"
 
 namespace lf {

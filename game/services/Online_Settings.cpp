@@ -3,6 +3,6 @@
 Online_Settings::Online_Settings(lf::World&) {}
 
 std::string Online_Settings::Address(std::string Online_Settings::*field) {
-    lf::World* world = lf::World::current_or_null();
+    lf::World* world = lf::detail::current_world();
     return world ? world->service<Online_Settings>().*field : std::string();
 }

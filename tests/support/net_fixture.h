@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/net/loopback_server.h"
+#include "engine/net/loopback_server.h"
 #include "engine/net/curl_web_client.h"
 #include "engine/net/network.h"
 #include "tests/support/world_fixture.h"

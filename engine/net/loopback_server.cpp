@@ -1,4 +1,4 @@
-#include "app/net/loopback_server.h"
+#include "engine/net/loopback_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
