@@ -1,5 +1,5 @@
 // Online_Settings: the addresses and limits of the online features, read from the settings once
-// per world. Tests point them elsewhere by setting the fields.
+// per world (keys "net.*"). Tests point them elsewhere by setting the fields.
 #pragma once
 
 #include <string>
@@ -16,9 +16,11 @@ struct Online_Settings final : lf::WorldService {
     // A field of the current world's settings; empty outside a world (a component made by a
     // tool that has none).
     static std::string Address(std::string Online_Settings::*field);
+    // The world's web requests and pings go to the system's network, with these limits.
+    static void UseSystemNetwork(lf::World& world);
 
-    std::string probe_address = "8.8.8.8";  // the connectivity check's ping, numeric IPv4
-    std::string probe_page = "https://www.google.com/";  // the probe-then-image routine's page
+    std::string probe_address;  // the connectivity check's ping, a numeric IPv4 address
+    std::string probe_page;     // the probe-then-image routine's well-known page
     // The remote link file; shipped as the placeholder "link", which names no server.
     std::string link_file = "link";
     std::string promotion_picture;        // WebTextFileChecker.url

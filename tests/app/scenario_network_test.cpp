@@ -65,7 +65,7 @@ TEST_F(NetStepsInWorld, TheFirstNetStepPointsTheOnlineSettingsAtTheServer) {
     const auto& settings = world->service<Online_Settings>();
     const std::string origin =
         "http://127.0.0.1:" + std::to_string(world->service<lf::ScenarioNetwork>().server().port());
-    EXPECT_EQ(settings.link_file, origin + "/link");
+    EXPECT_EQ(settings.link_file, origin + "/link.txt");  // the profile's path, kept
     EXPECT_TRUE(settings.probe_page.starts_with(origin + "/")) << settings.probe_page;
     EXPECT_TRUE(settings.cross_promotion_picture.starts_with(origin + "/"));
     EXPECT_EQ(settings.probe_address, "127.0.0.1");
