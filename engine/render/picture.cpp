@@ -26,6 +26,13 @@ std::optional<Texture> decode_picture(std::string_view bytes, PictureLimits limi
         refuse(error, "a picture file too large to read");
         return std::nullopt;
     }
+    // PNG and JPEG only, as the platform downloads pictures: stb_image's other decoders (PNM,
+    // PSD, HDR, ...) are no way in for a downloaded file (its 16-bit PNM reader reads past the
+    // end of a short file).
+    if (!bytes.starts_with("\x89PNG\r\n\x1a\n") && !bytes.starts_with("\xff\xd8\xff")) {
+        refuse(error, "not a PNG or JPEG picture");
+        return std::nullopt;
+    }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
     int width = 0;

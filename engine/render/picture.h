@@ -1,4 +1,4 @@
-// Pictures: downloaded bytes (PNG, JPEG, ...) decoded by stb_image into an RGBA texture. A
+// Pictures: downloaded bytes (PNG or JPEG) decoded by stb_image into an RGBA texture. A
 // picture is refused before it is decoded when it is larger than the caller allows, so a small
 // file that claims a huge size costs nothing.
 #pragma once

@@ -22,18 +22,24 @@ TEST(PictureTest, APngDecodesToItsPixels) {
 TEST(PictureTest, WhatIsNotAFittingPictureIsRefusedWithAReason) {
     std::string truncated = png_bytes(16, 16);
     truncated.resize(truncated.size() / 2);
-    // A PPM header claiming 100000 x 100000 pixels in a few bytes.
-    const std::string huge_claim = "P6\n100000 100000\n255\n\x01\x02\x03";
+    // A PNG header claiming 10000 x 10000 pixels in a few bytes.
+    std::string huge_claim = png_bytes(2, 2);
+    huge_claim.replace(16, 8, std::string("\x00\x00\x27\x10\x00\x00\x27\x10", 8));
+    // stb_image's 16-bit PNM reader reads past the end of this one.
+    const std::string short_pnm = "P6106 100\n1615P610 102000001010\xff";
     struct Case {
         const char* name;
         std::string bytes;
         std::string reason_part;
     };
     for (const Case& c : {Case{"empty", "", "empty"},
-                          Case{"an HTML error page", "<html>404</html>", "not a picture"},
+                          Case{"an HTML error page", "<html>404</html>", "not a PNG or JPEG"},
+                          Case{"a short 16-bit PNM", short_pnm, "not a PNG or JPEG"},
+                          Case{"a BMP", "BM\x3a\x00\x00\x00", "not a PNG or JPEG"},
+                          Case{"a JPEG start and nothing more", "\xff\xd8\xff", "not a picture"},
                           Case{"truncated", truncated, "damaged"},
                           Case{"over the side limit", png_bytes(65, 2), "65x2 pixels"},
-                          Case{"a huge claim", huge_claim, "100000x100000"}}) {
+                          Case{"a huge claim", huge_claim, "10000x10000"}}) {
         SCOPED_TRACE(c.name);
         std::string error;
         EXPECT_FALSE(decode_picture(c.bytes, {64}, &error));
