@@ -18,13 +18,13 @@ class WebRequestTest : public NetTest {
 };
 
 TEST_F(WebRequestTest, TheBodyComesBackByteForByte) {
-    const std::string body = "https://127.0.0.1/page\n\r\0tail";
-    server.serve("/link", std::string(body.data(), body.size() + 5));
+    const std::string body("https://127.0.0.1/page\n\r\0tail", 29);
+    server.serve("/link", body);
     auto request = fetch(server.url("/link"));
     ASSERT_TRUE(request->done());
     EXPECT_EQ(request->error(), "");
     EXPECT_EQ(request->status(), 200);
-    EXPECT_EQ(request->body(), std::string(body.data(), body.size() + 5));
+    EXPECT_EQ(request->body(), body);
     EXPECT_EQ(server.requested(), (std::vector<std::string>{"/link"}));
 }
 
