@@ -94,7 +94,10 @@ int main(int argc, char** argv) {
         }
         if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
         options.save = save.empty() ? lf::default_save_path() : save;
-        if (*play) std::cout << "no window front end yet; playing headless\n";
+        if (*play) {
+            options.system_network = true;
+            std::cout << "no window front end yet; playing headless\n";
+        }
         return lf::run_menu_walk(options, std::cout);
     } catch (const std::exception& e) {
         // Settings that do not load, or a save location that cannot be made.

@@ -7,6 +7,7 @@
 #include "engine/scene/asset_library.h"
 #include "engine/store/prefs.h"
 #include "game/game_types.h"
+#include "game/services/Online_Settings.h"
 #include "kits/kit_types.h"
 
 namespace lf {
@@ -53,6 +54,7 @@ std::unique_ptr<World> make_world(const SessionOptions& options) {
     register_all_types(world->types());
     // Ready before the first scene opens, so each scene's navigation mesh is built as it loads.
     world->service<Navigation>();
+    if (options.system_network) Online_Settings::UseSystemNetwork(*world);
     world->set_scene_source(std::make_unique<AssetLibrary>(
         options.assets.empty() ? default_assets_dir() : options.assets));
     if (options.save != ":memory:") {

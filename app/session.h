@@ -23,6 +23,9 @@ struct SessionOptions {
     bool development_profile = true;
     std::vector<std::filesystem::path> config_files = {};
     std::vector<std::string> settings = {};
+    // Web requests and pings on the system's network (the game itself); otherwise the recording
+    // ones, which send nothing.
+    bool system_network = false;
 };
 
 void register_all_types(TypeRegistry& registry);

@@ -319,6 +319,8 @@ void move_step(Reader& r, Step& s) {
         return;
     }
     point_args(r, s);
+}
+
 void ads_rewarded(Reader& r, Step& s) {
     Token t = r.take("ready, notready or result");
     if (!t.quoted && (t.text == "ready" || t.text == "notready")) {
@@ -355,6 +357,30 @@ void expect_ads(Reader& r, Step& s) {
     if (!texts)
         throw Refusal{std::string(what), text.empty() ? std::string(end_of_line) : quote(text)};
     s.args = {std::move(list)};
+}
+
+// net serve PATH "BODY" | net serve PATH file FILE
+void net_serve(Reader& r, Step& s) {
+    std::string path = name_arg(r, "a path");
+    if (!path.starts_with('/')) throw Refusal{"a path starting with /", quote(path)};
+    Token t = r.take("a \"body\" or file FILE");
+    if (t.quoted) {
+        s.args = {std::move(path), Value(t.text)};
+    } else if (t.text == "file") {
+        s.args = {std::move(path), name_arg(r, "a file name")};
+    } else {
+        throw Refusal{"a \"body\" or file FILE", quote(t.text)};
+    }
+}
+
+void net_fail(Reader& r, Step& s) {
+    std::string path = name_arg(r, "a path");
+    if (!path.starts_with('/')) throw Refusal{"a path starting with /", quote(path)};
+    Token t = r.take("an HTTP status (400 to 599)");
+    auto status = t.quoted ? std::nullopt : parse_all<std::uint64_t>(t.text);
+    if (!status || *status < 400 || *status > 599)
+        throw Refusal{"an HTTP status (400 to 599)", quote(t.text)};
+    s.args = {std::move(path), *status};
 }
 
 const std::vector<std::pair<std::string_view, Form>>& forms() {
@@ -431,6 +457,10 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
         {"ads clear", [](Reader&, Step&) {}},
         {"expect ads", expect_ads},
         {"expect opened", [](Reader& r, Step& s) { s.args = {text_arg(r, "an \"address\"")}; }},
+        {"net serve", net_serve},
+        {"net fail", net_fail},
+        {"net down", [](Reader&, Step&) {}},
+        {"net up", [](Reader&, Step&) {}},
     };
     return table;
 }

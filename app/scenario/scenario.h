@@ -56,6 +56,13 @@ namespace lf {
 //   ads clear
 //   expect ads "REQUEST", "REQUEST", ... | expect ads none     json (a list of texts)
 //   expect opened "ADDRESS"              Value (text): the address was handed to the platform
+//   net serve PATH "BODY"                string, Value (text); PATH starts with /
+//   net serve PATH file FILE             string, string (FILE beside the scenario file)
+//   net fail PATH STATUS                 string, uint64 (400 to 599)
+//   net down | net up                    none: the loopback server refuses / takes connections
+//
+// The first net step starts the scenario's loopback web server and points the online settings
+// at it (scenario_network.h).
 //
 // ARG and VALUE: an integer (32-bit), a number with a dot (0.5, -2.), a "text", or true/false.
 // To add a step: a form in scenario.cpp's table and a function in scenario_runner.cpp's.

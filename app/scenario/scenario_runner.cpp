@@ -1,5 +1,6 @@
 #include "app/scenario/scenario_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/audio_source.h"
+#include "app/scenario/scenario_network.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/asset_library.h"
@@ -415,6 +417,8 @@ Result expect_near(World& world, const Step& step) {
     if (glm::distance(at, point) <= radius) return pass();
     return mismatch(path + " within " + format_number(radius) + " of " + show_point(point),
                     show_point(at));
+}
+
 Result expect_opened(World& world, const Step& step) {
     const std::string& want = std::get<std::string>(value_arg(step, 0));
     const auto* urls = dynamic_cast<const RecordingUrlOpener*>(world.platform().urls.get());
@@ -485,6 +489,39 @@ Result expect_ads(World& world, const Step& step) {
     return mismatch("ads " + show_requests(want), show_requests(have));
 }
 
+Result net_serve(World& world, const Step& step) {
+    auto& net = world.service<ScenarioNetwork>();
+    const std::string& path = text_arg(step, 0);
+    if (const auto* body = std::get_if<Value>(&step.args[1])) {
+        net.server().serve(path, std::get<std::string>(*body));
+        return pass();
+    }
+    const std::filesystem::path file = net.folder / text_arg(step, 1);
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file))
+        throw CannotRun{"a readable file to serve", file.string()};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    net.server().serve(path, bytes.str());
+    return pass();
+}
+
+Result net_fail(World& world, const Step& step) {
+    world.service<ScenarioNetwork>().server().fail(
+        text_arg(step, 0), static_cast<int>(std::get<std::uint64_t>(step.args[1])));
+    return pass();
+}
+
+Result net_down(World& world, const Step&) {
+    world.service<ScenarioNetwork>().server().set_up(false);
+    return pass();
+}
+
+Result net_up(World& world, const Step&) {
+    world.service<ScenarioNetwork>().server().set_up(true);
+    return pass();
+}
+
 using StepFunction = Result (*)(World&, const Step&);
 
 const std::map<std::string, StepFunction, std::less<>>& step_table() {
@@ -521,6 +558,10 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"ads clear", ads_clear},
         {"expect ads", expect_ads},
         {"expect opened", expect_opened},
+        {"net serve", net_serve},
+        {"net fail", net_fail},
+        {"net down", net_down},
+        {"net up", net_up},
     };
     return table;
 }
@@ -573,6 +614,7 @@ bool play_scenario(World& world, const std::string& file, const Scenario& scenar
         report(out, file, 1, "a step", "an empty file");
         return false;
     }
+    world.service<ScenarioNetwork>().folder = std::filesystem::path(file).parent_path();
     bool passed = true;
     for (const auto& step : scenario.steps) {
         const Result result = run_step(world, step);

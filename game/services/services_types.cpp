@@ -3,11 +3,15 @@
 #include "engine/scene/register.h"
 #include "game/services/Ad.h"
 #include "game/services/CallingVantri.h"
+#include "game/services/ExampleClass.h"
 #include "game/services/InterstAds.h"
+#include "game/services/WebTextFileChecker.h"
 
 void register_services_types(lf::TypeRegistry& registry) {
     using lf::register_type;
     register_type<InterstAds>(registry, "InterstAds");
     register_type<CallingVantri>(registry, "CallingVantri");
     register_type<Ad>(registry, "Ad");
+    register_type<WebTextFileChecker>(registry, "WebTextFileChecker");
+    register_type<ExampleClass>(registry, "ExampleClass");
 }

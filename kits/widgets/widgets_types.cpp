@@ -1,6 +1,7 @@
 #include "kits/widgets/widgets_types.h"
 
 #include "engine/scene/register.h"
+#include "engine/ui/ui_codecs.h"
 #include "kits/widgets/widgets.h"
 
 namespace lf::widgets {
