@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/input/key.h"
 #include "engine/scene/codec.h"
 
 namespace lf {
@@ -282,6 +283,12 @@ void expect_field(Reader& r, Step& s) {
     s.args.emplace_back(std::move(text));
 }
 
+std::string key_arg(Reader& r) {
+    Token t = r.take("a key name");
+    if (t.quoted || !key_from_name(t.text)) throw Refusal{"a key name", quote(t.text)};
+    return t.text;
+}
+
 const std::vector<std::pair<std::string_view, Form>>& forms() {
     static const std::vector<std::pair<std::string_view, Form>> table = {
         {"load", [](Reader& r, Step& s) { s.args = {name_arg(r, "a scene name")}; }},
@@ -321,6 +328,7 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
          }},
         {"expect log", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
         {"expect nolog", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
+        {"press", [](Reader& r, Step& s) { s.args = {key_arg(r)}; }},
     };
     return table;
 }

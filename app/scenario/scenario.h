@@ -37,6 +37,7 @@ namespace lf {
 //   expect scene NAME                    string
 //   expect timescale X                   double
 //   expect log "TEXT" | expect nolog "TEXT"               Value (text)
+//   press KEY                            string (held for one frame, then released)
 //
 // ARG and VALUE: an integer (32-bit), a number with a dot (0.5, -2.), a "text", or true/false.
 // To add a step: a form in scenario.cpp's table and a function in scenario_runner.cpp's.

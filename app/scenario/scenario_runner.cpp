@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/codec.h"
 #include "engine/scene/load_context.h"
@@ -330,6 +331,14 @@ Result expect_nolog(World& world, const Step& step) {
     return pass();
 }
 
+Result press(World& world, const Step& step) {
+    Input& input = world.service<Input>();
+    input.press(*key_from_name(text_arg(step, 0)));
+    world.step(frame_seconds);
+    input.release(*key_from_name(text_arg(step, 0)));
+    return pass();
+}
+
 using StepFunction = Result (*)(World&, const Step&);
 
 const std::map<std::string, StepFunction, std::less<>>& step_table() {
@@ -353,6 +362,7 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"expect timescale", expect_timescale},
         {"expect log", expect_log},
         {"expect nolog", expect_nolog},
+        {"press", press},
     };
     return table;
 }

@@ -81,6 +81,7 @@ TEST(ScenarioGrammar, EachStepFormReadsItsArguments) {
         {"expect timescale 0", "expect timescale | s=0"},
         {"expect log \"UIScreens: no screen 9\"", "expect log | text \"UIScreens: no screen 9\""},
         {"expect nolog \"\"", "expect nolog | text \"\""},
+        {"press escape", "press | escape"},
     };
     for (const auto& [line, expected] : cases) {
         const Scenario parsed = lf::parse_scenario(line);
@@ -109,6 +110,8 @@ TEST(ScenarioGrammar, ALineThatIsNotAStepSaysWhatWasExpected) {
         {"run \"1\"", R"(expected seconds (0 to 3600), got "1")"},
         {"run 3600.5", R"(expected seconds (0 to 3600), got "3600.5")"},
         {"frames 216001", R"(expected a number of frames (0 to 216000), got "216001")"},
+        {"press esc", R"(expected a key name, got "esc")"},
+        {"press \"escape\"", R"(expected a key name, got "escape")"},
         {"clock +1e300.",
          R"(expected a time "YYYY-MM-DD HH:MM:SS" or +SECONDS (up to 100 years), got "+1e300.")"},
         {"frames 1.5", R"(expected a number of frames (0 to 216000), got "1.5")"},
