@@ -289,6 +289,44 @@ std::string key_arg(Reader& r) {
     return t.text;
 }
 
+void ads_rewarded(Reader& r, Step& s) {
+    Token t = r.take("ready, notready or result");
+    if (!t.quoted && (t.text == "ready" || t.text == "notready")) {
+        s.args = {Value(t.text == "ready")};
+        return;
+    }
+    if (t.quoted || t.text != "result") throw Refusal{"ready, notready or result", quote(t.text)};
+    Token result = r.take("Failed, Skipped or Finished");
+    if (result.quoted ||
+        (result.text != "Failed" && result.text != "Skipped" && result.text != "Finished"))
+        throw Refusal{"Failed, Skipped or Finished", quote(result.text)};
+    s.args = {Value(result.text)};
+}
+
+void ads_config(Reader& r, Step& s) {
+    Token t = r.take("loaded or failed");
+    if (t.quoted || (t.text != "loaded" && t.text != "failed"))
+        throw Refusal{"loaded or failed", quote(t.text)};
+    s.args = {Value(t.text == "loaded")};
+}
+
+// "A", "B", ... read as a JSON list of texts; `none` for no request at all.
+void expect_ads(Reader& r, Step& s) {
+    constexpr std::string_view what = "\"REQUEST\", \"REQUEST\", ... or none";
+    const std::string text = r.rest();
+    if (text == "none") {
+        s.args = {nlohmann::json::array()};
+        return;
+    }
+    nlohmann::json list = nlohmann::json::parse("[" + text + "]", nullptr, false);
+    const bool texts = !text.empty() && !list.is_discarded() &&
+                       std::all_of(list.begin(), list.end(),
+                                   [](const nlohmann::json& e) { return e.is_string(); });
+    if (!texts)
+        throw Refusal{std::string(what), text.empty() ? std::string(end_of_line) : quote(text)};
+    s.args = {std::move(list)};
+}
+
 const std::vector<std::pair<std::string_view, Form>>& forms() {
     static const std::vector<std::pair<std::string_view, Form>> table = {
         {"load", [](Reader& r, Step& s) { s.args = {name_arg(r, "a scene name")}; }},
@@ -329,6 +367,11 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
         {"expect log", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
         {"expect nolog", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
         {"press", [](Reader& r, Step& s) { s.args = {key_arg(r)}; }},
+        {"ads rewarded", ads_rewarded},
+        {"ads supported", [](Reader& r, Step& s) { s.args = {bool_arg(r)}; }},
+        {"ads config", ads_config},
+        {"ads clear", [](Reader&, Step&) {}},
+        {"expect ads", expect_ads},
     };
     return table;
 }

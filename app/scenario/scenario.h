@@ -38,6 +38,12 @@ namespace lf {
 //   expect timescale X                   double
 //   expect log "TEXT" | expect nolog "TEXT"               Value (text)
 //   press KEY                            string (held for one frame, then released)
+//   ads rewarded ready|notready          Value (bool)
+//   ads rewarded result Failed|Skipped|Finished           Value (text)
+//   ads supported true|false             Value (bool)
+//   ads config loaded|failed             Value (bool: loaded)
+//   ads clear
+//   expect ads "REQUEST", "REQUEST", ... | expect ads none     json (a list of texts)
 //
 // ARG and VALUE: an integer (32-bit), a number with a dot (0.5, -2.), a "text", or true/false.
 // To add a step: a form in scenario.cpp's table and a function in scenario_runner.cpp's.

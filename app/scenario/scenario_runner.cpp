@@ -14,6 +14,7 @@
 #include "engine/scene/load_context.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/ui.h"
+#include "kits/ads/ads.h"
 
 namespace lf {
 
@@ -339,6 +340,54 @@ Result press(World& world, const Step& step) {
     return pass();
 }
 
+Result ads_rewarded(World& world, const Step& step) {
+    auto& rewarded = world.service<ads::Rewarded>();
+    const Value& v = value_arg(step, 0);
+    if (kind_of(v) == ValueKind::boolean) {
+        rewarded.ready = std::get<bool>(v);
+    } else {
+        rewarded.result = *ads::result_named(std::get<std::string>(v));
+    }
+    return pass();
+}
+
+Result ads_supported(World& world, const Step& step) {
+    world.service<ads::Rewarded>().supported = std::get<bool>(value_arg(step, 0));
+    return pass();
+}
+
+Result ads_config(World& world, const Step& step) {
+    auto& mediation = world.service<ads::Mediation>();
+    if (std::get<bool>(value_arg(step, 0))) {
+        mediation.report_config_loaded();
+    } else {
+        mediation.report_config_failed("the configuration did not load");
+    }
+    return pass();
+}
+
+Result ads_clear(World& world, const Step&) {
+    world.service<ads::StandIn>().clear_requests();
+    return pass();
+}
+
+std::string show_requests(const std::vector<std::string>& requests) {
+    if (requests.empty()) return "none";
+    std::string out;
+    for (const auto& r : requests) out += (out.empty() ? "" : ", ") + quote(r);
+    return out;
+}
+
+// Compares every request since the start, the last `ads clear` or the last `expect ads`.
+Result expect_ads(World& world, const Step& step) {
+    auto& stand_in = world.service<ads::StandIn>();
+    const auto want = std::get<nlohmann::json>(step.args[0]).get<std::vector<std::string>>();
+    const std::vector<std::string> have = stand_in.requests();
+    stand_in.clear_requests();
+    if (want == have) return pass();
+    return mismatch("ads " + show_requests(want), show_requests(have));
+}
+
 using StepFunction = Result (*)(World&, const Step&);
 
 const std::map<std::string, StepFunction, std::less<>>& step_table() {
@@ -363,6 +412,11 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"expect log", expect_log},
         {"expect nolog", expect_nolog},
         {"press", press},
+        {"ads rewarded", ads_rewarded},
+        {"ads supported", ads_supported},
+        {"ads config", ads_config},
+        {"ads clear", ads_clear},
+        {"expect ads", expect_ads},
     };
     return table;
 }

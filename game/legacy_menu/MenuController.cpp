@@ -9,6 +9,7 @@
 #include "engine/store/prefs.h"
 #include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
+#include "game/services/Adwell_Ads.h"
 
 namespace {
 
@@ -97,11 +98,6 @@ void Play(const lf::Ref<lf::GameObject>& object, Tween_Kind kind, bool forward) 
 void Sound(const char* operation) {
     if (lf::GameObject* sounds = lf::world().find("SoundController"))
         lf::world().send_message(*sounds, operation, {}, false);
-}
-
-void Show_Interstitial() {
-    if (lf::GameObject* ads = lf::world().find("AdwellAds"))
-        lf::world().send_message(*ads, "ShowInterstitialAds", {}, false);
 }
 
 }  // namespace
@@ -327,7 +323,7 @@ void MenuController::levelMissionsMethod07() {
 
 void MenuController::Choose_Level(int region) {
     Sound("playButtonsSound");
-    Show_Interstitial();
+    Show_Interstitial_Ads();
     const std::optional<int> level = Pressed_Number();
     if (!level) return;
     if (prefs().get_int(Saved_Keys::unloackedLevelsStage(region)) < *level) return;

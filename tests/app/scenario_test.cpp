@@ -97,10 +97,11 @@ TEST(ScenarioGrammar, ALineThatIsNotAStepSaysWhatWasExpected) {
         {"clik Canvas/Play", R"(expected a step, got "clik Canvas/Play")"},
         {"\"load\" Main_MenuS", R"(expected a step, got "\"load\" Main_MenuS")"},
         {"expect",
-         "expected pref, field, active, text, scene, timescale, log or nolog after expect, got the "
+         "expected pref, field, active, text, scene, timescale, log, nolog or ads after expect, "
+         "got the "
          "end of the line"},
         {"expect foo 1",
-         R"(expected pref, field, active, text, scene, timescale, log or nolog after expect, got "foo")"},
+         R"(expected pref, field, active, text, scene, timescale, log, nolog or ads after expect, got "foo")"},
         {"pref get Gold", R"(expected set after pref, got "get")"},
         {"load", "expected a scene name, got the end of the line"},
         {"load \"\"", "expected a scene name, got an empty text"},

@@ -12,6 +12,7 @@
 #include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
 #include "game/legacy_menu/Loading.h"
+#include "kits/ads/ads.h"
 #include "kits/widgets/widgets.h"
 #include "tests/support/world_fixture.h"
 
@@ -35,7 +36,9 @@ class LegacyMenu : public WorldTest {
     void start_menu() {
         open("Menu");
         run_frames(1);
+        world.service<lf::ads::StandIn>().clear_requests();
     }
+    std::vector<std::string> ad_requests() { return world.service<lf::ads::StandIn>().requests(); }
     void tap(std::string_view path) { ASSERT_TRUE(click(path)) << path; }
     void back_key() {
         auto& input = world.service<lf::Input>();
@@ -128,6 +131,7 @@ TEST_F(LegacyMenu, ALockedLevelOnlyClicksAndRequestsTheInterstitial) {
         EXPECT_EQ(pref(Saved_Keys::isFromStage(region)), -1) << region;
     EXPECT_TRUE(shown("Canvas/Levels"));
     EXPECT_FALSE(shown("Canvas/Loading"));
+    EXPECT_EQ(ad_requests(), (std::vector<std::string>{"show_interstitial default"}));
 }
 
 TEST_F(LegacyMenu, TheLastUnlockedLevelFlagsItsRegionAndShowsTheLoadingPanel) {
@@ -141,6 +145,7 @@ TEST_F(LegacyMenu, TheLastUnlockedLevelFlagsItsRegionAndShowsTheLoadingPanel) {
     for (int region = 1; region <= 7; ++region)
         EXPECT_EQ(pref(Saved_Keys::isFromStage(region)), region == 4 ? 1 : 0) << region;
     EXPECT_TRUE(log().contains("check"));
+    EXPECT_EQ(ad_requests(), (std::vector<std::string>{"show_interstitial default"}));
     run_for(0.9);
     EXPECT_FALSE(shown("Canvas/Loading"));
     run_for(0.2);
