@@ -1,5 +1,5 @@
-// lastfuse: the game's one executable. Subcommands: play (the window; headless autoplay where
-// there is none yet), autoplay, check, prefs, scenario.
+// lastfuse: the game's one executable. Subcommands: play (the window), autoplay, check, prefs,
+// scenario.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "app/scenario/scenario_runner.h"
 #include "app/session.h"
 #include "engine/store/save_location.h"
+#include "frontend/play_command.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Last Fuse"};
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
 
     CLI::App* play = app.add_subcommand("play", "play the game");
     add_session_options(*play);
+    lf::PlayRequest play_request;
+    lf::add_play_options(*play, play_request);
     CLI::App* autoplay = app.add_subcommand("autoplay", "play headless and print what happens");
     add_session_options(*autoplay);
 
@@ -61,6 +64,6 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << "\n";
         return 1;
     }
-    if (*play) std::cout << "no window front end yet; playing headless\n";
+    if (*play) return lf::run_play(options, play_request, std::cout, std::cerr);
     return lf::run_menu_walk(options, std::cout);
 }

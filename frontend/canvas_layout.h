@@ -1,0 +1,77 @@
+// CanvasLayout: where each canvas element of the world sits on the screen, worked out from the
+// scene data alone, so any scene shows and can be clicked. The drawing and the click handling
+// both read it, and the window tests aim their clicks with it.
+//
+// The rules, in a reference screen of 1280 x 720 units scaled evenly to fit the window:
+//   - an object carrying an Image, Text, Button or Slider is an element; a Button or Slider is
+//     always a leaf, another element is a leaf when nothing under it is an element;
+//   - every other object with elements under it is a panel: it covers its parent's area;
+//   - an element or plain grouping object with a non-zero local position sits that many units
+//     from its parent's centre (x right, y up); its local scale scales its size;
+//   - the leaves of one parent that are not placed are flowed in a centred grid, in order;
+//   - leaves have default sizes by kind (a text its measured size); what lies under a leaf is
+//     laid out inside it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/overlay.h"
+
+namespace lf {
+
+class World;
+class GameObject;
+class Image;
+class Text;
+class Button;
+class Slider;
+
+struct CanvasElement {
+    GameObject* object = nullptr;
+    ScreenRect rect;  // pixels, top-left origin
+    bool leaf = false;
+    Image* image = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+    float scale = 1.0f;  // pixels per reference unit, times the local scales above it
+};
+
+class CanvasLayout {
+  public:
+    static constexpr float reference_width = 1280.0f;
+    static constexpr float reference_height = 720.0f;
+
+    // The size in pixels of a text at a font size in pixels.
+    using Measure = std::function<glm::vec2(const std::string& text, int pixels)>;
+
+    explicit CanvasLayout(Measure measure) : measure_(std::move(measure)) {}
+
+    void build(const World& world, int width, int height);
+
+    // In drawing order: parents before children, earlier siblings first.
+    const std::vector<CanvasElement>& elements() const { return elements_; }
+    // The topmost element under the point that takes clicks (an interactable button or slider).
+    const CanvasElement* hit(float x, float y) const;
+    // The element of the first active object with this name, or at this path.
+    const CanvasElement* find(std::string_view name_or_path) const;
+    float scale() const { return scale_; }
+
+  private:
+    void lay_out_children(const GameObject& parent, const ScreenRect& area, float scale);
+    void place(GameObject& object, const ScreenRect& rect, float scale, bool leaf);
+    glm::vec2 leaf_size(const GameObject& object, float scale) const;
+
+    Measure measure_;
+    const std::unordered_set<const GameObject*>* canvas_ = nullptr;  // during build()
+    std::vector<CanvasElement> elements_;
+    float scale_ = 1.0f;
+};
+
+}  // namespace lf
