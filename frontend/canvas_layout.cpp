@@ -126,6 +126,20 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
         placements.push_back(p);
     }
 
+    if (parent.get_component<Button>()) {
+        // Pictures on a button are icons along its right edge, the label keeps the middle.
+        const float icon = area.height * 0.7f;
+        float right = area.x + area.width - (area.height - icon) * 0.5f;
+        std::erase_if(flowed, [&](std::size_t i) {
+            Placement& p = placements[i];
+            if (p.object->get_component<Text>()) return false;
+            p.rect = {right - icon, area.y + (area.height - icon) * 0.5f, icon, icon};
+            p.scale *= icon / std::max(p.size.y, 1.0f);
+            right -= icon + grid_gap * scale;
+            return true;
+        });
+    }
+
     if (!flowed.empty()) {
         const float gap = grid_gap * scale;
         glm::vec2 cell{0.0f};
@@ -156,14 +170,17 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
 }
 
 glm::vec2 CanvasLayout::leaf_size(const GameObject& object, float scale) const {
+    const Image* image = object.get_component<Image>();
+    if (image && !image->sprite.empty()) {
+        if (auto size = sprite_size_(image->sprite.name)) return *size * scale;
+    }
     if (object.get_component<Button>()) return button_size * scale;
     if (object.get_component<Slider>()) return slider_size * scale;
     if (const Text* text = object.get_component<Text>()) {
         const int pixels = std::max(1, static_cast<int>(std::lround(text->font_size * scale)));
         return measure_(text->text, pixels) + text_padding * scale;
     }
-    if (const Image* image = object.get_component<Image>())
-        return (image->sprite.empty() ? image_size : sprite_size) * scale;
+    if (image) return (image->sprite.empty() ? image_size : sprite_size) * scale;
     return glm::vec2(0.0f);
 }
 

@@ -9,11 +9,14 @@
 //   - an element or plain grouping object with a non-zero local position sits that many units
 //     from its parent's centre (x right, y up); its local scale scales its size;
 //   - the leaves of one parent that are not placed are flowed in a centred grid, in order;
-//   - leaves have default sizes by kind (a text its measured size); what lies under a leaf is
-//     laid out inside it.
+//   - a leaf showing a sprite that has a picture takes the picture's size in units; other leaves
+//     have default sizes by kind (a text its measured size);
+//   - what lies under a leaf is laid out inside it: texts centred, pictures as icons along its
+//     right edge.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -51,7 +54,11 @@ class CanvasLayout {
     // The size in pixels of a text at a font size in pixels.
     using Measure = std::function<glm::vec2(const std::string& text, int pixels)>;
 
-    explicit CanvasLayout(Measure measure) : measure_(std::move(measure)) {}
+    // The size in pixels of a sprite's picture; nullopt when it has none.
+    using SpriteSize = std::function<std::optional<glm::vec2>(const std::string& sprite)>;
+
+    CanvasLayout(Measure measure, SpriteSize sprite_size)
+        : measure_(std::move(measure)), sprite_size_(std::move(sprite_size)) {}
 
     void build(const World& world, int width, int height);
 
@@ -69,6 +76,7 @@ class CanvasLayout {
     glm::vec2 leaf_size(const GameObject& object, float scale) const;
 
     Measure measure_;
+    SpriteSize sprite_size_;
     const std::unordered_set<const GameObject*>* canvas_ = nullptr;  // during build()
     std::vector<CanvasElement> elements_;
     float scale_ = 1.0f;

@@ -67,9 +67,10 @@ std::uint32_t Picture::rgb(int x, int y) const {
 }
 
 GameWindow::GameWindow(const SessionOptions& session, const WindowOptions& window)
-    : window_(window), layout_([this](const std::string& words, int pixels) {
-          return text_->measure(words, pixels);
-      }) {
+    : window_(window),
+      layout_(
+          [this](const std::string& words, int pixels) { return text_->measure(words, pixels); },
+          [this](const std::string& sprite) { return textures_->size(sprite); }) {
     world_ = make_world(session);
     world_->log().add_sink([this](const LogLine& line) { console_.add(line); });
     for (const LogLine& line : world_->log().lines()) console_.add(line);

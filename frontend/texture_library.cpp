@@ -8,9 +8,20 @@ namespace lf {
 
 GLuint TextureLibrary::get(const std::string& name) {
     if (name.empty()) return 0;
+    return entry(name).texture.id();
+}
+
+std::optional<glm::vec2> TextureLibrary::size(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    const Entry& e = entry(name);
+    if (!e.texture) return std::nullopt;
+    return e.size;
+}
+
+const TextureLibrary::Entry& TextureLibrary::entry(const std::string& name) {
     auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second.id();
-    gl::Texture texture;
+    if (it != textures_.end()) return it->second;
+    Entry loaded;
     for (const char* folder : {"textures", "sprites"}) {
         for (const char* extension : {".png", ".jpg"}) {
             const auto file = assets_ / folder / (name + extension);
@@ -24,15 +35,14 @@ GLuint TextureLibrary::get(const std::string& name) {
                            stbi_failure_reason() + ")");
                 continue;
             }
-            texture = gl::make_rgba_texture(w, h, pixels);
+            loaded.texture = gl::make_rgba_texture(w, h, pixels);
+            loaded.size = {static_cast<float>(w), static_cast<float>(h)};
             stbi_image_free(pixels);
             break;
         }
-        if (texture) break;
+        if (loaded.texture) break;
     }
-    const GLuint id = texture.id();
-    textures_.emplace(name, std::move(texture));
-    return id;
+    return textures_.emplace(name, std::move(loaded)).first->second;
 }
 
 }  // namespace lf

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "frontend/gl_objects.h"
 
@@ -20,11 +23,19 @@ class TextureLibrary {
 
     // 0 when there is no such picture.
     GLuint get(const std::string& name);
+    // The picture's size in pixels; nullopt when there is none.
+    std::optional<glm::vec2> size(const std::string& name);
 
   private:
     std::filesystem::path assets_;
     Log& log_;
-    std::map<std::string, gl::Texture, std::less<>> textures_;
+    struct Entry {
+        gl::Texture texture;
+        glm::vec2 size{0.0f};
+    };
+    const Entry& entry(const std::string& name);
+
+    std::map<std::string, Entry, std::less<>> textures_;
 };
 
 }  // namespace lf
