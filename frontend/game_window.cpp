@@ -149,8 +149,12 @@ void GameWindow::handle(const SDL_Event& event) {
                 window_.set_fullscreen(!window_.fullscreen());
                 break;
             }
-            if (code == SDLK_ESCAPE) set_captured(false);
             if (auto key = key_of(code)) input.press(*key);
+            if (code == SDLK_ESCAPE) {
+                set_captured(false);
+                // In a mission the back key pauses, and on the pause panel it resumes.
+                press_button(world_->time_scale() > 0.0f ? "Pause" : "Resume");
+            }
             auto* weapons = world_->find_first<shooter::PlayerWeapons>();
             if (code == SDLK_r && weapons) weapons->reload();
             if (code >= SDLK_1 && code <= SDLK_8 && weapons) weapons->select(code - SDLK_1);

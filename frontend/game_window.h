@@ -58,8 +58,6 @@ class GameWindow {
     // Reads the events, steps the world by `seconds`, draws and shows. False once the window
     // was closed or the game asked to quit.
     bool frame(double seconds);
-    // Handles one event as frame() does (tests push theirs through SDL's queue instead).
-    void handle(const SDL_Event& event);
     // Draws the current state without stepping and reads it back.
     Picture picture();
     // Writes picture() as a PNG; false with the reason in `error`.
@@ -70,6 +68,7 @@ class GameWindow {
     double engine_ms() const { return engine_ms_; }
 
   private:
+    void handle(const SDL_Event& event);
     void draw();
     void click(float x, float y);
     void press_button(std::string_view name);
