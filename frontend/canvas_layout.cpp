@@ -7,6 +7,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "kits/widgets/controls.h"
+#include "kits/widgets/display.h"
+#include "kits/widgets/scroll_view.h"
+#include "kits/widgets/tween.h"
 
 namespace lf {
 
@@ -15,6 +19,7 @@ namespace {
 // Sizes in reference units.
 constexpr glm::vec2 button_size{260.0f, 60.0f};
 constexpr glm::vec2 slider_size{300.0f, 28.0f};
+constexpr glm::vec2 progress_size{300.0f, 24.0f};
 constexpr glm::vec2 image_size{160.0f, 40.0f};
 constexpr glm::vec2 sprite_size{96.0f, 96.0f};
 constexpr glm::vec2 text_padding{8.0f, 4.0f};
@@ -22,7 +27,20 @@ constexpr float grid_gap = 12.0f;
 
 bool is_element(const GameObject& object) {
     return object.get_component<Image>() || object.get_component<Text>() ||
-           object.get_component<Button>() || object.get_component<Slider>();
+           object.get_component<Button>() || object.get_component<Slider>() ||
+           object.get_component<widgets::Label>() || object.get_component<widgets::Sprite>() ||
+           object.get_component<widgets::ProgressBar>() ||
+           object.get_component<widgets::WidgetSlider>();
+}
+
+bool takes_clicks(const GameObject& object) {
+    return object.get_component<Button>() || object.get_component<Slider>() ||
+           object.get_component<widgets::WidgetSlider>();
+}
+
+bool moved_by_widgets(const GameObject& object) {
+    return object.get_component<widgets::Tween>() || object.get_component<widgets::ScrollView>() ||
+           object.get_component<widgets::SpringToTarget>();
 }
 
 // Objects that are elements or hold one below them, active ones only.
@@ -35,7 +53,7 @@ bool collect(const GameObject& object, std::unordered_set<const GameObject*>& ca
 }
 
 bool is_leaf(const GameObject& object, const std::unordered_set<const GameObject*>& canvas) {
-    if (object.get_component<Button>() || object.get_component<Slider>()) return true;
+    if (takes_clicks(object)) return true;
     if (!is_element(object)) return false;
     return std::none_of(object.children().begin(), object.children().end(),
                         [&](const auto& child) { return canvas.contains(child.get()); });
@@ -44,7 +62,8 @@ bool is_leaf(const GameObject& object, const std::unordered_set<const GameObject
 // Objects that carry logic of their own (a canvas, a screen controller, a 3D rig) do not
 // move what is under them; elements and plain grouping objects do.
 bool uses_offset(const GameObject& object) {
-    return is_element(object) || (object.components().empty() && object.parent());
+    return is_element(object) || moved_by_widgets(object) ||
+           (object.components().empty() && object.parent());
 }
 
 ScreenRect centred(glm::vec2 centre, glm::vec2 size) {
@@ -89,6 +108,10 @@ void CanvasLayout::place(GameObject& object, const ScreenRect& rect, float scale
         element.text = object.get_component<Text>();
         element.button = object.get_component<Button>();
         element.slider = object.get_component<Slider>();
+        element.label = object.get_component<widgets::Label>();
+        element.sprite = object.get_component<widgets::Sprite>();
+        element.progress = object.get_component<widgets::ProgressBar>();
+        element.widget_slider = object.get_component<widgets::WidgetSlider>();
         element.scale = scale;
         elements_.push_back(element);
     }
@@ -132,7 +155,8 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
         float right = area.x + area.width - (area.height - icon) * 0.5f;
         std::erase_if(flowed, [&](std::size_t i) {
             Placement& p = placements[i];
-            if (p.object->get_component<Text>()) return false;
+            if (p.object->get_component<Text>() || p.object->get_component<widgets::Label>())
+                return false;
             p.rect = {right - icon, area.y + (area.height - icon) * 0.5f, icon, icon};
             p.scale *= icon / std::max(p.size.y, 1.0f);
             right -= icon + grid_gap * scale;
@@ -170,12 +194,21 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
 }
 
 glm::vec2 CanvasLayout::leaf_size(const GameObject& object, float scale) const {
+    if (const auto* sprite = object.get_component<widgets::Sprite>())
+        return glm::vec2(static_cast<float>(sprite->width), static_cast<float>(sprite->height)) *
+               scale;
     const Image* image = object.get_component<Image>();
     if (image && !image->sprite.empty()) {
         if (auto size = sprite_size_(image->sprite.name)) return *size * scale;
     }
     if (object.get_component<Button>()) return button_size * scale;
-    if (object.get_component<Slider>()) return slider_size * scale;
+    if (object.get_component<Slider>() || object.get_component<widgets::WidgetSlider>())
+        return slider_size * scale;
+    if (object.get_component<widgets::ProgressBar>()) return progress_size * scale;
+    if (const auto* label = object.get_component<widgets::Label>()) {
+        const int pixels = std::max(1, static_cast<int>(std::lround(label_pixels * scale)));
+        return measure_(label->text, pixels) + text_padding * scale;
+    }
     if (const Text* text = object.get_component<Text>()) {
         const int pixels = std::max(1, static_cast<int>(std::lround(text->font_size * scale)));
         return measure_(text->text, pixels) + text_padding * scale;
@@ -201,6 +234,7 @@ const CanvasElement* CanvasLayout::hit(float x, float y) const {
                     return &e;
                 if (e.slider && e.slider->is_active_and_enabled() && e.slider->interactable)
                     return &e;
+                if (e.widget_slider && e.widget_slider->is_active_and_enabled()) return &e;
             }
         }
         return nullptr;

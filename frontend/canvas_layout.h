@@ -3,14 +3,17 @@
 // both read it, and the window tests aim their clicks with it.
 //
 // The rules, in a reference screen of 1280 x 720 units scaled evenly to fit the window:
-//   - an object carrying an Image, Text, Button or Slider is an element; a Button or Slider is
-//     always a leaf, another element is a leaf when nothing under it is an element;
+//   - an object carrying an Image, Text, Button or Slider, or a widget (label, sprite, progress
+//     bar, slider), is an element; a button or slider is always a leaf, another element is a
+//     leaf when nothing under it is an element;
 //   - every other object with elements under it is a panel: it covers its parent's area;
-//   - an element or plain grouping object with a non-zero local position sits that many units
-//     from its parent's centre (x right, y up); its local scale scales its size;
+//   - an element, a plain grouping object, or one that the widget kit moves (a tween, a scroll
+//     view, a spring) with a non-zero local position sits that many units from its parent's
+//     centre (x right, y up); its local scale scales its size;
 //   - the leaves of one parent that are not placed are flowed in a centred grid, in order;
-//   - a leaf showing a sprite that has a picture takes the picture's size in units; other leaves
-//     have default sizes by kind (a text its measured size);
+//   - a sprite widget has its own width and height in units; a leaf showing a sprite that has a
+//     picture takes the picture's size; other leaves have default sizes by kind (a text its
+//     measured size);
 //   - what lies under a leaf is laid out inside it: texts centred, pictures as icons along its
 //     right edge.
 #pragma once
@@ -34,6 +37,12 @@ class Image;
 class Text;
 class Button;
 class Slider;
+namespace widgets {
+class Label;
+class Sprite;
+class ProgressBar;
+class WidgetSlider;
+}  // namespace widgets
 
 struct CanvasElement {
     GameObject* object = nullptr;
@@ -43,6 +52,10 @@ struct CanvasElement {
     Text* text = nullptr;
     Button* button = nullptr;
     Slider* slider = nullptr;
+    widgets::Label* label = nullptr;
+    widgets::Sprite* sprite = nullptr;
+    widgets::ProgressBar* progress = nullptr;
+    widgets::WidgetSlider* widget_slider = nullptr;
     float scale = 1.0f;  // pixels per reference unit, times the local scales above it
 };
 
@@ -64,6 +77,9 @@ class CanvasLayout {
 
     // In drawing order: parents before children, earlier siblings first.
     const std::vector<CanvasElement>& elements() const { return elements_; }
+    // Widget labels have no size of their own.
+    static constexpr int label_pixels = 24;
+
     // The topmost element under the point that takes clicks (an interactable button or slider).
     const CanvasElement* hit(float x, float y) const;
     // The element of the first active object with this name, or at this path.

@@ -5,6 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui.h"
+#include "kits/widgets/controls.h"
+#include "kits/widgets/display.h"
 
 namespace lf {
 
@@ -14,7 +16,9 @@ constexpr Color default_color{};
 
 bool has_label(const CanvasElement& button, const CanvasLayout& layout) {
     for (const CanvasElement& e : layout.elements()) {
-        if (!e.text || e.text->text.empty() || !e.text->is_active_and_enabled()) continue;
+        const bool text = e.text && !e.text->text.empty() && e.text->is_active_and_enabled();
+        const bool label = e.label && !e.label->text.empty() && e.label->is_active_and_enabled();
+        if (!text && !label) continue;
         for (const GameObject* o = e.object; o; o = o->parent()) {
             if (o == button.object) return true;
         }
@@ -41,6 +45,13 @@ void draw_image(const CanvasElement& e, Painter& painter, TextureLibrary& textur
     ScreenRect filled = e.rect;
     filled.width *= fill;
     painter.image(filled, texture, color, UvRect{0.0f, 0.0f, fill, 1.0f});
+}
+
+void draw_slider(const ScreenRect& r, float t, Painter& painter) {
+    const ScreenRect track{r.x, r.y + r.height * 0.35f, r.width, r.height * 0.3f};
+    painter.rect(track, theme::track);
+    painter.rect({track.x, track.y, track.width * t, track.height}, theme::button_edge);
+    painter.rect({r.x + t * r.width - r.height * 0.5f, r.y, r.height, r.height}, theme::plate);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "frontend/sdl_audio.h"
 #include "frontend/text_cache.h"
 #include "frontend/texture_library.h"
+#include "kits/ads/stand_in.h"
+#include "kits/widgets/controls.h"
 #include "kits/shooter/touch_look.h"
 #include "kits/shooter/weapons.h"
 
@@ -191,6 +193,8 @@ void GameWindow::handle(const SDL_Event& event) {
 }
 
 void GameWindow::click(float x, float y) {
+    // An ad's placeholder card takes the click that closes it.
+    if (auto* ads = world_->find_service<ads::StandIn>(); ads && ads->close_card()) return;
     // Window coordinates to drawable pixels (they differ on high-density screens).
     int w = 0;
     int h = 0;
@@ -203,10 +207,11 @@ void GameWindow::click(float x, float y) {
     if (const CanvasElement* hit = layout_.hit(x, y)) {
         if (hit->button) {
             hit->button->click();
-        } else if (hit->slider) {
-            Slider& s = *hit->slider;
+        } else {
             const float t = (x - hit->rect.x) / std::max(hit->rect.width, 1.0f);
-            s.set_value(s.min_value + t * (s.max_value - s.min_value));
+            if (Slider* s = hit->slider)
+                s->set_value(s->min_value + t * (s->max_value - s->min_value));
+            if (hit->widget_slider) hit->widget_slider->set_value(t);
         }
         return;
     }
@@ -261,8 +266,33 @@ void GameWindow::draw() {
         draw_text(*painter_, *text_, *it, pixels, box, theme::label);
         bottom = box.y - 6.0f;
     }
+    draw_cards();
     console_.draw(*painter_, *text_, size);
     painter_->end();
+}
+
+void GameWindow::draw_cards() {
+    const auto* ads = world_->find_service<ads::StandIn>();
+    if (!ads || ads->cards().empty()) return;
+    const glm::ivec2 size = window_.size();
+    const float s = layout_.scale();
+    painter_->rect({0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)},
+                   theme::veil);
+    const ScreenRect card{static_cast<float>(size.x) * 0.5f - 280.0f * s,
+                          static_cast<float>(size.y) * 0.5f - 150.0f * s, 560.0f * s, 300.0f * s};
+    painter_->rect(card, {0.93f, 0.93f, 0.9f, 1.0f});
+    painter_->frame(card, {0.85f, 0.6f, 0.1f, 1.0f}, std::max(2.0f, 4.0f * s));
+    const Color ink{0.12f, 0.12f, 0.14f, 1.0f};
+    const ScreenRect top{card.x, card.y + card.height * 0.15f, card.width, card.height * 0.3f};
+    draw_text(*painter_, *text_, "Advertisement", static_cast<int>(std::lround(34.0f * s)), top,
+              ink);
+    const ScreenRect middle{card.x + 20.0f * s, card.y + card.height * 0.45f,
+                            card.width - 40.0f * s, card.height * 0.2f};
+    draw_text(*painter_, *text_, ads->cards().front().label,
+              static_cast<int>(std::lround(24.0f * s)), middle, ink);
+    const ScreenRect bottom{card.x, card.y + card.height * 0.7f, card.width, card.height * 0.2f};
+    draw_text(*painter_, *text_, "click to close", static_cast<int>(std::lround(18.0f * s)), bottom,
+              {0.4f, 0.4f, 0.42f, 1.0f});
 }
 
 Picture GameWindow::picture() {

@@ -70,6 +70,7 @@ class GameWindow {
   private:
     void handle(const SDL_Event& event);
     void draw();
+    void draw_cards();
     void click(float x, float y);
     void press_button(std::string_view name);
     void set_captured(bool captured);

@@ -4,6 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui.h"
+#include "kits/widgets/display.h"
+#include "kits/widgets/tween.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf {
@@ -148,6 +150,33 @@ TEST_F(CanvasLayoutTest, AClickGoesToTheTopmostButtonAndPassesThroughWhatLiesOnI
     EXPECT_EQ(hit->object->name(), "Under");
     under.get_component<Button>()->interactable = false;
     EXPECT_EQ(layout.hit(at.x, at.y), nullptr);
+}
+
+TEST_F(CanvasLayoutTest, WidgetSpritesKeepTheirSizeAndAPositionTweenMovesItsPanel) {
+    GameObject& canvas = add("Canvas", nullptr);
+    GameObject& panel = add("RegionPanel", &canvas);
+    auto& tween = panel.add_component<widgets::PositionTween>();
+    tween.set_enabled(false);
+    GameObject& bar = add("Bar", &panel);
+    auto& sprite = bar.add_component<widgets::Sprite>();
+    sprite.width = 240;
+    sprite.height = 20;
+    GameObject& label = add("Title", &panel);
+    label.add_component<widgets::Label>().text = "Region 1";
+
+    CanvasLayout layout = make_layout();
+    layout.build(world, 1280, 720);
+    const CanvasElement* b = layout.find("Bar");
+    ASSERT_TRUE(b);
+    EXPECT_FLOAT_EQ(b->rect.width, 240.0f);
+    EXPECT_FLOAT_EQ(b->rect.height, 20.0f);
+    ASSERT_TRUE(layout.find("Title"));
+    const float x = centre(*b).x;
+
+    // What the tween writes, the panel's local position, moves everything on it.
+    panel.transform().local_position = {-300.0f, 0.0f, 0.0f};
+    layout.build(world, 1280, 720);
+    EXPECT_FLOAT_EQ(centre(*layout.find("Bar")).x, x - 300.0f);
 }
 
 }  // namespace

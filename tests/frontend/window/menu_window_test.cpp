@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "kits/ads/stand_in.h"
 #include "tests/frontend/window/window_fixture.h"
 
 namespace lf::test {
@@ -52,6 +53,35 @@ TEST_F(WindowTest, F1ShowsTheLogInTheConsole) {
     EXPECT_GT(count_near(open, top, 0x000000, 40), count_near(closed, top, 0x000000, 40))
         << "the console darkens the top half";
     EXPECT_EQ(game().console().lines().back().text, "console probe line");
+}
+
+}  // namespace
+}  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+TEST_F(WindowTest, AnAdsPlaceholderCardShowsItsLabelAndClosesOnAClickOrAfterTwoSeconds) {
+    open("Main_MenuS");
+    auto& ads = world().service<ads::StandIn>();
+    bool closed = false;
+    ads.open_card("Interstitial default", [&] { closed = true; });
+    const Picture p = game().picture();
+    const ScreenRect middle{static_cast<float>(p.width) * 0.5f - 200.0f,
+                            static_cast<float>(p.height) * 0.5f - 100.0f, 400.0f, 200.0f};
+    EXPECT_GT(count_near(p, middle, 0xEDEDE6, 6), 20000) << "the card's face fills the middle";
+    EXPECT_GT(colour_count(p, middle), 8) << "the card's label is drawn";
+    const CanvasElement* play = game().layout().find("Play");
+    ASSERT_TRUE(play);
+    click("Play");
+    EXPECT_TRUE(ads.cards().empty()) << "the click closed the card";
+    EXPECT_TRUE(shows("Play")) << "and went no further than the card";
+
+    ads.open_card("Rewarded video getFreeCoins");
+    run_for(1.9);
+    EXPECT_EQ(ads.cards().size(), 1u);
+    run_for(0.2);
+    EXPECT_TRUE(ads.cards().empty()) << "a card closes itself after 2 s";
 }
 
 }  // namespace
