@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/input/key.h"
 #include "engine/scene/codec.h"
 
 namespace lf {
@@ -282,6 +283,36 @@ void expect_field(Reader& r, Step& s) {
     s.args.emplace_back(std::move(text));
 }
 
+double coordinate_arg(Reader& r, std::string_view what) {
+    Token t = r.take(what);
+    const auto number = t.quoted ? std::nullopt : decimal(t.text);
+    if (!number || std::abs(*number) > 1e6) throw Refusal{std::string(what), quote(t.text)};
+    return *number;
+}
+
+void point_args(Reader& r, Step& s) {
+    s.args.emplace_back(coordinate_arg(r, "an x coordinate"));
+    s.args.emplace_back(coordinate_arg(r, "a y coordinate"));
+    s.args.emplace_back(coordinate_arg(r, "a z coordinate"));
+}
+
+std::string key_arg(Reader& r) {
+    Token t = r.take("a key name");
+    if (t.quoted || !key_from_name(t.text)) throw Refusal{"a key name", quote(t.text)};
+    return t.text;
+}
+
+void move_step(Reader& r, Step& s) {
+    s.args = {name_arg(r, "an object path")};
+    Reader ahead = r;
+    if (auto word = ahead.next(); word && !word->quoted && word->text == "to") {
+        r = ahead;
+        s.args.emplace_back(name_arg(r, "an object path"));
+        return;
+    }
+    point_args(r, s);
+}
+
 const std::vector<std::pair<std::string_view, Form>>& forms() {
     static const std::vector<std::pair<std::string_view, Form>> table = {
         {"load", [](Reader& r, Step& s) { s.args = {name_arg(r, "a scene name")}; }},
@@ -321,6 +352,26 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
          }},
         {"expect log", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
         {"expect nolog", [](Reader& r, Step& s) { s.args = {text_arg(r, "a \"text\"")}; }},
+        {"move", move_step},
+        {"look",
+         [](Reader& r, Step& s) {
+             s.args = {name_arg(r, "an object path")};
+             point_args(r, s);
+         }},
+        {"press", [](Reader& r, Step& s) { s.args = {key_arg(r)}; }},
+        {"hold",
+         [](Reader& r, Step& s) {
+             s.args = {key_arg(r)};
+             s.args.emplace_back(seconds_arg(r, max_run_seconds, "seconds (0 to 3600)"));
+         }},
+        {"expect near",
+         [](Reader& r, Step& s) {
+             s.args = {name_arg(r, "an object path")};
+             point_args(r, s);
+             const double radius = coordinate_arg(r, "a distance (0 or more)");
+             if (radius < 0) throw Refusal{"a distance (0 or more)", format_number(radius)};
+             s.args.emplace_back(radius);
+         }},
     };
     return table;
 }

@@ -37,6 +37,15 @@ namespace lf {
 //   expect scene NAME                    string
 //   expect timescale X                   double
 //   expect log "TEXT" | expect nolog "TEXT"               Value (text)
+//   move PATH X Y Z | move PATH to OTHERPATH              string, double x3 | string, string
+//   look PATH X Y Z                      string, double x3 (turns the object to face the point)
+//   press KEY                            string (held for one frame, then released)
+//   hold KEY SECONDS                     string, double (held for that long, then released)
+//   expect near PATH X Y Z R             string, double x4 (within R of the point)
+//
+// A PATH is a path from the top ("Canvas/HUD/Pause") or "//NAME": an object named NAME anywhere
+// in the loaded scenes, the first active one in hierarchy order if any, else the first one.
+// KEY is a key name of engine/input/key.h ("w", "space", "escape"); coordinates are world units.
 //
 // ARG and VALUE: an integer (32-bit), a number with a dot (0.5, -2.), a "text", or true/false.
 // To add a step: a form in scenario.cpp's table and a function in scenario_runner.cpp's.

@@ -7,7 +7,11 @@
 #include <optional>
 #include <sstream>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/codec.h"
 #include "engine/scene/load_context.h"
@@ -55,10 +59,34 @@ std::string dotted(const Member& m) {
     return m.type + "." + m.name;
 }
 
+// "//NAME": the first active object of that name in hierarchy order, else the first of that name.
+GameObject* named_anywhere(World& world, std::string_view name) {
+    GameObject* first = nullptr;
+    GameObject* first_active = nullptr;
+    world.each_object([&](GameObject& object) {
+        if (first_active || object.name() != name) return;
+        if (!first) first = &object;
+        if (object.active_in_hierarchy()) first_active = &object;
+    });
+    return first_active ? first_active : first;
+}
+
 GameObject& object_at(World& world, const std::string& path) {
-    GameObject* object = world.find_path(path);
+    GameObject* object = path.starts_with("//")
+                             ? named_anywhere(world, std::string_view(path).substr(2))
+                             : world.find_path(path);
     if (!object) throw CannotRun{"an object at " + path, "none"};
     return *object;
+}
+
+glm::vec3 point_arg(const Step& step, std::size_t first) {
+    return {static_cast<float>(std::get<double>(step.args[first])),
+            static_cast<float>(std::get<double>(step.args[first + 1])),
+            static_cast<float>(std::get<double>(step.args[first + 2]))};
+}
+
+std::string show_point(const glm::vec3& p) {
+    return format_number(p.x) + " " + format_number(p.y) + " " + format_number(p.z);
 }
 
 const TypeInfo& type_named(World& world, const std::string& name) {
@@ -330,6 +358,58 @@ Result expect_nolog(World& world, const Step& step) {
     return pass();
 }
 
+Result move(World& world, const Step& step) {
+    GameObject& object = object_at(world, text_arg(step, 0));
+    const glm::vec3 to = step.args.size() == 2
+                             ? object_at(world, text_arg(step, 1)).transform().position()
+                             : point_arg(step, 1);
+    object.transform().set_position(to);
+    return pass();
+}
+
+Result look(World& world, const Step& step) {
+    Transform& transform = object_at(world, text_arg(step, 0)).transform();
+    const glm::vec3 direction = point_arg(step, 1) - transform.position();
+    if (glm::length(direction) < 1e-6f) return pass();
+    const glm::vec3 forward = glm::normalize(direction);
+    // Straight up or down, the world's forward stands in for the up direction.
+    const glm::vec3 up = std::abs(forward.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    // quatLookAt faces -z; the engine's forward is +z.
+    transform.set_rotation(glm::quatLookAt(-forward, up));
+    return pass();
+}
+
+Key key_arg(const Step& step) {
+    return *key_from_name(text_arg(step, 0));
+}
+
+Result press(World& world, const Step& step) {
+    Input& input = world.service<Input>();
+    input.press(key_arg(step));
+    world.step(frame_seconds);
+    input.release(key_arg(step));
+    return pass();
+}
+
+Result hold(World& world, const Step& step) {
+    Input& input = world.service<Input>();
+    input.press(key_arg(step));
+    play_frames(world, static_cast<std::uint64_t>(
+                           std::llround(std::get<double>(step.args[1]) / frame_seconds)));
+    input.release(key_arg(step));
+    return pass();
+}
+
+Result expect_near(World& world, const Step& step) {
+    const std::string& path = text_arg(step, 0);
+    const glm::vec3 at = object_at(world, path).transform().position();
+    const glm::vec3 point = point_arg(step, 1);
+    const double radius = std::get<double>(step.args[4]);
+    if (glm::distance(at, point) <= radius) return pass();
+    return mismatch(path + " within " + format_number(radius) + " of " + show_point(point),
+                    show_point(at));
+}
+
 using StepFunction = Result (*)(World&, const Step&);
 
 const std::map<std::string, StepFunction, std::less<>>& step_table() {
@@ -353,6 +433,11 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"expect timescale", expect_timescale},
         {"expect log", expect_log},
         {"expect nolog", expect_nolog},
+        {"move", move},
+        {"look", look},
+        {"press", press},
+        {"hold", hold},
+        {"expect near", expect_near},
     };
     return table;
 }

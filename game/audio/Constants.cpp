@@ -5,6 +5,8 @@
 #include "game/core/Saved_Keys.h"
 
 lf::Ref<Constants> Constants::_instance;
+bool Constants::isValidPurchase = false;
+bool Constants::isDialougeScreen = false;
 
 void Constants::awake() {
     Keep_First_Instance(*this, _instance, &Game_Controller::ref_Constants);

@@ -7,6 +7,11 @@
 
 class Constants : public lf::Behaviour {
   public:
+    // The result of the last store purchase attempt, read by the store's result dialog.
+    static bool isValidPurchase;
+    // True while the store's result dialog is open; the top bar ignores clicks then.
+    static bool isDialougeScreen;
+
     void awake() override;
 
     // Sound effects are on while the saved "SoundValue" is 0 (also when absent).
@@ -15,12 +20,18 @@ class Constants : public lf::Behaviour {
     template <class V>
     static void fields(V& v) {
         v("_instance", &Constants::_instance);
+        v("isValidPurchase", &Constants::isValidPurchase);
+        v("isDialougeScreen", &Constants::isDialougeScreen);
     }
     template <class V>
     static void operations(V& v) {
         v.op("_Get_Sound_Status", &Constants::_Get_Sound_Status);
     }
-    static void reset_class_fields() { _instance.reset(); }
+    static void reset_class_fields() {
+        _instance.reset();
+        isValidPurchase = false;
+        isDialougeScreen = false;
+    }
 
   private:
     static lf::Ref<Constants> _instance;

@@ -1,8 +1,13 @@
 #include "game/mission/mission_types.h"
 
 #include "engine/scene/register.h"
+#include "game/mission/GameCompletePanel.h"
 #include "game/mission/GameController.h"
+#include "game/mission/GameOverController.h"
+#include "game/mission/GameOverPanel.h"
 #include "game/mission/GamePlayCanvasPanel.h"
+#include "game/mission/LevelFailedPanel.h"
+#include "game/mission/PausePanel.h"
 #include "game/mission/UI_helpingHand.h"
 
 void register_mission_types(lf::TypeRegistry& registry) {
@@ -10,4 +15,9 @@ void register_mission_types(lf::TypeRegistry& registry) {
     register_type<GameController>(registry, "GameController");
     register_type<UI_helpingHand>(registry, "UI_helpingHand");
     register_type<GamePlayCanvasPanel>(registry, "GamePlayCanvasPanel");
+    register_type<GameCompletePanel>(registry, "GameCompletePanel");
+    register_type<LevelFailedPanel>(registry, "LevelFailedPanel");
+    register_type<PausePanel>(registry, "PausePanel");
+    register_type<GameOverPanel>(registry, "GameOverPanel");
+    register_type<GameOverController>(registry, "GameOverController");
 }

@@ -9,6 +9,7 @@
 
 #include "app/scenario/scenario_runner.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/scene/codec.h"
 
 namespace {
@@ -81,6 +82,14 @@ TEST(ScenarioGrammar, EachStepFormReadsItsArguments) {
         {"expect timescale 0", "expect timescale | s=0"},
         {"expect log \"UIScreens: no screen 9\"", "expect log | text \"UIScreens: no screen 9\""},
         {"expect nolog \"\"", "expect nolog | text \"\""},
+        {"move //PlayerController 1 -2.5 3.", "move | //PlayerController | s=1 | s=-2.5 | s=3"},
+        {"move //PlayerController to \"//Bomb Zone\"", "move | //PlayerController | //Bomb Zone"},
+        {"move to 1 2 3", "move | to | s=1 | s=2 | s=3"},
+        {"look Player 0 1.5 10", "look | Player | s=0 | s=1.5 | s=10"},
+        {"press W", "press | W"},
+        {"hold space 1.5", "hold | space | s=1.5"},
+        {"expect near //PlayerController 35 1 -30 2.5",
+         "expect near | //PlayerController | s=35 | s=1 | s=-30 | s=2.5"},
     };
     for (const auto& [line, expected] : cases) {
         const Scenario parsed = lf::parse_scenario(line);
@@ -96,10 +105,11 @@ TEST(ScenarioGrammar, ALineThatIsNotAStepSaysWhatWasExpected) {
         {"clik Canvas/Play", R"(expected a step, got "clik Canvas/Play")"},
         {"\"load\" Main_MenuS", R"(expected a step, got "\"load\" Main_MenuS")"},
         {"expect",
-         "expected pref, field, active, text, scene, timescale, log or nolog after expect, got the "
-         "end of the line"},
+         "expected pref, field, active, text, scene, timescale, log, nolog or near after expect, "
+         "got "
+         "the end of the line"},
         {"expect foo 1",
-         R"(expected pref, field, active, text, scene, timescale, log or nolog after expect, got "foo")"},
+         R"(expected pref, field, active, text, scene, timescale, log, nolog or near after expect, got "foo")"},
         {"pref get Gold", R"(expected set after pref, got "get")"},
         {"load", "expected a scene name, got the end of the line"},
         {"load \"\"", "expected a scene name, got an empty text"},
@@ -146,6 +156,15 @@ TEST(ScenarioGrammar, ALineThatIsNotAStepSaysWhatWasExpected) {
          R"(expected a time "YYYY-MM-DD HH:MM:SS" or +SECONDS (up to 100 years), got "+-5")"},
         {"expect log \"never closed", "expected a closing quote, got the end of the line"},
         {R"(expect log "a\n")", R"(expected \" or \\ in a text, got \n)"},
+        {"move Player 1 2", "expected a z coordinate, got the end of the line"},
+        {"move Player to", "expected an object path, got the end of the line"},
+        {"move Player 1 2 3 4", R"(expected the end of the line, got "4")"},
+        {"move Player 1e9 0 0", R"(expected an x coordinate, got "1e9")"},
+        {"look Player \"1\" 0 0", R"(expected an x coordinate, got "1")"},
+        {"press shift", R"(expected a key name, got "shift")"},
+        {"hold w", "expected seconds (0 to 3600), got the end of the line"},
+        {"hold w -1", R"(expected seconds (0 to 3600), got "-1")"},
+        {"expect near P 0 0 0 -1", R"(expected a distance (0 or more), got -1)"},
         {R"(expect log "a\)",
          R"(expected \" or \\ in a text, got a lone \ at the end of the line)"},
     };
@@ -387,6 +406,58 @@ TEST_F(ScenarioInWorld, SeedRestartsTheGenerator) {
     lf::Random fresh(7);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(world->random().range_int(0, 1 << 30), fresh.range_int(0, 1 << 30));
+}
+
+TEST_F(ScenarioInWorld, DoubleSlashNamesTheFirstActiveObjectOfThatNameAnywhere) {
+    // Every end panel has a "Home"; all are hidden until one is shown.
+    ASSERT_TRUE(
+        play("load GamePlayRegion01\n"
+             "expect active //Home false\n"
+             "activate Canvas/FailedPanel\n"
+             "expect active //Home true\n"
+             "deactivate Canvas/FailedPanel/Home\n"
+             "expect active //Home false\n"
+             "expect text //EnemiesCountLabel \"0 / 0\"\n"))
+        << out.str();
+    EXPECT_FALSE(play("click //Nope\n"));
+    EXPECT_EQ(out.str(), "t.scn:1: expected an object at //Nope, got none\n");
+}
+
+TEST_F(ScenarioInWorld, MovePlacesAnObjectAndExpectNearMeasuresIt) {
+    EXPECT_FALSE(
+        play("load GamePlayRegion01\n"
+             "move //PlayerController 10 1 -30\n"
+             "expect near //PlayerController 10 1 -30.5 0.6\n"
+             "move //PlayerController to Bomb\n"
+             "expect near PlayerController 35 0 -30 0.001\n"
+             "expect near //PlayerController 35 0 -29 0.5\n"));
+    EXPECT_EQ(out.str(),
+              "t.scn:6: expected //PlayerController within 0.5 of 35 0 -29, got 35 0 -30\n");
+}
+
+TEST_F(ScenarioInWorld, LookTurnsAnObjectToFaceThePoint) {
+    ASSERT_TRUE(play(
+        "load GamePlayRegion01\nmove //PlayerController 0 1 0\nlook //PlayerController 10 1 0\n"))
+        << out.str();
+    const glm::vec3 forward = world->find("PlayerController")->transform().forward();
+    EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+}
+
+TEST_F(ScenarioInWorld, HeldKeysReachTheInputServiceForTheirFrames) {
+    // The player walks forwards (+z) while W is held, and stops when it is let go.
+    ASSERT_TRUE(
+        play("load GamePlayRegion01\n"
+             "move //PlayerController 0 1 -30\n"
+             "run 0.5\n"
+             "hold w 1\n"
+             "run 0.5\n"
+             "expect near //PlayerController 0 1 -25 0.3\n"
+             "press w\n"))
+        << out.str();
+    const lf::Input& input = world->service<lf::Input>();
+    EXPECT_FALSE(input.key(lf::Key::w));
+    EXPECT_TRUE(input.key_up(lf::Key::w));
 }
 
 TEST(ScenarioFiles, CountsFilesAndReportsThoseThatCannotBeRead) {

@@ -1,0 +1,10 @@
+// LevelFailedPanel: the failure panel. Shown, it plays the failure voice and stops game time.
+#pragma once
+
+#include "engine/core/component.h"
+
+class LevelFailedPanel : public lf::Behaviour {
+  public:
+    void awake() override;
+    void start() override;
+};
