@@ -66,6 +66,18 @@ bool uses_offset(const GameObject& object) {
            (object.components().empty() && object.parent());
 }
 
+// No element below it has a place of its own: its content only flows.
+bool only_flows(const GameObject& object, const std::unordered_set<const GameObject*>& canvas) {
+    for (const auto& child : object.children()) {
+        if (!canvas.contains(child.get())) continue;
+        if (uses_offset(*child) && (child->transform().local_position.x != 0.0f ||
+                                    child->transform().local_position.y != 0.0f))
+            return false;
+        if (!only_flows(*child, canvas)) return false;
+    }
+    return true;
+}
+
 ScreenRect centred(glm::vec2 centre, glm::vec2 size) {
     return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
 }
@@ -123,6 +135,14 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
     std::vector<Placement> placements;
     std::vector<std::size_t> flowed;
     const glm::vec2 middle = centre_of(area);
+    // Panels shown side by side whose content only flows would flow on top of each other: they
+    // share the area in columns instead.
+    std::vector<const GameObject*> flowing_panels;
+    for (const auto& child : parent.children()) {
+        if (canvas.contains(child.get()) && !is_leaf(*child, canvas) &&
+            only_flows(*child, canvas) && child->transform().local_position == glm::vec3(0.0f))
+            flowing_panels.push_back(child.get());
+    }
     for (const auto& child : parent.children()) {
         if (!canvas.contains(child.get())) continue;
         Placement p;
@@ -135,7 +155,12 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
             own_scale = t.local_scale.x;
         }
         p.scale = scale * own_scale;
-        if (!is_leaf(*child, canvas)) {
+        const auto column = std::find(flowing_panels.begin(), flowing_panels.end(), child.get());
+        if (flowing_panels.size() > 1 && column != flowing_panels.end()) {
+            const float width = area.width / static_cast<float>(flowing_panels.size());
+            p.rect = {area.x + width * static_cast<float>(column - flowing_panels.begin()), area.y,
+                      width, area.height};
+        } else if (!is_leaf(*child, canvas)) {
             p.rect = centred(middle + offset, glm::vec2(area.width, area.height) * own_scale);
         } else {
             p.size = leaf_size(*child, p.scale);

@@ -6,7 +6,8 @@
 //   - an object carrying an Image, Text, Button or Slider, or a widget (label, sprite, progress
 //     bar, slider), is an element; a button or slider is always a leaf, another element is a
 //     leaf when nothing under it is an element;
-//   - every other object with elements under it is a panel: it covers its parent's area;
+//   - every other object with elements under it is a panel: it covers its parent's area, but
+//     panels side by side whose content has no place of its own share it in columns;
 //   - an element, a plain grouping object, or one that the widget kit moves (a tween, a scroll
 //     view, a spring) with a non-zero local position sits that many units from its parent's
 //     centre (x right, y up); its local scale scales its size;

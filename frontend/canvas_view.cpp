@@ -78,7 +78,10 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
         }
         if (e.button && e.button->is_active_and_enabled()) {
             if (e.button->interactable) painter.frame(e.rect, theme::button_edge, edge);
-            if (!has_label(e, layout)) {
+            // An icon (a squarish picture) says what it does itself; a plate gets its name.
+            const bool icon = e.image && textures.get(e.image->sprite.name) &&
+                              e.rect.width < 2.0f * e.rect.height;
+            if (!icon && !has_label(e, layout)) {
                 const int pixels = static_cast<int>(std::lround(24.0f * e.scale));
                 draw_text(painter, text, e.object->name(), pixels, e.rect,
                           e.button->interactable ? theme::label : times(theme::label, 0.5f));

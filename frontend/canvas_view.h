@@ -2,7 +2,7 @@
 // texts, buttons and sliders), then the overlay pass's draw list, over the 3D picture.
 // An element left in the default white without a picture takes the window's own theme, so a
 // scene without art still reads: buttons as slate plates labelled with their object's name
-// when nothing on them says what they do, panels as dark veils.
+// when nothing on them (no text, no squarish icon) says what they do, panels as dark veils.
 #pragma once
 
 #include <vector>

@@ -18,9 +18,9 @@
 #include "frontend/text_cache.h"
 #include "frontend/texture_library.h"
 #include "kits/ads/stand_in.h"
-#include "kits/widgets/controls.h"
 #include "kits/shooter/touch_look.h"
 #include "kits/shooter/weapons.h"
+#include "kits/widgets/controls.h"
 
 namespace lf {
 

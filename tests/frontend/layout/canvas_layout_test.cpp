@@ -106,6 +106,9 @@ TEST_F(CanvasLayoutTest, InactiveObjectsTakeNoPlaceAndPanelsCoverTheirParent) {
     hidden.set_active(false);
     GameObject& pause = add("PausePanel", &canvas);
     pause.add_component<Image>();
+    GameObject& title = add("Title", &pause);
+    title.add_component<Text>().text = "Paused";
+    title.transform().local_position = {0.0f, 150.0f, 0.0f};
     button("Resume", &pause);
 
     CanvasLayout layout = make_layout();
@@ -118,6 +121,14 @@ TEST_F(CanvasLayoutTest, InactiveObjectsTakeNoPlaceAndPanelsCoverTheirParent) {
     EXPECT_FLOAT_EQ(panel->rect.height, 720.0f);
     // With its sibling gone, Play alone sits in the middle.
     EXPECT_FLOAT_EQ(centre(*layout.find("Play")).y, 360.0f);
+
+    // Two panels whose buttons only flow share the screen in columns.
+    GameObject& bar = add("TopBar", &canvas);
+    button("Store", &bar);
+    pause.set_active(false);
+    layout.build(world, 1280, 720);
+    EXPECT_FLOAT_EQ(centre(*layout.find("Play")).x, 320.0f);
+    EXPECT_FLOAT_EQ(centre(*layout.find("Store")).x, 960.0f);
 }
 
 TEST_F(CanvasLayoutTest, AClickGoesToTheTopmostButtonAndPassesThroughWhatLiesOnIt) {
