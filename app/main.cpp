@@ -1,5 +1,5 @@
-// lastfuse: the game's one executable. Subcommands: play (the window; headless autoplay where
-// there is none yet), autoplay, check, prefs, scenario, leaderboard.
+// lastfuse: the game's one executable. Subcommands: play (the window), autoplay, check, prefs,
+// scenario, leaderboard.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "app/scenario/scenario_runner.h"
 #include "app/session.h"
 #include "engine/store/save_location.h"
+#include "frontend/play_command.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Last Fuse"};
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     CLI::App* play = app.add_subcommand("play", "play the game");
     add_session_options(*play);
     add_settings_options(*play);
+    lf::PlayRequest play_request;
+    lf::add_play_options(*play, play_request);
     CLI::App* autoplay = app.add_subcommand("autoplay", "play headless and print what happens");
     add_session_options(*autoplay);
     add_settings_options(*autoplay);
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
         options.save = save.empty() ? lf::default_save_path() : save;
         if (*play) {
             options.system_network = true;
-            std::cout << "no window front end yet; playing headless\n";
+            return lf::run_play(options, play_request, std::cout, std::cerr);
         }
         return lf::run_menu_walk(options, std::cout);
     } catch (const std::exception& e) {

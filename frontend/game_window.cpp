@@ -1,0 +1,328 @@
+#include "frontend/game_window.h"
+
+#include <chrono>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include "engine/audio/audio_service.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/render/overlay.h"
+#include "engine/ui/ui.h"
+#include "frontend/canvas_view.h"
+#include "frontend/painter.h"
+#include "frontend/scene_view.h"
+#include "frontend/sdl_audio.h"
+#include "frontend/text_cache.h"
+#include "frontend/texture_library.h"
+#include "kits/ads/stand_in.h"
+#include "kits/shooter/touch_look.h"
+#include "kits/shooter/weapons.h"
+#include "kits/widgets/controls.h"
+
+namespace lf {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double ms_between(SteadyClock::time_point a, SteadyClock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+std::optional<Key> key_of(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::a) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::digit0) + (code - SDLK_0));
+    switch (code) {
+        case SDLK_SPACE:
+            return Key::space;
+        case SDLK_ESCAPE:
+            return Key::escape;
+        case SDLK_UP:
+            return Key::up;
+        case SDLK_DOWN:
+            return Key::down;
+        case SDLK_LEFT:
+            return Key::left;
+        case SDLK_RIGHT:
+            return Key::right;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::filesystem::path assets_of(const SessionOptions& session) {
+    return session.assets.empty() ? default_assets_dir() : session.assets;
+}
+
+}  // namespace
+
+std::uint32_t Picture::rgb(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) *
+                          4;
+    return (std::uint32_t{rgba[i]} << 16) | (std::uint32_t{rgba[i + 1]} << 8) | rgba[i + 2];
+}
+
+GameWindow::GameWindow(const SessionOptions& session, const WindowOptions& window)
+    : window_(window),
+      layout_(
+          [this](const std::string& words, int pixels) { return text_->measure(words, pixels); },
+          [this](const std::string& sprite) { return textures_->size(sprite); }) {
+    world_ = make_world(session);
+    world_->log().add_sink([this](const LogLine& line) { console_.add(line); });
+    for (const LogLine& line : world_->log().lines()) console_.add(line);
+    const auto assets = assets_of(session);
+    std::vector<std::string> errors;
+    subtitles_ = Subtitles::load(assets / "sounds" / "voices.json", errors);
+    for (const auto& e : errors) world_->log().error(e);
+    try {
+        World& w = *world_;
+        world_->service<AudioService>().set_backend(
+            std::make_unique<SdlAudio>(w, assets / "sounds", [this, &w](const VoiceStart& voice) {
+                subtitles_.voice_started(voice, w.unscaled_time());
+            }));
+    } catch (const std::exception& e) {
+        world_->log().error(std::string(e.what()) + "; playing without sound");
+    }
+    painter_ = std::make_unique<Painter>();
+    scene_view_ = std::make_unique<SceneView>();
+    text_ = std::make_unique<TextCache>(assets);
+    textures_ = std::make_unique<TextureLibrary>(assets, world_->log());
+}
+
+GameWindow::~GameWindow() {
+    set_captured(false);
+    // The world (and its sound back end) goes before the GL objects and the window.
+    world_.reset();
+}
+
+bool GameWindow::open_scene(std::string_view name, std::vector<std::string>* errors) {
+    const glm::ivec2 size = window_.size();
+    world_->service<Input>().set_screen_size(size.x, size.y);
+    const bool opened = world_->open_scene(name, errors);
+    layout_.build(*world_, size.x, size.y);
+    return opened;
+}
+
+bool GameWindow::frame(double seconds) {
+    const auto t0 = SteadyClock::now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    const glm::ivec2 size = window_.size();
+    world_->service<Input>().set_screen_size(size.x, size.y);
+    play_controls();
+    const auto t1 = SteadyClock::now();
+    world_->step(seconds);
+    const auto t2 = SteadyClock::now();
+    if (captured_ && !can_look()) set_captured(false);
+    draw();
+    window_.swap();
+    text_->end_frame();
+    frame_ms_ = ms_between(t0, SteadyClock::now());
+    engine_ms_ = ms_between(t1, t2);
+    return !quit_ && !world_->platform().app->quit_requested();
+}
+
+void GameWindow::handle(const SDL_Event& event) {
+    Input& input = world_->service<Input>();
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                set_captured(false);
+                pause_mission();
+            }
+            break;
+        case SDL_KEYDOWN: {
+            if (event.key.repeat) break;
+            const SDL_Keycode code = event.key.keysym.sym;
+            if (code == SDLK_F1) {
+                console_.toggle();
+                break;
+            }
+            if (code == SDLK_F11) {
+                window_.set_fullscreen(!window_.fullscreen());
+                break;
+            }
+            if (auto key = key_of(code)) input.press(*key);
+            if (code == SDLK_ESCAPE) {
+                set_captured(false);
+                // In a mission the back key pauses, and on the pause panel it resumes.
+                press_button(world_->time_scale() > 0.0f ? "Pause" : "Resume");
+            }
+            auto* weapons = world_->find_first<shooter::PlayerWeapons>();
+            if (code == SDLK_r && weapons) weapons->reload();
+            if (code >= SDLK_1 && code <= SDLK_8 && weapons) weapons->select(code - SDLK_1);
+            if (code == SDLK_e) press_button("DefusePrompt");
+            if (code == SDLK_h) press_button("Medikit");
+            break;
+        }
+        case SDL_KEYUP:
+            if (auto key = key_of(event.key.keysym.sym)) input.release(*key);
+            break;
+        case SDL_MOUSEMOTION:
+            if (captured_) {
+                input.add_look({static_cast<float>(event.motion.xrel),
+                                -static_cast<float>(event.motion.yrel)});
+            } else {
+                input.move_pointer(
+                    {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            if (captured_) {
+                fire_held_ = true;
+            } else {
+                click(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) fire_held_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void GameWindow::click(float x, float y) {
+    // An ad's placeholder card takes the click that closes it.
+    if (auto* ads = world_->find_service<ads::StandIn>(); ads && ads->close_card()) return;
+    // Window coordinates to drawable pixels (they differ on high-density screens).
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.handle(), &w, &h);
+    const glm::ivec2 size = window_.size();
+    if (w > 0 && h > 0) {
+        x *= static_cast<float>(size.x) / static_cast<float>(w);
+        y *= static_cast<float>(size.y) / static_cast<float>(h);
+    }
+    if (const CanvasElement* hit = layout_.hit(x, y)) {
+        if (hit->button) {
+            hit->button->click();
+        } else {
+            const float t = (x - hit->rect.x) / std::max(hit->rect.width, 1.0f);
+            if (Slider* s = hit->slider)
+                s->set_value(s->min_value + t * (s->max_value - s->min_value));
+            if (hit->widget_slider) hit->widget_slider->set_value(t);
+        }
+        return;
+    }
+    world_->service<Input>().tap_at(x, y);
+    if (can_look()) set_captured(true);
+}
+
+void GameWindow::press_button(std::string_view name) {
+    const CanvasElement* e = layout_.find(name);
+    if (e && e->button) e->button->click();
+}
+
+void GameWindow::set_captured(bool captured) {
+    if (captured == captured_) return;
+    captured_ = captured;
+    fire_held_ = false;
+    SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+bool GameWindow::can_look() const {
+    if (world_->time_scale() <= 0.0f) return false;
+    for (const shooter::TouchLook* look : world_->find_all<shooter::TouchLook>()) {
+        if (look->is_active_and_enabled()) return true;
+    }
+    return false;
+}
+
+void GameWindow::play_controls() {
+    if (!fire_held_) return;
+    if (auto* weapons = world_->find_first<shooter::PlayerWeapons>()) weapons->fire();
+}
+
+void GameWindow::pause_mission() {
+    if (world_->time_scale() > 0.0f) press_button("Pause");
+}
+
+void GameWindow::draw() {
+    const glm::ivec2 size = window_.size();
+    scene_view_->draw(*world_, size, *textures_, *painter_);
+    layout_.build(*world_, size.x, size.y);
+    painter_->begin_screen(size.x, size.y);
+    draw_canvas(layout_, *painter_, *text_, *textures_);
+    draw_overlay(world_->service<Overlay>().run(), *painter_, *textures_);
+    const auto words = subtitles_.shown(world_->unscaled_time());
+    float bottom = static_cast<float>(size.y) * 0.92f;
+    const int pixels = std::max(12, size.y / 30);
+    for (auto it = words.rbegin(); it != words.rend(); ++it) {
+        const glm::vec2 extent = text_->measure(*it, pixels);
+        const ScreenRect box{(static_cast<float>(size.x) - extent.x) * 0.5f - 10.0f,
+                             bottom - extent.y - 4.0f, extent.x + 20.0f, extent.y + 8.0f};
+        painter_->rect(box, {0.0f, 0.0f, 0.0f, 0.65f});
+        draw_text(*painter_, *text_, *it, pixels, box, theme::label);
+        bottom = box.y - 6.0f;
+    }
+    draw_cards();
+    console_.draw(*painter_, *text_, size);
+    painter_->end();
+}
+
+void GameWindow::draw_cards() {
+    const auto* ads = world_->find_service<ads::StandIn>();
+    if (!ads || ads->cards().empty()) return;
+    const glm::ivec2 size = window_.size();
+    const float s = layout_.scale();
+    painter_->rect({0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)},
+                   theme::veil);
+    const ScreenRect card{static_cast<float>(size.x) * 0.5f - 280.0f * s,
+                          static_cast<float>(size.y) * 0.5f - 150.0f * s, 560.0f * s, 300.0f * s};
+    painter_->rect(card, {0.93f, 0.93f, 0.9f, 1.0f});
+    painter_->frame(card, {0.85f, 0.6f, 0.1f, 1.0f}, std::max(2.0f, 4.0f * s));
+    const Color ink{0.12f, 0.12f, 0.14f, 1.0f};
+    const ScreenRect top{card.x, card.y + card.height * 0.15f, card.width, card.height * 0.3f};
+    draw_text(*painter_, *text_, "Advertisement", static_cast<int>(std::lround(34.0f * s)), top,
+              ink);
+    const ScreenRect middle{card.x + 20.0f * s, card.y + card.height * 0.45f,
+                            card.width - 40.0f * s, card.height * 0.2f};
+    draw_text(*painter_, *text_, ads->cards().front().label,
+              static_cast<int>(std::lround(24.0f * s)), middle, ink);
+    const ScreenRect bottom{card.x, card.y + card.height * 0.7f, card.width, card.height * 0.2f};
+    draw_text(*painter_, *text_, "click to close", static_cast<int>(std::lround(18.0f * s)), bottom,
+              {0.4f, 0.4f, 0.42f, 1.0f});
+}
+
+Picture GameWindow::picture() {
+    draw();
+    Picture p;
+    const glm::ivec2 size = window_.size();
+    p.width = size.x;
+    p.height = size.y;
+    std::vector<std::uint8_t> flipped(static_cast<std::size_t>(size.x) * size.y * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    p.rgba.resize(flipped.size());
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y) {
+        std::copy_n(flipped.begin() + static_cast<std::ptrdiff_t>((size.y - 1 - y) * row), row,
+                    p.rgba.begin() + static_cast<std::ptrdiff_t>(y * row));
+    }
+    // Alpha as drawn is blending bookkeeping; the picture on screen is opaque.
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+    return p;
+}
+
+bool GameWindow::save_png(const std::filesystem::path& file, std::string* error) {
+    const Picture p = picture();
+    if (!stbi_write_png(file.c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4)) {
+        if (error) *error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lf

@@ -1,0 +1,100 @@
+#include "frontend/play_command.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <regex>
+
+#include "engine/ui/ui.h"
+#include "frontend/game_window.h"
+
+namespace lf {
+
+namespace {
+
+constexpr double frame_seconds = 1.0 / 60.0;
+constexpr double click_interval = 0.5;
+constexpr double longest_frame = 0.1;  // a stall is not played as a jump
+
+bool parse_size(const std::string& text, WindowOptions& window) {
+    static const std::regex pattern(R"((\d{2,5})x(\d{2,5}))");
+    std::smatch m;
+    if (!std::regex_match(text, m, pattern)) return false;
+    window.width = std::stoi(m[1]);
+    window.height = std::stoi(m[2]);
+    return window.width >= 64 && window.height >= 64;
+}
+
+int screenshot(GameWindow& game, const PlayRequest& request, std::ostream& out, std::ostream& err) {
+    const auto frames = static_cast<int>(std::lround(request.after / frame_seconds));
+    const int frames_per_click = static_cast<int>(std::lround(click_interval / frame_seconds));
+    std::size_t next_click = 0;
+    for (int f = 1; f <= frames; ++f) {
+        if (!game.frame(frame_seconds)) break;
+        if (next_click < request.clicks.size() && f % frames_per_click == 0) {
+            const std::string& name = request.clicks[next_click++];
+            const CanvasElement* e = game.layout().find(name);
+            if (!e || !e->button || !e->button->click()) {
+                err << "no button \"" << name << "\" to press at " << f * frame_seconds << " s\n";
+                return 1;
+            }
+        }
+    }
+    std::string error;
+    if (!game.save_png(request.screenshot, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << "wrote " << request.screenshot << "\n";
+    return 0;
+}
+
+}  // namespace
+
+void add_play_options(CLI::App& play, PlayRequest& request) {
+    play.add_flag("--fullscreen", request.window.fullscreen, "start in full screen");
+    play.add_option("--size", request.size, "window size WxH (default 1280x720)");
+    play.add_option("--scene", request.scene, "the scene to open (default Main_MenuS)");
+    play.add_option("--screenshot", request.screenshot, "write the window to this PNG and end");
+    play.add_option("--after", request.after, "seconds of game time before the screenshot")
+        ->check(CLI::Range(0.0, 600.0));
+    play.add_option("--click", request.clicks,
+                    "buttons to press by name before the screenshot, one each half second");
+}
+
+int run_play(const SessionOptions& session, PlayRequest request, std::ostream& out,
+             std::ostream& err) {
+    if (!request.size.empty() && !parse_size(request.size, request.window)) {
+        err << "--size: expected WxH with both at least 64, got \"" << request.size << "\"\n";
+        return 2;
+    }
+    try {
+        GameWindow game(session, request.window);
+        if (request.screenshot.empty()) {
+            game.world().platform().urls = std::make_unique<SystemUrlOpener>();
+            game.world().platform().app = std::make_unique<AppControl>();
+        }
+        std::vector<std::string> errors;
+        if (!game.open_scene(request.scene, &errors)) {
+            err << "cannot open scene " << request.scene << "\n";
+            for (const auto& e : errors) err << "  " << e << "\n";
+            return 1;
+        }
+        if (!request.screenshot.empty()) return screenshot(game, request, out, err);
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        for (;;) {
+            const auto now = Clock::now();
+            const double seconds =
+                std::min(std::chrono::duration<double>(now - last).count(), longest_frame);
+            last = now;
+            if (!game.frame(seconds)) break;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace lf

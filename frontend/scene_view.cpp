@@ -1,0 +1,238 @@
+#include "frontend/scene_view.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "frontend/primitive_meshes.h"
+
+namespace lf {
+
+namespace {
+
+const char* vertex_source = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_view_projection;
+uniform mat4 u_model;
+uniform vec2 u_uv_scale;
+uniform vec2 u_uv_offset;
+out vec3 v_world;
+out vec2 v_uv;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_uv = a_uv * u_uv_scale + u_uv_offset;
+    gl_Position = u_view_projection * world;
+}
+)";
+
+// Flat shading: the face normal from the screen-space slopes, turned towards the eye.
+const char* fragment_source = R"(#version 330 core
+in vec3 v_world;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform bool u_textured;
+uniform sampler2D u_texture;
+uniform vec3 u_light;
+uniform vec3 u_eye;
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+out vec4 o_color;
+void main() {
+    vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
+    vec3 to_eye = u_eye - v_world;
+    if (dot(n, to_eye) < 0.0) n = -n;
+    float light = 0.45 + 0.55 * max(dot(n, -u_light), 0.0);
+    vec4 base = u_color;
+    if (u_textured) base *= texture(u_texture, v_uv);
+    float d = length(to_eye) * u_fog_density;
+    float fog = clamp(1.0 - exp(-d * d), 0.0, 1.0);
+    o_color = vec4(mix(base.rgb * light, u_fog_color, fog), base.a);
+}
+)";
+
+constexpr float fog_density = 0.012f;
+const glm::vec3 light_direction = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
+const Color concrete{0.62f, 0.6f, 0.56f, 1.0f};
+
+struct View {
+    glm::mat4 view_projection{1.0f};
+    glm::vec3 eye{0.0f};
+    Color background{0.45f, 0.55f, 0.65f, 1.0f};
+};
+
+View view_of(const World& world, glm::ivec2 size) {
+    View v;
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    glm::vec3 position(0.0f, 12.0f, -30.0f);
+    glm::quat rotation = quat_from_euler_degrees(glm::vec3(20.0f, 0.0f, 0.0f));
+    float fov = 60.0f;
+    float near_plane = 0.3f;
+    float far_plane = 1000.0f;
+    if (const Camera* camera = Camera::main(world)) {
+        position = camera->transform().position();
+        rotation = camera->transform().rotation();
+        fov = camera->field_of_view;
+        near_plane = camera->near_clip_plane;
+        far_plane = camera->far_clip_plane;
+        v.background = camera->background_color;
+    }
+    // The engine's camera looks along +z; GL's along -z.
+    const glm::mat4 camera_pose =
+        glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+    const glm::mat4 view =
+        glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camera_pose);
+    v.view_projection = glm::perspective(glm::radians(fov), aspect, near_plane, far_plane) * view;
+    v.eye = position;
+    return v;
+}
+
+bool drawn(const Renderer& r) {
+    return r.is_active_and_enabled();
+}
+
+}  // namespace
+
+glm::mat4 world_matrix(const GameObject& object) {
+    const Transform& t = object.transform();
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), t.local_position) *
+                      glm::mat4_cast(t.local_rotation) * glm::scale(glm::mat4(1.0f), t.local_scale);
+    return object.parent() ? world_matrix(*object.parent()) * local : local;
+}
+
+SceneView::SceneView() : program_(gl::compile_program("scene", vertex_source, fragment_source)) {
+    const GLuint p = program_.id();
+    u_view_projection_ = glGetUniformLocation(p, "u_view_projection");
+    u_model_ = glGetUniformLocation(p, "u_model");
+    u_color_ = glGetUniformLocation(p, "u_color");
+    u_uv_scale_ = glGetUniformLocation(p, "u_uv_scale");
+    u_uv_offset_ = glGetUniformLocation(p, "u_uv_offset");
+    u_textured_ = glGetUniformLocation(p, "u_textured");
+    u_light_ = glGetUniformLocation(p, "u_light");
+    u_eye_ = glGetUniformLocation(p, "u_eye");
+    u_fog_color_ = glGetUniformLocation(p, "u_fog_color");
+    u_fog_density_ = glGetUniformLocation(p, "u_fog_density");
+}
+
+const SceneView::Mesh& SceneView::mesh(Primitive primitive) {
+    auto it = meshes_.find(primitive);
+    if (it != meshes_.end()) return it->second;
+    const std::vector<MeshVertex> vertices = primitive_mesh(primitive);
+    Mesh m{gl::make_vertex_array(), gl::make_buffer(), static_cast<GLsizei>(vertices.size())};
+    glBindVertexArray(m.vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    return meshes_.emplace(primitive, std::move(m)).first->second;
+}
+
+void SceneView::draw_mesh(const Mesh& m, const glm::mat4& model, const Material& material,
+                          TextureLibrary& textures) {
+    const GLuint texture = textures.get(material.main_texture.name);
+    glUniformMatrix4fv(u_model_, 1, GL_FALSE, glm::value_ptr(model));
+    glUniform4f(u_color_, material.color.r, material.color.g, material.color.b, material.color.a);
+    glUniform2fv(u_uv_scale_, 1, glm::value_ptr(material.main_texture_scale));
+    glUniform2fv(u_uv_offset_, 1, glm::value_ptr(material.main_texture_offset));
+    glUniform1i(u_textured_, texture ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(m.vao.id());
+    glDrawArrays(GL_TRIANGLES, 0, m.count);
+}
+
+void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textures,
+                     Painter& painter) {
+    const View v = view_of(world, size);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(v.background.r, v.background.g, v.background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(v.view_projection));
+    glUniform3fv(u_light_, 1, glm::value_ptr(light_direction));
+    glUniform3fv(u_eye_, 1, glm::value_ptr(v.eye));
+    glUniform3f(u_fog_color_, v.background.r, v.background.g, v.background.b);
+    glUniform1f(u_fog_density_, fog_density);
+
+    const auto meshes = world.find_all<MeshRenderer>();
+    const auto skinned = world.find_all<SkinnedMeshRenderer>();
+    for (const MeshRenderer* r : meshes) {
+        if (!drawn(*r)) continue;
+        // A named mesh has no file format yet: a box stands in for it.
+        const Primitive shape = r->primitive == Primitive::none ? Primitive::cube : r->primitive;
+        const Mesh& m = mesh(shape);
+        const glm::mat4 model = world_matrix(r->game_object());
+        for (std::size_t i = 0; i < r->material_count(); ++i)
+            draw_mesh(m, model, r->drawn_material(i), textures);
+    }
+    for (const SkinnedMeshRenderer* r : skinned) {
+        if (!drawn(*r)) continue;
+        const glm::mat4 model =
+            world_matrix(r->game_object()) * glm::translate(glm::mat4(1.0f), {0, 1, 0});
+        for (std::size_t i = 0; i < r->material_count(); ++i)
+            draw_mesh(mesh(Primitive::capsule), model, r->drawn_material(i), textures);
+    }
+    if (meshes.empty() && skinned.empty()) {
+        Material stand_in;
+        stand_in.color = concrete;
+        for (const BoxCollider* box : world.find_all<BoxCollider>()) {
+            if (!box->is_active_and_enabled() || box->is_trigger) continue;
+            const glm::mat4 model = world_matrix(box->game_object()) *
+                                    glm::translate(glm::mat4(1.0f), box->center) *
+                                    glm::scale(glm::mat4(1.0f), box->size);
+            draw_mesh(mesh(Primitive::cube), model, stand_in, textures);
+        }
+    }
+    glBindVertexArray(0);
+
+    // Lines: ribbons facing the eye, their width and colour running from start to end.
+    painter.begin_world(v.view_projection);
+    for (const LineRenderer* line : world.find_all<LineRenderer>()) {
+        if (!drawn(*line) || line->position_count() < 2) continue;
+        const float count = static_cast<float>(line->position_count() - 1);
+        const glm::vec4 tint = to_vec4(line->drawn_material(0).color);
+        for (std::size_t i = 0; i + 1 < line->position_count(); ++i) {
+            const glm::vec3 a = line->world_position(i);
+            const glm::vec3 b = line->world_position(i + 1);
+            const float ta = static_cast<float>(i) / count;
+            const float tb = static_cast<float>(i + 1) / count;
+            auto width = [&](float t) {
+                return line->start_width + (line->end_width - line->start_width) * t;
+            };
+            auto colour = [&](float t) {
+                return glm::mix(to_vec4(line->start_color), to_vec4(line->end_color), t) * tint;
+            };
+            glm::vec3 side = glm::cross(b - a, v.eye - a);
+            if (glm::length(side) < 1e-6f) continue;
+            side = glm::normalize(side);
+            const glm::vec3 a0 = a - side * width(ta) * 0.5f, a1 = a + side * width(ta) * 0.5f;
+            const glm::vec3 b0 = b - side * width(tb) * 0.5f, b1 = b + side * width(tb) * 0.5f;
+            painter.triangle(a0, a1, b1, colour(ta), colour(ta), colour(tb));
+            painter.triangle(a0, b1, b0, colour(ta), colour(tb), colour(tb));
+        }
+    }
+    painter.end();
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace lf

@@ -1,0 +1,49 @@
+// SceneView: the 3D picture from the main camera: the mesh renderers' primitives in their
+// materials' colours and textures, line renderers as camera-facing ribbons, one directional
+// light and distance fog in the camera's background colour. A scene with no renderers at all
+// (the test levels) shows its solid box colliders instead, so that it still reads.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/render/renderer.h"
+#include "frontend/gl_objects.h"
+#include "frontend/painter.h"
+#include "frontend/texture_library.h"
+
+namespace lf {
+
+class World;
+class GameObject;
+
+glm::mat4 world_matrix(const GameObject& object);
+
+class SceneView {
+  public:
+    SceneView();
+
+    // Clears to the camera's background and draws the world's 3D objects.
+    void draw(const World& world, glm::ivec2 size, TextureLibrary& textures, Painter& painter);
+
+  private:
+    struct Mesh {
+        gl::VertexArray vao;
+        gl::Buffer vbo;
+        GLsizei count = 0;
+    };
+    const Mesh& mesh(Primitive primitive);
+    void draw_mesh(const Mesh& mesh, const glm::mat4& model, const Material& material,
+                   TextureLibrary& textures);
+
+    gl::Program program_;
+    std::map<Primitive, Mesh> meshes_;
+    GLint u_view_projection_ = -1, u_model_ = -1, u_color_ = -1, u_uv_scale_ = -1,
+          u_uv_offset_ = -1, u_textured_ = -1, u_light_ = -1, u_eye_ = -1, u_fog_color_ = -1,
+          u_fog_density_ = -1;
+};
+
+}  // namespace lf

@@ -1,0 +1,159 @@
+#include "frontend/sdl_audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+namespace lf {
+
+namespace {
+
+constexpr int mixer_channel_count = 32;
+constexpr int pitch_steps_per_unit = 20;  // resampled copies every 0.05 of pitch
+
+int pitch_step(float pitch) {
+    return static_cast<int>(std::lround(std::abs(pitch) * pitch_steps_per_unit));
+}
+
+void free_chunk(Mix_Chunk* chunk) {
+    Mix_FreeChunk(chunk);
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio(const World& world, std::filesystem::path sounds, Listener listener)
+    : clock_(world), sounds_(std::move(sounds)), listener_(std::move(listener)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        throw std::runtime_error(std::string("no sound device: ") + SDL_GetError());
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw std::runtime_error(std::string("no sound device: ") + Mix_GetError());
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &channels_);
+    Mix_AllocateChannels(mixer_channel_count);
+    mixer_channels_.resize(mixer_channel_count);
+}
+
+SdlAudio::~SdlAudio() {
+    Mix_HaltChannel(-1);
+    sounds_by_name_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SdlAudio::Sound* SdlAudio::sound(const std::string& clip) {
+    auto it = sounds_by_name_.find(clip);
+    if (it != sounds_by_name_.end()) return it->second.get();
+    std::unique_ptr<Sound> loaded;
+    for (const char* extension : {".ogg", ".wav"}) {
+        const auto file = sounds_ / (clip + extension);
+        if (!std::filesystem::exists(file)) continue;
+        if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) {
+            loaded = std::make_unique<Sound>();
+            loaded->samples.assign(chunk->abuf, chunk->abuf + chunk->alen);
+            Mix_FreeChunk(chunk);
+            break;
+        }
+    }
+    Sound* found = loaded.get();
+    sounds_by_name_.emplace(clip, std::move(loaded));
+    return found;
+}
+
+Mix_Chunk* SdlAudio::chunk(Sound& s, int step) {
+    auto it = s.chunks.find(step);
+    if (it != s.chunks.end()) return it->second.get();
+    std::vector<unsigned char>* data = &s.samples;
+    if (step != pitch_steps_per_unit) {
+        // Linear resampling of 16-bit frames: a higher pitch plays fewer of them.
+        const float speed = static_cast<float>(step) / pitch_steps_per_unit;
+        const auto* in = reinterpret_cast<const std::int16_t*>(s.samples.data());
+        const std::size_t frames = s.samples.size() / (2 * static_cast<std::size_t>(channels_));
+        const auto out_frames = static_cast<std::size_t>(static_cast<float>(frames) / speed);
+        std::vector<std::int16_t> out(out_frames * static_cast<std::size_t>(channels_));
+        for (std::size_t f = 0; f < out_frames; ++f) {
+            const float at = static_cast<float>(f) * speed;
+            const auto i = std::min(static_cast<std::size_t>(at), frames - 1);
+            const auto j = std::min(i + 1, frames - 1);
+            const float t = at - static_cast<float>(i);
+            for (int c = 0; c < channels_; ++c) {
+                const float a = in[i * channels_ + c];
+                const float b = in[j * channels_ + c];
+                out[f * channels_ + c] = static_cast<std::int16_t>(a + (b - a) * t);
+            }
+        }
+        s.pitched[step].resize(out.size() * 2);
+        std::memcpy(s.pitched[step].data(), out.data(), out.size() * 2);
+        data = &s.pitched[step];
+    }
+    Mix_Chunk* made = Mix_QuickLoad_RAW(data->data(), static_cast<Uint32>(data->size()));
+    s.chunks.emplace(step, std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)>(made, free_chunk));
+    return made;
+}
+
+int SdlAudio::channel_of(VoiceId id) const {
+    for (std::size_t c = 0; c < mixer_channels_.size(); ++c) {
+        if (mixer_channels_[c].voice == id) return static_cast<int>(c);
+    }
+    return -1;
+}
+
+void SdlAudio::apply(int channel, const VoiceSettings& settings) {
+    const float volume = settings.muted ? 0.0f : std::clamp(settings.volume, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    if (pitch_step(settings.pitch) == 0) {
+        Mix_Pause(channel);
+    } else if (Mix_Paused(channel)) {
+        Mix_Resume(channel);
+    }
+}
+
+void SdlAudio::start(VoiceId id, const VoiceStart& voice) {
+    clock_.start(id, voice);
+    clock_.clear_records();
+    if (listener_) listener_(voice);
+    Sound* s = sound(voice.clip);
+    if (!s || s->samples.empty()) return;
+    const int step = std::max(1, pitch_step(voice.settings.pitch));
+    const int channel = Mix_PlayChannel(-1, chunk(*s, step), voice.settings.loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(mixer_channels_.size())) return;
+    for (Channel& c : mixer_channels_) {
+        if (c.voice == id) c = {};
+    }
+    mixer_channels_[static_cast<std::size_t>(channel)] = Channel{id, voice.clip, step};
+    apply(channel, voice.settings);
+}
+
+void SdlAudio::change(VoiceId id, const VoiceSettings& settings) {
+    clock_.change(id, settings);
+    const int channel = channel_of(id);
+    if (!clock_.playing(id)) return;
+    if (channel < 0) return;
+    Channel& c = mixer_channels_[static_cast<std::size_t>(channel)];
+    const int step = pitch_step(settings.pitch);
+    if (step != 0 && step != c.pitch_step) {
+        // A new speed: the resampled copy from the start (a pitch change mid-clip is rare and
+        // short, as in a slow-motion shot).
+        if (Sound* s = sound(c.clip)) {
+            Mix_PlayChannel(channel, chunk(*s, step), settings.loop ? -1 : 0);
+            c.pitch_step = step;
+        }
+    }
+    apply(channel, settings);
+}
+
+void SdlAudio::stop(VoiceId id) {
+    clock_.stop(id);
+    const int channel = channel_of(id);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    mixer_channels_[static_cast<std::size_t>(channel)] = {};
+}
+
+}  // namespace lf

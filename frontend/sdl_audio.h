@@ -1,0 +1,66 @@
+// SdlAudio: the sound card behind the engine's audio back end, on SDL2_mixer. Each voice plays
+// its clip's file (assets/sounds/NAME.ogg or .wav) on a mixer channel with the voice's volume,
+// mute, loop and pitch (a pitch other than 1 plays a resampled copy; 0 holds the channel).
+// Whether a voice still plays and how far it is are kept by the clock, exactly as headless,
+// so that the game behaves the same with or without a sound card or a clip's file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/headless_audio.h"
+
+struct Mix_Chunk;
+
+namespace lf {
+
+class World;
+
+class SdlAudio final : public AudioBackend {
+  public:
+    // Told of every voice that starts (the subtitles listen).
+    using Listener = std::function<void(const VoiceStart&)>;
+
+    // Throws std::runtime_error with SDL's reason when no sound device opens.
+    SdlAudio(const World& world, std::filesystem::path sounds, Listener listener = {});
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void start(VoiceId id, const VoiceStart& voice) override;
+    void change(VoiceId id, const VoiceSettings& settings) override;
+    void stop(VoiceId id) override;
+    bool playing(VoiceId id) const override { return clock_.playing(id); }
+    double position(VoiceId id) const override { return clock_.position(id); }
+
+  private:
+    struct Sound {
+        std::vector<unsigned char> samples;                 // device format
+        std::map<int, std::vector<unsigned char>> pitched;  // resampled copies, by pitch step
+        std::map<int, std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)>> chunks;  // by pitch step
+    };
+    struct Channel {
+        VoiceId voice = 0;
+        std::string clip;
+        int pitch_step = 0;
+    };
+
+    Sound* sound(const std::string& clip);
+    Mix_Chunk* chunk(Sound& sound, int pitch_step);
+    void apply(int channel, const VoiceSettings& settings);
+    int channel_of(VoiceId id) const;
+
+    HeadlessAudio clock_;
+    std::filesystem::path sounds_;
+    Listener listener_;
+    int frequency_ = 44100;
+    int channels_ = 2;
+    std::map<std::string, std::unique_ptr<Sound>, std::less<>> sounds_by_name_;
+    std::vector<Channel> mixer_channels_;
+};
+
+}  // namespace lf

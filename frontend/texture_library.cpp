@@ -1,0 +1,48 @@
+#include "frontend/texture_library.h"
+
+#include <stb_image.h>
+
+#include "engine/core/log.h"
+
+namespace lf {
+
+GLuint TextureLibrary::get(const std::string& name) {
+    if (name.empty()) return 0;
+    return entry(name).texture.id();
+}
+
+std::optional<glm::vec2> TextureLibrary::size(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    const Entry& e = entry(name);
+    if (!e.texture) return std::nullopt;
+    return e.size;
+}
+
+const TextureLibrary::Entry& TextureLibrary::entry(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    Entry loaded;
+    for (const char* folder : {"textures", "sprites"}) {
+        for (const char* extension : {".png", ".jpg"}) {
+            const auto file = assets_ / folder / (name + extension);
+            if (!std::filesystem::exists(file)) continue;
+            int w = 0;
+            int h = 0;
+            int channels = 0;
+            unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+            if (!pixels) {
+                log_.error(file.string() + ": not a picture stb_image reads (" +
+                           stbi_failure_reason() + ")");
+                continue;
+            }
+            loaded.texture = gl::make_rgba_texture(w, h, pixels);
+            loaded.size = {static_cast<float>(w), static_cast<float>(h)};
+            stbi_image_free(pixels);
+            break;
+        }
+        if (loaded.texture) break;
+    }
+    return textures_.emplace(name, std::move(loaded)).first->second;
+}
+
+}  // namespace lf

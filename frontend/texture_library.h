@@ -1,0 +1,41 @@
+// TextureLibrary: pictures by asset name, read once from the assets folder's textures/ or
+// sprites/ (PNG or JPEG through stb_image) into GL textures. A name without a file draws
+// untextured; a file stb_image cannot read is reported in the log.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "frontend/gl_objects.h"
+
+namespace lf {
+
+class Log;
+
+class TextureLibrary {
+  public:
+    TextureLibrary(std::filesystem::path assets, Log& log)
+        : assets_(std::move(assets)), log_(log) {}
+
+    // 0 when there is no such picture.
+    GLuint get(const std::string& name);
+    // The picture's size in pixels; nullopt when there is none.
+    std::optional<glm::vec2> size(const std::string& name);
+
+  private:
+    std::filesystem::path assets_;
+    Log& log_;
+    struct Entry {
+        gl::Texture texture;
+        glm::vec2 size{0.0f};
+    };
+    const Entry& entry(const std::string& name);
+
+    std::map<std::string, Entry, std::less<>> textures_;
+};
+
+}  // namespace lf
