@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "frontend/primitive_meshes.h"
 
@@ -192,11 +193,20 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
         for (std::size_t i = 0; i < r->material_count(); ++i)
             draw_mesh(mesh(Primitive::capsule), model, r->drawn_material(i), textures);
     }
-    if (meshes.empty() && skinned.empty()) {
+    // Level geometry that has no renderer of its own is drawn from its solid boxes, so that a
+    // level built from colliders alone can be seen and walked.
+    {
         Material stand_in;
         stand_in.color = concrete;
         for (const BoxCollider* box : world.find_all<BoxCollider>()) {
             if (!box->is_active_and_enabled() || box->is_trigger) continue;
+            const GameObject& object = box->game_object();
+            if (object.get_component<MeshRenderer>() || object.get_component<SkinnedMeshRenderer>())
+                continue;
+            bool moves = false;
+            for (const GameObject* o = &object; o && !moves; o = o->parent())
+                moves = o->get_component<Rigidbody>() != nullptr;
+            if (moves) continue;
             const glm::mat4 model = world_matrix(box->game_object()) *
                                     glm::translate(glm::mat4(1.0f), box->center) *
                                     glm::scale(glm::mat4(1.0f), box->size);

@@ -1,7 +1,7 @@
 // SceneView: the 3D picture from the main camera: the mesh renderers' primitives in their
 // materials' colours and textures, line renderers as camera-facing ribbons, one directional
-// light and distance fog in the camera's background colour. A scene with no renderers at all
-// (the test levels) shows its solid box colliders instead, so that it still reads.
+// light and distance fog in the camera's background colour. Level geometry without a renderer
+// of its own (the test levels, the mission yards) shows its solid box colliders, so it reads.
 #pragma once
 
 #include <map>

@@ -77,6 +77,8 @@ TEST_F(WindowTest, AnAdsPlaceholderCardShowsItsLabelAndClosesOnAClickOrAfterTwoS
     EXPECT_TRUE(ads.cards().empty()) << "the click closed the card";
     EXPECT_TRUE(shows("Play")) << "and went no further than the card";
 
+    run_for(3.5);  // the menu's own video request, 1 s after it opens, comes and goes
+    ASSERT_TRUE(ads.cards().empty());
     ads.open_card("Rewarded video getFreeCoins");
     run_for(1.9);
     EXPECT_EQ(ads.cards().size(), 1u);

@@ -1,3 +1,4 @@
+#include "kits/ads/ads.h"
 #include "tests/frontend/window/window_fixture.h"
 
 namespace lf::test {
@@ -16,19 +17,29 @@ class MissionWindowTest : public WindowTest {
         }
         return shows(name);
     }
+    // Steps until no advertisement placeholder card covers the screen (each closes itself).
+    void until_no_card() {
+        auto& stand_in = world().service<ads::StandIn>();
+        for (double t = 0.0; t < 5.0 && !stand_in.cards().empty(); t += frame) run_frames(1);
+    }
 };
 
 TEST_F(MissionWindowTest, FromTheMenuToTheMissionsHudThenPauseAndResume) {
     open("Main_MenuS");
     ASSERT_TRUE(wait_for("Play", 1.0)) << "the main menu's Play button";
     click("Play");
+    run_for(1.2);  // the menu's video and Play's interstitial come as placeholder cards
+    until_no_card();
     ASSERT_TRUE(wait_for("Mission1", 2.0)) << "the mission selection";
     click("Mission1");
+    until_no_card();
     ASSERT_TRUE(wait_for("Level1", 2.0)) << "the level selection";
     click("Level1");
     run_for(0.3);
+    until_no_card();
     ASSERT_TRUE(wait_for("Next", 1.0)) << "the level selection's Next";
     click("Next");
+    until_no_card();
     for (double t = 0.0; t < 15.0 && world().scene_name() != "GamePlayRegion01"; t += frame)
         run_frames(1);
     ASSERT_EQ(world().scene_name(), "GamePlayRegion01") << "the loading overlay opens mission 1";

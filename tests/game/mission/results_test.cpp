@@ -165,7 +165,7 @@ TEST_F(Results, TheOlderScreensButtonsLeaveForTheLegacyScenes) {
     show_results_screen();
     world.find_first<GameOverController>()->mainMenuMethod();
     run_frames(1);
-    EXPECT_EQ(world.find("SoundController"), nullptr);
+    EXPECT_EQ(world.scene_name(), "Menu");
     EXPECT_TRUE(log().contains("level failed ads"));
 }
 
