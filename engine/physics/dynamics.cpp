@@ -217,6 +217,12 @@ void Dynamics::write_back(Physics::State& state, Physics::State::Body& body, Mov
 }
 
 void Dynamics::step(Physics::State& state, float dt) {
+    // Only dynamic bodies move here; a level of kinematic walkers (soldiers driven by their
+    // agents) needs no simulation at all.
+    const bool anything_moves = std::any_of(state.bodies.begin(), state.bodies.end(), [](auto& b) {
+        return b->rigidbody && !b->rigidbody->is_kinematic;
+    });
+    if (!anything_moves) return;
     mirror_solids(state);
     for (auto& [rb, moving] : moving_) moving.seen = false;
     for (auto& body : state.bodies) {
