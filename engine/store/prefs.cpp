@@ -31,9 +31,11 @@ using ValueMap = std::map<std::string, StoredValue, std::less<>>;
 
 constexpr std::string_view memory_path = ":memory:";
 
-// FULL syncs the WAL at every commit, so a commit that returned survives a power cut, not only
-// a killed process; measured well inside the per-frame write budget.
-constexpr const char* synchronous_pragma = "PRAGMA synchronous = FULL";
+// NORMAL in WAL mode: a commit that returned survives a killed or crashed process (the SIGKILL
+// test), and the file is never corrupt; a power cut may lose the last frames' commits, which
+// are synced at the next checkpoint. FULL syncs every commit and put the 99th percentile of a
+// three-write frame's commit at about 8 ms on a real disk, far past a frame's budget.
+constexpr const char* synchronous_pragma = "PRAGMA synchronous = NORMAL";
 
 // Only another process (a second game, the save inspector) ever holds the write lock, and only
 // for one short transaction.
