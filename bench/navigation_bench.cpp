@@ -1,6 +1,7 @@
-// Navigation benchmark: one frame of 50 agents walking the test yard (paths around the inner
-// wall; an agent that arrives is sent on to its next point, so re-planning is in the figure).
-// The figure is the median over repetitions of the frame's agent work, per agent. Ends with
+// Navigation benchmark: one frame of 50 agents walking the test yard in one crowd (paths around
+// the inner wall; an agent that arrives is sent on to its next point, so re-planning is in the
+// figure). The figure is the median over repetitions of the world's whole frame (the crowd's
+// move and every agent's update), per agent. Ends with
 // the "nav_agent_us: X" line.
 #include <benchmark/benchmark.h>
 
@@ -43,8 +44,7 @@ struct Yard {
         world->step(1.0 / 60.0);  // every start() done; delta_time is one frame from here on
     }
 
-    // The navigation work of one frame: each agent walks its step, and one that has arrived
-    // is sent to its next point.
+    // One frame: an agent that has arrived is sent to its next point, then the world steps.
     void frame() {
         for (std::size_t i = 0; i < agents.size(); ++i) {
             lf::NavMeshAgent& agent = *agents[i];
@@ -52,8 +52,8 @@ struct Yard {
                 next[i] = (next[i] + 1) % waypoints.size();
                 agent.set_destination(waypoints[next[i]]);
             }
-            agent.update();
         }
+        world->step(1.0 / 60.0);
     }
 };
 

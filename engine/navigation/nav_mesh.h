@@ -18,9 +18,9 @@ namespace lf {
 
 // What the mesh is built for: a soldier-sized walker by default.
 struct NavMeshSettings {
-    float cell_size = 0.2f;    // horizontal voxel size
-    float cell_height = 0.1f;  // vertical voxel size
-    float agent_radius = 0.4f;
+    float cell_size = 0.2f;     // horizontal voxel size
+    float cell_height = 0.1f;   // vertical voxel size
+    float agent_radius = 0.5f;  // grown to the largest agent of the scene
     float agent_height = 2.0f;
     float agent_max_climb = 0.4f;
     float max_slope_degrees = 45.0f;
@@ -63,6 +63,7 @@ class NavMesh {
     PathResult find_path(const glm::vec3& from, const glm::vec3& to, NavPath& path) const;
 
     int polygon_count() const { return polygon_count_; }
+    const dtNavMesh* detour_mesh() const { return mesh_.get(); }
 
   private:
     NavMesh() = default;

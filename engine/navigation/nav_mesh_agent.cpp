@@ -34,7 +34,59 @@ float distance_squared(const glm::vec3& a, const glm::vec3& b) {
     return glm::dot(d, d);
 }
 
+// Within this of the path's end the agent has arrived and stands exactly on it.
+constexpr float arrived = 0.01f;
+// A crowd move that ended this close to where it was aimed counts as made in full.
+constexpr float made_in_full = 0.05f;
+
 }  // namespace
+
+NavMeshAgent::~NavMeshAgent() {
+    leave_crowd();
+}
+
+bool NavMeshAgent::join_crowd() {
+    Navigation& nav = navigation();
+    if (crowd_slot_ >= 0 && crowd_generation_ == nav.generation()) return true;
+    crowd_slot_ = -1;
+    Crowd* crowd = nav.crowd();
+    if (!crowd) return false;
+    crowd_generation_ = nav.generation();
+    crowd_speed_ = std::max(speed, 0.0f);
+    crowd_slot_ = crowd->add(position_, {radius, height, crowd_speed_, this});
+    return crowd_slot_ >= 0;
+}
+
+void NavMeshAgent::leave_crowd() {
+    if (crowd_slot_ < 0 || !navigation_) return;
+    if (crowd_generation_ == navigation_->generation()) {
+        if (Crowd* crowd = navigation_->crowd()) crowd->remove(crowd_slot_);
+    }
+    crowd_slot_ = -1;
+}
+
+void NavMeshAgent::before_crowd_moves() {
+    if (stopped_ && crowd_slot_ >= 0) navigation().crowd()->halt(crowd_slot_);
+}
+
+void NavMeshAgent::follow_crowd() {
+    Crowd& crowd = *navigation().crowd();
+    const glm::vec3 at = crowd.position(crowd_slot_);
+    if (!has_path()) {
+        // Standing: only a push by another agent moves it, not the mesh's height under it.
+        if (flat_distance_squared(at, position_) > 1e-8f) place(at);
+        return;
+    }
+    if (at != position_) place(at);
+    if (flat_distance_squared(at, aimed_at_) <= made_in_full * made_in_full) {
+        next_corner_ = std::max(next_corner_, aimed_corner_);
+    }
+    // Pushed or steered off the planned line: a corner it came near still counts as passed.
+    while (next_corner_ + 1 < path_.corners.size() &&
+           flat_distance_squared(at, path_.corners[next_corner_]) <= radius * radius) {
+        ++next_corner_;
+    }
+}
 
 Navigation& NavMeshAgent::navigation() {
     if (!navigation_) navigation_ = &world().service<Navigation>();
@@ -81,6 +133,7 @@ bool NavMeshAgent::warp(const glm::vec3& position) {
     reset_path();
     current_speed_ = 0.0f;
     velocity_ = glm::vec3(0.0f);
+    leave_crowd();
     place(*on_mesh);
     return true;
 }
@@ -88,6 +141,7 @@ bool NavMeshAgent::warp(const glm::vec3& position) {
 void NavMeshAgent::on_disable() {
     current_speed_ = 0.0f;
     velocity_ = glm::vec3(0.0f);
+    leave_crowd();
 }
 
 void NavMeshAgent::clear_path() {
@@ -123,8 +177,11 @@ bool NavMeshAgent::plan(const glm::vec3& from) {
             length_after_[i + 1] + glm::distance(path_.corners[i], path_.corners[i + 1]);
     }
     // The path starts at the mesh point under the agent; stand on it.
+    if (flat_distance_squared(path_.corners.front(), position_) > arrived * arrived) leave_crowd();
     place(path_.corners.front());
     next_corner_ = 1;
+    aimed_corner_ = 1;
+    aimed_at_ = path_.corners.front();
     return true;
 }
 
@@ -142,34 +199,52 @@ void NavMeshAgent::turn_toward(const glm::vec3& direction, float dt) {
 void NavMeshAgent::update() {
     Navigation& nav = navigation();
     nav.mesh();  // brings a stale mesh up to date, so the generation below is current
+    nav.fit_agent(radius, height);
     if (has_destination_ && mesh_generation_ != nav.generation()) {
         has_destination_ = plan(transform().position());  // the mesh changed under the path
     }
-    if (!has_path()) {
-        velocity_ = glm::vec3(0.0f);
-        return;
-    }
     const glm::vec3 here = transform().position();
     if (flat_distance_squared(here, position_) > moved_elsewhere * moved_elsewhere) {
-        has_destination_ = plan(here);
-        if (!has_path()) return;
+        // Put somewhere by someone else: join the crowd there and plan from there.
+        leave_crowd();
+        position_ = here;
+        if (has_destination_) has_destination_ = plan(here);
+    } else if (crowd_slot_ >= 0 && crowd_generation_ == nav.generation()) {
+        follow_crowd();
     }
+    const bool in_crowd = join_crowd();
+    Crowd* crowd = in_crowd ? nav.crowd() : nullptr;
+    const auto stand = [&] {
+        velocity_ = glm::vec3(0.0f);
+        if (crowd) crowd->want_velocity(crowd_slot_, velocity_);
+    };
+    if (crowd && crowd_speed_ != std::max(speed, 0.0f)) {
+        crowd_speed_ = std::max(speed, 0.0f);
+        crowd->set_body(crowd_slot_, {radius, height, crowd_speed_, this});
+    }
+    if (!has_path()) return stand();
     const float dt = static_cast<float>(world().delta_time());
     if (stopped_) {
         current_speed_ = 0.0f;
-        velocity_ = glm::vec3(0.0f);
-        return;
+        return stand();
     }
-    if (dt <= 0.0f) {
-        velocity_ = glm::vec3(0.0f);
-        return;
-    }
+    if (dt <= 0.0f) return stand();
 
+    if (remaining_distance() <= arrived) {
+        // Arrived: stand exactly on the end, the path done.
+        place(path_.corners.back());
+        current_speed_ = 0.0f;
+        clear_path();
+        if (crowd) {
+            leave_crowd();
+            join_crowd();
+        }
+        return stand();
+    }
     const float left = remaining_distance() - stopping_distance;
     if (left <= 0.0f) {
         current_speed_ = 0.0f;
-        velocity_ = glm::vec3(0.0f);
-        return;
+        return stand();
     }
     const float top = std::max(speed, 0.0f);
     const float rate = std::max(acceleration, 0.0f) * dt;
@@ -179,30 +254,36 @@ void NavMeshAgent::update() {
     current_speed_ =
         std::min(current_speed_, std::sqrt(2.0f * std::max(acceleration, 0.0f) * left));
     float step = std::min(current_speed_ * dt, left);
-    if (step <= 0.0f) {
-        velocity_ = glm::vec3(0.0f);
-        return;
-    }
+    if (step <= 0.0f) return stand();
 
-    const glm::vec3 start = position_;
+    // Where this frame's share of the path ends, walking its corners.
     glm::vec3 at = position_;
-    while (step > 0.0f && next_corner_ < path_.corners.size()) {
-        const glm::vec3 to_corner = path_.corners[next_corner_] - at;
+    std::size_t corner = next_corner_;
+    while (step > 0.0f && corner < path_.corners.size()) {
+        const glm::vec3 to_corner = path_.corners[corner] - at;
         const float span = glm::length(to_corner);
         if (span <= step) {
-            at = path_.corners[next_corner_];
+            at = path_.corners[corner];
             step -= span;
-            ++next_corner_;
+            ++corner;
         } else {
             at += to_corner * (step / span);
             step = 0.0f;
         }
     }
-    velocity_ = (at - start) / dt;
-    place(at);
+    velocity_ = (at - position_) / dt;
     if (update_rotation) turn_toward(velocity_, dt);
+    if (crowd) {
+        aimed_at_ = at;
+        aimed_corner_ = corner;
+        crowd->want_velocity(crowd_slot_, velocity_);
+        return;
+    }
+    // No crowd to walk in (it is full): walk alone.
+    place(at);
+    next_corner_ = corner;
     if (!has_path()) {
-        current_speed_ = 0.0f;  // arrived: the path is done
+        current_speed_ = 0.0f;
         clear_path();
     }
 }

@@ -1,6 +1,8 @@
 // NavMeshAgent: a walker that moves its object along paths on the world's navigation mesh,
 // with acceleration, top speed, braking into the destination and turning toward its travel.
-// Paths are planned at once when a destination is set; each update walks the path's corners.
+// Paths are planned at once when a destination is set. Each update works out how far along its
+// corners the agent wants to go next; the scene's crowd makes that move at the start of the next
+// frame, keeping agents apart and steering them around each other.
 #pragma once
 
 #include <cstddef>
@@ -19,11 +21,13 @@ class TypeRegistry;
 
 class NavMeshAgent final : public Behaviour {
   public:
+    ~NavMeshAgent() override;
+
     float speed = 3.5f;            // top speed, units per second
     float acceleration = 8.0f;     // units per second squared, speeding up and braking
     float angular_speed = 120.0f;  // degrees per second when turning toward the travel
     float stopping_distance = 0.0f;
-    // The agent's size as scene data; the mesh itself is built for Navigation::settings().
+    // The agent's size: how far others keep from it; the mesh is built for the largest agent.
     float radius = 0.5f;
     float height = 2.0f;
     bool update_rotation = true;
@@ -74,7 +78,16 @@ class NavMeshAgent final : public Behaviour {
     }
 
   private:
+    friend class Navigation;
+
     Navigation& navigation();
+    // The crowd is about to move everyone: a stopped agent stands still in that move.
+    void before_crowd_moves();
+    // Joins the scene's crowd where the agent stands; false when it cannot (no crowd, full).
+    bool join_crowd();
+    void leave_crowd();
+    // Takes the place the crowd moved the agent to, and the corners that move passed.
+    void follow_crowd();
     bool plan(const glm::vec3& from);
     void clear_path();
     void place(const glm::vec3& position);
@@ -91,6 +104,12 @@ class NavMeshAgent final : public Behaviour {
     bool stopped_ = false;
     float current_speed_ = 0.0f;
     glm::vec3 velocity_{0.0f};
+
+    int crowd_slot_ = -1;
+    std::uint64_t crowd_generation_ = 0;
+    float crowd_speed_ = -1.0f;     // the top speed the crowd was last told
+    glm::vec3 aimed_at_{0.0f};      // where the wanted move ends
+    std::size_t aimed_corner_ = 0;  // the next corner once there
 };
 
 void register_navigation_types(TypeRegistry& registry);

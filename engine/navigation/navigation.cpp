@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -58,6 +59,38 @@ Navigation::Navigation(World& world) : world_(world) {
         stale_ = true;
         refresh(false);
     });
+    world_.add_before_update([this] { move_crowd(); });
+}
+
+Crowd* Navigation::crowd() {
+    const NavMesh* current = mesh();
+    if (!current) return nullptr;
+    if (!crowd_ || crowd_generation_ != generation_) {
+        crowd_ = Crowd::create(*current);
+        crowd_generation_ = generation_;
+        if (!crowd_) {
+            world_.log().error("Navigation: could not make the crowd of scene \"" +
+                               world_.scene_name() + "\"");
+        }
+    }
+    return crowd_.get();
+}
+
+void Navigation::move_crowd() {
+    if (!crowd_ || crowd_generation_ != generation_) return;
+    crowd_->each_owner(
+        [](void* owner) { static_cast<NavMeshAgent*>(owner)->before_crowd_moves(); });
+    const auto dt = static_cast<float>(world_.delta_time());
+    if (dt > 0.0f) crowd_->update(dt);
+}
+
+void Navigation::fit_agent(float radius, float height) {
+    // A hundredth of a unit either way is the same agent: no new build for it.
+    constexpr float same = 0.01f;
+    if (radius <= settings_.agent_radius + same && height <= settings_.agent_height + same) return;
+    settings_.agent_radius = std::max(settings_.agent_radius, radius);
+    settings_.agent_height = std::max(settings_.agent_height, height);
+    stale_ = true;
 }
 
 const NavMesh* Navigation::mesh() {

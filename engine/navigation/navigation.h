@@ -1,7 +1,9 @@
 // Navigation: the world's navigation back end. It builds the mesh of each opened scene from the
 // static colliders (enabled, not triggers, on active objects with no Rigidbody or
 // CharacterController on them or above them) and keeps one mesh per scene file and geometry, so
-// that re-opening a scene does not build again.
+// that re-opening a scene does not build again. The mesh is built for the largest agent seen.
+// Every agent of the scene walks in one crowd (crowd.h), moved once a frame just before the
+// behaviours update.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/navigation/crowd.h"
 #include "engine/navigation/nav_mesh.h"
 
 namespace lf {
@@ -35,12 +38,20 @@ class Navigation final : public WorldService {
     const NavMeshSettings& settings() const { return settings_; }
     // Takes effect at the next build (the settings are part of the cache key).
     void set_settings(const NavMeshSettings& settings);
+    // An agent of this size walks here: a larger one than the mesh was built for makes it
+    // build again for that size.
+    void fit_agent(float radius, float height);
+
+    // The crowd of the current mesh; null without a mesh. It is made anew whenever the mesh
+    // changes (see generation()), and agents join it again.
+    Crowd* crowd();
 
     // The static colliders of the running world as solid boxes, in hierarchy order.
     std::vector<NavBox> collect_static_boxes() const;
 
   private:
     void refresh(bool force_build);
+    void move_crowd();
     std::string cache_key(const std::vector<NavBox>& boxes) const;
 
     World& world_;
@@ -48,6 +59,8 @@ class Navigation final : public WorldService {
     // Scene name + geometry hash -> mesh; a failed build is kept as null, so it is not retried.
     std::map<std::string, std::shared_ptr<const NavMesh>> cache_;
     std::shared_ptr<const NavMesh> current_;
+    std::unique_ptr<Crowd> crowd_;
+    std::uint64_t crowd_generation_ = 0;
     bool stale_ = true;
     int build_count_ = 0;
     std::uint64_t generation_ = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
@@ -122,6 +124,32 @@ void Rigidbody::add_force(const glm::vec3& force, ForceMode mode) {
             velocity += force;
             break;
     }
+}
+
+void Rigidbody::add_force_at_position(const glm::vec3& force, const glm::vec3& point,
+                                      ForceMode mode) {
+    if (is_kinematic) return;
+    add_force(force, mode);
+    const glm::vec3 arm = point - transform().position();
+    const bool scaled_by_mass =
+        mode == ForceMode::acceleration || mode == ForceMode::velocity_change;
+    add_torque(glm::cross(arm, scaled_by_mass ? force * effective_mass() : force),
+               mode == ForceMode::impulse || mode == ForceMode::velocity_change ? ForceMode::impulse
+                                                                                : ForceMode::force);
+}
+
+void Rigidbody::add_torque(const glm::vec3& torque, ForceMode mode) {
+    if (is_kinematic) return;
+    // Turning needs the body's inertia, which only the physics knows: kept for the next step.
+    if (mode == ForceMode::impulse || mode == ForceMode::velocity_change) {
+        pending_spin_impulse_ += torque;
+    } else {
+        pending_torque_ += torque;
+    }
+}
+
+bool Rigidbody::is_sleeping() const {
+    return physics_ && physics_->is_sleeping(*this);
 }
 
 }  // namespace lf

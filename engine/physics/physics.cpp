@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/dynamics.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/rigidbody.h"
 
@@ -175,10 +176,12 @@ struct SphereCollector : btBroadphaseAabbCallback {
 
 }  // namespace
 
-Physics::State::State() {
+Physics::State::State() : dynamics(std::make_unique<Dynamics>()) {
     // Queries walk the trees directly; nothing reads broadphase pairs, so skip building them.
     broadphase->m_deferedcollide = true;
 }
+
+Physics::State::~State() = default;
 
 Physics::State::Entry* Physics::State::entry_of(const Collider& collider) const {
     for (const auto& e : entries) {
@@ -335,6 +338,16 @@ Physics::~Physics() {
     for (auto& body : state_->bodies) {
         if (body->rigidbody) body->rigidbody->physics_ = nullptr;
     }
+}
+
+bool Physics::is_sleeping(const Rigidbody& body) const {
+    return state_->dynamics->is_sleeping(body);
+}
+
+glm::vec3 Physics::closest_point(const Collider& collider, const glm::vec3& point) {
+    sync_for_query();
+    const State::Entry* entry = state_->entry_of(collider);
+    return entry ? lf::closest_point(entry->world, point) : point;
 }
 
 std::size_t Physics::collider_count() const {

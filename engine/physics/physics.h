@@ -80,6 +80,10 @@ class Physics final : public WorldService {
     void step();
 
     std::size_t collider_count() const;
+    bool is_sleeping(const Rigidbody& body) const;
+    // The point of the collider nearest `point` (where a blast's push lands); `point` itself
+    // for a collider the physics does not hold.
+    glm::vec3 closest_point(const Collider& collider, const glm::vec3& point);
 
     struct State;  // Bullet objects and the registered colliders and bodies
 

@@ -1,6 +1,6 @@
 // Physics::State: what the physics service keeps behind its interface: the Bullet collision
-// world, one entry per registered collider, the moving bodies, the cached world poses of the
-// objects that carry colliders, and the trigger pairs overlapping after the last step.
+// world, one entry per registered collider, the moving bodies and their dynamics, the cached world
+// poses of the objects that carry colliders, and the trigger pairs overlapping after the last step.
 // Internal to engine/physics.
 #pragma once
 
@@ -22,6 +22,7 @@
 
 namespace lf {
 
+class Dynamics;
 class GameObject;
 class Transform;
 
@@ -67,6 +68,7 @@ struct Physics::State {
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
     State();
+    ~State();
 
     Entry* entry_of(const btCollisionObject* object) const {
         return static_cast<Entry*>(object->getUserPointer());
@@ -107,6 +109,8 @@ struct Physics::State {
     bool bodies_dirty = true;
     std::map<PairKey, Pair> overlapping;
     std::vector<const btDbvtNode*> ray_stack;  // kept between rays to spare the allocations
+    // Last, so it lets go of the entries' shapes before they go.
+    std::unique_ptr<Dynamics> dynamics;
 };
 
 enum class TriggerEvent { enter, stay, exit };

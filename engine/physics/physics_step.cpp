@@ -1,5 +1,5 @@
-// The moving half of Physics: the per-step body motion, trigger pairs and their callbacks,
-// and the character capsule's sweeps.
+// The moving half of Physics: the per-step body motion (dynamics.h), trigger pairs and their
+// callbacks, and the character capsule's sweeps.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/dynamics.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_state.h"
 #include "engine/physics/rigidbody.h"
@@ -18,8 +19,6 @@ namespace {
 
 using Entry = Physics::State::Entry;
 
-// Bodies rest this deep in what carries them, so the contact is still seen the next step.
-constexpr float resting_depth = 0.001f;
 constexpr int solver_passes = 4;
 // Surfaces facing up more steeply than this carry the character.
 constexpr float ground_normal_y = 0.5f;
@@ -37,26 +36,19 @@ struct Contact {
     float depth = 0.0f;
 };
 
-// Everything touching one collider: the trigger partners, or the solids it rests in.
+// Everything touching one collider that makes a trigger pair with it.
 struct ContactCollector : btCollisionWorld::ContactResultCallback {
-    enum class Want { trigger_partners, solids };
-
     const Physics::State& state;
     const Entry& self;
-    Want want;
     std::vector<Contact> contacts;
 
-    ContactCollector(const Physics::State& s, const Entry& e, Want w)
-        : state(s), self(e), want(w) {}
+    ContactCollector(const Physics::State& s, const Entry& e) : state(s), self(e) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* other =
             state.entry_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         if (other == &self || (self.body && other->body == self.body)) return false;
-        if (want == Want::trigger_partners) {
-            return self.collider->is_trigger || other->collider->is_trigger;
-        }
-        return !other->collider->is_trigger;
+        return self.collider->is_trigger || other->collider->is_trigger;
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
@@ -72,43 +64,11 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// `pushed`: the acceleration from the forces given since the last step.
-void move_body(Physics::State& s, Physics::State::Body& body, const glm::vec3& pushed) {
-    Rigidbody& rb = *body.rigidbody;
-    const auto dt = static_cast<float>(World::fixed_step);
-    if (rb.use_gravity) rb.velocity += Physics::gravity * dt;
-    rb.velocity += pushed * dt;
-    if (rb.drag > 0.0f) rb.velocity *= std::max(0.0f, 1.0f - rb.drag * dt);
-
-    Transform& t = body.object->transform();
-    t.set_position(t.position() + rb.velocity * dt);
-    for (Entry* e : body.entries) s.resync(*e);
-
-    // Push out of the deepest contact a few times; every touching surface stops the velocity
-    // into it, so a body on the floor reads as at rest.
-    for (int pass = 0; pass < solver_passes; ++pass) {
-        Contact deepest;
-        for (Entry* e : body.entries) {
-            if (e->collider->is_trigger) continue;
-            ContactCollector collector(s, *e, ContactCollector::Want::solids);
-            s.bullet->contactTest(e->object.get(), collector);
-            for (const Contact& c : collector.contacts) {
-                const float into = glm::dot(rb.velocity, c.push);
-                if (into < 0.0f) rb.velocity -= c.push * into;
-                if (c.depth > deepest.depth) deepest = c;
-            }
-        }
-        if (deepest.depth <= resting_depth) break;
-        t.set_position(t.position() + deepest.push * (deepest.depth - resting_depth));
-        for (Entry* e : body.entries) s.resync(*e);
-    }
-}
-
 std::map<Physics::State::PairKey, Physics::State::Pair> find_trigger_pairs(Physics::State& s) {
     std::map<Physics::State::PairKey, Physics::State::Pair> found;
     for (auto& e : s.entries) {
         if (!e->body) continue;
-        ContactCollector collector(s, *e, ContactCollector::Want::trigger_partners);
+        ContactCollector collector(s, *e);
         s.bullet->contactTest(e->object.get(), collector);
         for (const Contact& c : collector.contacts) {
             const Entry& trigger = e->collider->is_trigger ? *e : *c.other;
@@ -161,11 +121,7 @@ void notify_exit(const Physics::State::Pair& pair) {
 void Physics::step() {
     State& s = *state_;
     s.sync(true);
-    for (auto& body : s.bodies) {
-        Rigidbody* rb = body->rigidbody;
-        if (!rb || rb->is_kinematic) continue;
-        move_body(s, *body, std::exchange(rb->pending_acceleration_, glm::vec3(0.0f)));
-    }
+    s.dynamics->step(s, static_cast<float>(World::fixed_step));
 
     auto now = find_trigger_pairs(s);
     std::vector<State::PairKey> entered;

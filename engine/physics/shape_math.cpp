@@ -143,4 +143,33 @@ bool overlaps_sphere(const WorldShape& shape, const glm::vec3& center, float rad
     return false;
 }
 
+glm::vec3 closest_point(const WorldShape& shape, const glm::vec3& point) {
+    switch (shape.kind) {
+        case WorldShape::Kind::box: {
+            const glm::vec3 local = glm::inverse(shape.rotation) * (point - shape.center);
+            return shape.center +
+                   shape.rotation * glm::clamp(local, -shape.half_extents, shape.half_extents);
+        }
+        case WorldShape::Kind::sphere:
+        case WorldShape::Kind::capsule: {
+            glm::vec3 axis_point = shape.center;
+            if (shape.kind == WorldShape::Kind::capsule) {
+                const glm::vec3 along = shape.segment_b - shape.segment_a;
+                const float length_squared = glm::dot(along, along);
+                const float t =
+                    length_squared > 0.0f
+                        ? std::clamp(glm::dot(point - shape.segment_a, along) / length_squared,
+                                     0.0f, 1.0f)
+                        : 0.0f;
+                axis_point = shape.segment_a + along * t;
+            }
+            const glm::vec3 out = point - axis_point;
+            const float distance = glm::length(out);
+            if (distance <= shape.radius) return point;
+            return axis_point + out * (shape.radius / distance);
+        }
+    }
+    return point;
+}
+
 }  // namespace lf

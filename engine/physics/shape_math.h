@@ -32,4 +32,7 @@ std::optional<ShapeHit> intersect_ray(const WorldShape& shape, const glm::vec3& 
 
 bool overlaps_sphere(const WorldShape& shape, const glm::vec3& center, float radius);
 
+// The point of the shape (surface or inside) nearest `point`; `point` itself when inside.
+glm::vec3 closest_point(const WorldShape& shape, const glm::vec3& point);
+
 }  // namespace lf

@@ -51,7 +51,8 @@ Rigidbody* body_of(Collider& collider) {
     return nullptr;
 }
 
-// An impulse away from the centre, full at the centre and fading to nothing at the radius.
+// An impulse away from the centre, full at the centre and fading to nothing at the radius. It
+// lands where the blast meets the collider, so a blast off to one side also spins the body.
 void push(Collider& collider, glm::vec3 centre, float radius, float force) {
     Rigidbody* body = body_of(collider);
     if (!body || !body->is_active_and_enabled()) return;
@@ -60,7 +61,8 @@ void push(Collider& collider, glm::vec3 centre, float radius, float force) {
     // A body sitting on the centre has no direction away from it: it goes up.
     const glm::vec3 direction = distance > 1e-5f ? away / distance : glm::vec3(0, 1, 0);
     const float falloff = radius > 0.0f ? std::max(0.0f, 1.0f - distance / radius) : 0.0f;
-    body->add_force(direction * (force * falloff), ForceMode::impulse);
+    const glm::vec3 at = collider.world().service<Physics>().closest_point(collider, centre);
+    body->add_force_at_position(direction * (force * falloff), at, ForceMode::impulse);
 }
 
 }  // namespace

@@ -20,7 +20,10 @@ TEST_F(BodyTest, ABodyFallsUnderGravityAndComesToRestOnTheFloor) {
 
     steps(100);
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.01f);  // resting on the floor's top
-    EXPECT_NEAR(glm::length(body.velocity), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(body.velocity), 0.0f, 1e-3f);
+    steps(150);  // at rest long enough: asleep, and still
+    EXPECT_TRUE(body.is_sleeping());
+    EXPECT_EQ(body.velocity, glm::vec3(0.0f));
     // Something resting there is seen by the queries where it lies.
     auto hit = physics().raycast({0, 10, 0}, {0, -1, 0});
     ASSERT_TRUE(hit);

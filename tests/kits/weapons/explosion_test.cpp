@@ -145,6 +145,25 @@ TEST_F(ExplosionTest, PushesRigidBodiesAwayFromTheCentreOncePerCollider) {
                 2.0f * glm::length(bodies[0]->velocity), 1e-3f);
 }
 
+TEST_F(ExplosionTest, ABlastOffToOneSideSpinsACrate) {
+    GameObject& floor = world.create_object("Floor");
+    floor.transform().set_position({0, -0.5f, 0});
+    floor.add_component<BoxCollider>().size = {20, 1, 20};
+    GameObject& crate = world.create_object("Crate");
+    crate.transform().set_position({0, 0.5f, 0});
+    crate.add_component<BoxCollider>();
+    auto& body = crate.add_component<Rigidbody>();
+    run_frames(10);
+    // Low and to the side: the push lands on the crate's lower edge and tips it.
+    auto& e = blast({-1.5f, 0.05f, 0.4f});
+    e.force = 8.0f;
+    run_frames(1);
+    e.Explode();
+    run_frames(3);
+    EXPECT_GT(body.velocity.x, 0.5f);
+    EXPECT_GT(glm::length(body.angular_velocity), 1.0f);
+}
+
 TEST_F(ExplosionTest, GoesOffOnceAndRemovesTheMissile) {
     target("Crate", {1, 0, 0});
     auto& e = blast({0, 0, 0});
