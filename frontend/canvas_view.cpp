@@ -104,6 +104,21 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
             const int pixels = static_cast<int>(std::lround(e.text->font_size * e.scale));
             draw_text(painter, text, e.text->text, pixels, e.rect, e.text->color);
         }
+        if (e.sprite && e.sprite->is_active_and_enabled()) {
+            painter.image(e.rect, textures.get(e.sprite->sprite.name), e.sprite->color);
+        }
+        if (e.progress && e.progress->is_active_and_enabled()) {
+            painter.rect(e.rect, theme::track);
+            painter.rect({e.rect.x, e.rect.y, e.rect.width * e.progress->value(), e.rect.height},
+                         e.progress->color);
+        }
+        if (e.widget_slider && e.widget_slider->is_active_and_enabled()) {
+            draw_slider(e.rect, e.widget_slider->value(), painter);
+        }
+        if (e.label && e.label->is_active_and_enabled()) {
+            const int pixels = static_cast<int>(std::lround(CanvasLayout::label_pixels * e.scale));
+            draw_text(painter, text, e.label->text, pixels, e.rect, e.label->color);
+        }
     }
 }
 

@@ -59,6 +59,7 @@ TEST_F(MissionWindowTest, FromTheMenuToTheMissionsHudThenPauseAndResume) {
     key(SDLK_ESCAPE);
     ASSERT_TRUE(wait_for("Resume", 1.0)) << "Esc shows the pause panel";
     EXPECT_EQ(world().time_scale(), 0.0f) << "the pause stops the mission";
+    until_no_card();  // the pause's interstitial and rewarded video
     click("Resume");
     run_for(0.5);
     EXPECT_FALSE(shows("Resume")) << "Resume hides the pause panel";
