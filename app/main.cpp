@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay/autoplay_command.h"
 #include "app/check_command.h"
 #include "app/menu_walk.h"
 #include "app/prefs_command.h"
@@ -28,8 +29,10 @@ int main(int argc, char** argv) {
 
     CLI::App* play = app.add_subcommand("play", "play the game");
     add_session_options(*play);
-    CLI::App* autoplay = app.add_subcommand("autoplay", "play headless and print what happens");
+    CLI::App* autoplay = app.add_subcommand("autoplay", "the bot plays missions headless");
     add_session_options(*autoplay);
+    lf::AutoplayRequest autoplay_request;
+    lf::add_autoplay_options(*autoplay, autoplay_request);
 
     CLI::App* check =
         app.add_subcommand("check", "load every scene and template and report errors");
@@ -54,6 +57,12 @@ int main(int argc, char** argv) {
         return lf::run_check(options.assets.empty() ? lf::default_assets_dir() : options.assets,
                              std::cout);
     if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
+    if (*autoplay) {
+        // Runs start from an empty in-memory save unless a file is named.
+        autoplay_request.seed = options.seed;
+        autoplay_request.save = save;
+        return lf::run_autoplay(autoplay_request, options, std::cout, std::cerr);
+    }
 
     try {
         options.save = save.empty() ? lf::default_save_path() : save;
