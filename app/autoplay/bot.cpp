@@ -22,7 +22,6 @@ namespace lf {
 namespace {
 
 constexpr const char* player_name = "PlayerController";
-constexpr const char* canvas_name = "Canvas";
 // A player turns about two turns a second at most.
 constexpr float turn_degrees_per_second = 720.0f;
 // Soldiers further than this (or than the drawn weapon reaches) are left alone; nearer ones in
@@ -35,17 +34,6 @@ constexpr float medikit_below = 0.3f;
 
 float wrap_degrees(float degrees) {
     return std::remainder(degrees, 360.0f);
-}
-
-// The first active object called `name` under `root`, depth first.
-GameObject* find_under(GameObject& root, std::string_view name) {
-    for (const auto& owned : root.children()) {
-        GameObject* child = owned.get();
-        if (!child->active_self()) continue;
-        if (child->name() == name) return child;
-        if (GameObject* found = find_under(*child, name)) return found;
-    }
-    return nullptr;
 }
 
 // Seconds on the bomb's clock as the HUD shows them ("MM:SS", "M:SS" or plain seconds); a
@@ -62,24 +50,22 @@ float seconds_shown(const std::string& text) {
 
 }  // namespace
 
-Bot::Bot(World& world, std::uint64_t seed) : world_(world), random_(seed) {}
+Bot::Bot(World& world, std::uint64_t seed) : world_(world), scene_(world), random_(seed) {}
 
 std::vector<std::string> Bot::take_actions() {
     return std::exchange(actions_, {});
 }
 
-bool Bot::press(std::string_view name) {
-    GameObject* canvas = world_.find(canvas_name);
-    GameObject* object = canvas ? find_under(*canvas, name) : nullptr;
+bool Bot::press(std::string_view name, std::string_view panel) {
+    GameObject* object = nullptr;
+    if (panel.empty()) {
+        object = scene_.on_canvas(name);
+    } else if (GameObject* holder = scene_.on_canvas(panel)) {
+        object = SceneLookup::find_under(*holder, name);
+    }
     if (!object || !object->active_in_hierarchy()) return false;
     Button* button = object->get_component<Button>();
     return button && button->click();
-}
-
-bool Bot::shown(std::string_view name) const {
-    GameObject* canvas = world_.find(canvas_name);
-    GameObject* object = canvas ? find_under(*canvas, name) : nullptr;
-    return object && object->active_in_hierarchy();
 }
 
 void Bot::release_movement() {
@@ -87,8 +73,8 @@ void Bot::release_movement() {
     for (Key key : {Key::w, Key::a, Key::s, Key::d}) input.release(key);
 }
 
-float Bot::aim_error_degrees(const glm::vec3& point) const {
-    GameObject* camera = world_.find("Camera");
+float Bot::aim_error_degrees(const glm::vec3& point) {
+    GameObject* camera = scene_.named("Camera");
     if (!camera) return 180.0f;
     const glm::vec3 to = point - camera->transform().position();
     if (glm::length(to) < 1e-4f) return 0.0f;
@@ -97,8 +83,8 @@ float Bot::aim_error_degrees(const glm::vec3& point) const {
 }
 
 void Bot::look_toward(const glm::vec3& point, float max_degrees) {
-    GameObject* player = world_.find(player_name);
-    GameObject* camera = world_.find("Camera");
+    GameObject* player = scene_.named(player_name);
+    GameObject* camera = scene_.named("Camera");
     if (!player || !camera) return;
     auto* look = player->get_component<shooter::TouchLook>();
     if (!look || look->sensitivity_x == 0.0f || look->sensitivity_y == 0.0f) return;
@@ -117,19 +103,19 @@ void Bot::look_toward(const glm::vec3& point, float max_degrees) {
 
 const Bot::Target* Bot::nearest_visible_target() {
     targets_.clear();
-    GameObject* camera = world_.find("Camera");
+    GameObject* camera = scene_.named("Camera");
     if (!camera) return nullptr;
     const glm::vec3 eye = camera->transform().position();
     Physics& physics = world_.service<Physics>();
     // As far as the drawn weapon reaches, and never further than a player would bother.
     float reach = engage_range;
-    if (GameObject* player = world_.find(player_name)) {
+    if (GameObject* player = scene_.named(player_name)) {
         if (auto* weapons = player->get_component<shooter::PlayerWeapons>()) {
             if (shooter::Weapon* weapon = weapons->current())
                 reach = std::min(weapon->range, engage_range);
         }
     }
-    for (auto* handler : world_.find_all<shooter::DamageHandler>()) {
+    for (auto* handler : scene_.soldiers()) {
         GameObject& body = handler->game_object();
         if (body.root().name() == player_name || handler->health <= 0.0f) continue;
         // Aim at the middle of what can be hit, not at the feet.
@@ -152,7 +138,7 @@ const Bot::Target* Bot::nearest_visible_target() {
 }
 
 void Bot::walk_toward(const glm::vec3& point) {
-    GameObject* player = world_.find(player_name);
+    GameObject* player = scene_.named(player_name);
     if (!player) return;
     const glm::vec3 here = player->transform().position();
     const double now = world_.time();
@@ -211,23 +197,20 @@ void Bot::act(double frame_seconds) {
     for (const char* panel : {"CompletePanel", "FailedPanel", "ResultsScreen"}) {
         if (!shown(panel)) continue;
         release_movement();
-        if (press("Home") || press("Menu")) actions_.push_back("pressed Home");
+        if (press("Home", panel) || press("Menu", panel)) actions_.push_back("pressed Home");
         finished_ = true;
         return;
     }
     if (world_.time_scale() == 0.0f) return;  // paused by something else
 
-    GameObject* player = world_.find(player_name);
+    GameObject* player = scene_.named(player_name);
     if (!player) return;
     const double now = world_.time();
     const float dt = frame_seconds_;
 
     // Health first: the HUD's gauge and the medikit count.
-    GameObject* canvas = world_.find(canvas_name);
-    GameObject* gauge = canvas ? find_under(*canvas, "PlayerHealth") : nullptr;
-    GameObject* count = canvas ? find_under(*canvas, "MedikitCount") : nullptr;
-    const Image* health = gauge ? gauge->get_component<Image>() : nullptr;
-    const Text* kits = count ? count->get_component<Text>() : nullptr;
+    const Image* health = scene_.on_canvas_component<Image>("PlayerHealth");
+    const Text* kits = scene_.on_canvas_component<Text>("MedikitCount");
     if (health && health->fill_amount() < medikit_below && now >= next_medikit_ && kits &&
         kits->text != "0" && kits->text != "x0" && press("Medikit")) {
         actions_.push_back("used a medikit");
@@ -243,9 +226,8 @@ void Bot::act(double frame_seconds) {
         }
     }
 
-    GameObject* zone = world_.find("BombZone");
-    GameObject* timer = canvas ? find_under(*canvas, "BombTimerText") : nullptr;
-    const Text* clock = timer ? timer->get_component<Text>() : nullptr;
+    GameObject* zone = scene_.named("BombZone");
+    const Text* clock = scene_.on_canvas_component<Text>("BombTimerText");
     const float bomb_left = clock ? seconds_shown(clock->text) : 1e9f;
     const bool defusing = shown("DefuseProgress");
     const bool in_hurry = zone && bomb_left < hurry_seconds;

@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/autoplay/scene_lookup.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 
@@ -33,15 +34,16 @@ class Bot {
         float distance = 0.0f;
     };
 
-    bool press(std::string_view path);
-    bool shown(std::string_view path) const;
+    bool press(std::string_view name, std::string_view panel = {});
+    bool shown(std::string_view name) { return scene_.shown(name); }
     void look_toward(const glm::vec3& point, float max_degrees);
-    float aim_error_degrees(const glm::vec3& point) const;
+    float aim_error_degrees(const glm::vec3& point);
     const Target* nearest_visible_target();
     void walk_toward(const glm::vec3& point);
     void release_movement();
 
     World& world_;
+    SceneLookup scene_;
     Random random_;
     float frame_seconds_ = 1.0f / 60.0f;
     std::vector<std::string> actions_;

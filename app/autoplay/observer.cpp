@@ -10,15 +10,6 @@ namespace lf {
 
 namespace {
 
-GameObject* find_under(GameObject& root, std::string_view name) {
-    for (const auto& owned : root.children()) {
-        GameObject* child = owned.get();
-        if (child->name() == name) return child;
-        if (GameObject* found = find_under(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 std::string fixed(double value, int digits) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.*f", digits, value);
@@ -27,7 +18,7 @@ std::string fixed(double value, int digits) {
 
 }  // namespace
 
-Observer::Observer(World& world) : world_(world) {
+Observer::Observer(World& world) : world_(world), scene_(world) {
     for (auto& [key, value] : world_.prefs().entries()) saved_.emplace(key, value);
 }
 
@@ -40,25 +31,16 @@ void Observer::note(const std::string& what) {
     event(what);
 }
 
-std::string Observer::text_of(const char* name) const {
-    GameObject* canvas = world_.find("Canvas");
-    GameObject* object = canvas ? find_under(*canvas, name) : nullptr;
-    const Text* text = object ? object->get_component<Text>() : nullptr;
+std::string Observer::text_of(const char* name) {
+    const Text* text = scene_.on_canvas_component<Text>(name);
     return text ? text->text : std::string();
-}
-
-bool Observer::shown(const char* name) const {
-    GameObject* canvas = world_.find("Canvas");
-    GameObject* object = canvas ? find_under(*canvas, name) : nullptr;
-    return object && object->active_in_hierarchy();
 }
 
 void Observer::watch() {
     // Soldiers in the field: a rise is a new wave.
     std::size_t soldiers = 0;
-    for (auto* handler : world_.find_all<shooter::DamageHandler>()) {
-        if (handler->game_object().root().name() != "PlayerController" && handler->health > 0.0f)
-            ++soldiers;
+    for (auto* handler : scene_.soldiers()) {
+        if (handler->health > 0.0f) ++soldiers;
     }
     if (soldiers > soldiers_ && started_at_ >= 0.0) {
         // Soldiers of one wave come a few frames apart: one line for them all.
@@ -76,14 +58,14 @@ void Observer::watch() {
     }
     soldiers_ = soldiers;
 
-    GameObject* bomb = world_.find("Bomb");
+    GameObject* bomb = scene_.named("Bomb");
     if (bomb && !bomb_seen_) {
         bomb_seen_ = true;
         event("bomb planted");
     }
     if (bomb_seen_ && !bomb && !bomb_gone_) {
         bomb_gone_ = true;
-        const bool blown = world_.find("Explosion") != nullptr;
+        const bool blown = scene_.named("Explosion") != nullptr;
         event(blown ? "the bomb went off" : "bomb defused");
     }
 
@@ -94,9 +76,7 @@ void Observer::watch() {
     }
     kills_ = kills;
 
-    GameObject* canvas = world_.find("Canvas");
-    GameObject* gauge = canvas ? find_under(*canvas, "PlayerHealth") : nullptr;
-    if (const Image* image = gauge ? gauge->get_component<Image>() : nullptr) {
+    if (const Image* image = scene_.on_canvas_component<Image>("PlayerHealth")) {
         const float health = image->fill_amount();
         if (health_ >= 0.0f && health < health_ - 1e-6f) {
             tally_.damage += health_ - health;
@@ -112,7 +92,7 @@ void Observer::watch() {
     medikits_ = medikits;
 
     for (const char* panel : {"PausePanel", "CompletePanel", "FailedPanel", "ResultsScreen"}) {
-        const bool now = shown(panel);
+        const bool now = scene_.shown(panel);
         if (now && !panels_[panel]) event(std::string("panel shown: ") + panel);
         panels_[panel] = now;
     }
@@ -134,13 +114,13 @@ void Observer::watch() {
     }
 
     if (!ended() && started_at_ >= 0.0) {
-        const bool won = shown("CompletePanel");
-        const bool lost = shown("FailedPanel");
-        const bool results = shown("ResultsScreen");
+        const bool won = scene_.shown("CompletePanel");
+        const bool lost = scene_.shown("FailedPanel");
+        const bool results = scene_.shown("ResultsScreen");
         if (won || lost || results) {
             tally_.time = world_.time() - started_at_;
-            if (won ||
-                (results && bomb_gone_ && world_.find("Explosion") == nullptr && health_ >= 0.1f)) {
+            if (won || (results && bomb_gone_ && scene_.named("Explosion") == nullptr &&
+                        health_ >= 0.1f)) {
                 tally_.ending = "defused";
             } else {
                 tally_.ending = health_ >= 0.0f && health_ < 0.1f ? "killed" : "bomb";

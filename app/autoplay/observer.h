@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/scene_lookup.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
 
@@ -34,10 +35,10 @@ class Observer {
 
   private:
     void event(const std::string& what);
-    std::string text_of(const char* name) const;
-    bool shown(const char* name) const;
+    std::string text_of(const char* name);
 
     World& world_;
+    SceneLookup scene_;
     std::vector<std::string> lines_;
     MissionTally tally_;
     double started_at_ = -1.0;
