@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay/autoplay_command.h"
 #include "app/check_command.h"
 #include "app/leaderboard_command.h"
 #include "app/menu_walk.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     CLI::App* autoplay = app.add_subcommand("autoplay", "play headless and print what happens");
     add_session_options(*autoplay);
     add_settings_options(*autoplay);
+    lf::AutoplayRequest autoplay_request;
+    lf::add_autoplay_options(*autoplay, autoplay_request);
 
     CLI::App* check =
         app.add_subcommand("check", "load every scene and template and report errors");
@@ -96,6 +99,12 @@ int main(int argc, char** argv) {
                 std::cerr);
         }
         if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
+        if (*autoplay) {
+            // Runs start from an empty in-memory save unless a file is named.
+            autoplay_request.seed = options.seed;
+            autoplay_request.save = save;
+            return lf::run_autoplay(autoplay_request, options, std::cout, std::cerr);
+        }
         options.save = save.empty() ? lf::default_save_path() : save;
         if (*play) {
             options.system_network = true;

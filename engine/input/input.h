@@ -29,6 +29,8 @@ class Input final : public WorldService {
     void press_back() { press(Key::escape); }
     void release_back() { release(Key::escape); }
     void move_pointer(const glm::vec2& position) { pointer_ = position; }
+    // The fire button (the left mouse button, a fire control held on a touch screen).
+    void hold_fire(bool held) { fire_held_ = held; }
     // Delivered at the next frame, even when fed during a frame's update().
     void tap_at(float x, float y) { pending_taps_.emplace_back(x, y); }
     // Look movement (a drag or a mouse move), summed over the frame.
@@ -45,6 +47,7 @@ class Input final : public WorldService {
     bool key_down(std::string_view name) const { return key_down(named(name)); }
     bool key_up(std::string_view name) const { return key_up(named(name)); }
     bool back_pressed() const { return key_down(Key::escape); }
+    bool fire_held() const { return fire_held_; }
 
     // The last pointer position, pixels from the top left.
     glm::vec2 pointer_position() const { return pointer_; }
@@ -68,6 +71,7 @@ class Input final : public WorldService {
     std::array<bool, key_count> went_down_{};
     std::array<bool, key_count> went_up_{};
     glm::vec2 pointer_{0.0f};
+    bool fire_held_ = false;
     std::vector<glm::vec2> pending_taps_;
     std::vector<glm::vec2> taps_;
     glm::vec2 look_{0.0f};

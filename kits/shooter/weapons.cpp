@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "kits/shooter/hit_scan.h"
 
 namespace lf::shooter {
@@ -29,6 +30,13 @@ void Weapon::reload() {
 
 void PlayerWeapons::update() {
     pick_up_nearby();
+    const Input& input = world().service<Input>();
+    // 1..8 draw the weapons in the order they were picked up.
+    for (int i = 0; i < 8; ++i) {
+        if (input.key_down(static_cast<Key>(static_cast<int>(Key::digit1) + i))) select(i);
+    }
+    if (input.key_down(Key::r)) reload();
+    if (input.fire_held()) fire();
 }
 
 void PlayerWeapons::pick_up_nearby() {

@@ -1,0 +1,34 @@
+// `lastfuse autoplay`: the bot plays missions headless. One run prints its transcript; several
+// runs (or several levels) print a table per level: win rate, mean and worst time, damage taken,
+// kills and the endings by kind, as text or JSON, and optionally as an SVG chart.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+
+namespace CLI {
+class App;
+}
+
+namespace lf {
+
+struct AutoplayRequest {
+    int mission = 1;
+    std::vector<int> levels;  // empty: level 1
+    std::uint64_t seed = 1;
+    int runs = 1;
+    bool json = false;
+    std::string plot;  // an SVG file to draw the table into
+    std::string speed = "fast";
+    std::string save;  // empty: an in-memory save for each run
+};
+
+void add_autoplay_options(CLI::App& command, AutoplayRequest& request);
+
+int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::ostream& out,
+                 std::ostream& progress);
+
+}  // namespace lf

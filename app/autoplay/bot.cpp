@@ -1,0 +1,272 @@
+#include "app/autoplay/bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
+#include "kits/shooter/damage_handler.h"
+#include "kits/shooter/touch_look.h"
+#include "kits/shooter/weapons.h"
+
+namespace lf {
+
+namespace {
+
+constexpr const char* player_name = "PlayerController";
+// A player turns about two turns a second at most.
+constexpr float turn_degrees_per_second = 720.0f;
+// Soldiers further than this (or than the drawn weapon reaches) are left alone; nearer ones in
+// sight are fought.
+constexpr float engage_range = 120.0f;
+// With less than this on the bomb's clock the bot runs for the bomb and fights only what it
+// can hit on the way.
+constexpr float hurry_seconds = 35.0f;
+constexpr float medikit_below = 0.3f;
+
+float wrap_degrees(float degrees) {
+    return std::remainder(degrees, 360.0f);
+}
+
+// Seconds on the bomb's clock as the HUD shows them ("MM:SS", "M:SS" or plain seconds); a
+// message in their place (the plant's warning) reads as plenty of time.
+float seconds_shown(const std::string& text) {
+    const auto colon = text.find(':');
+    try {
+        if (colon == std::string::npos) return std::stof(text);
+        return std::stof(text.substr(0, colon)) * 60.0f + std::stof(text.substr(colon + 1));
+    } catch (const std::exception&) {
+        return 1e9f;
+    }
+}
+
+}  // namespace
+
+Bot::Bot(World& world, std::uint64_t seed) : world_(world), scene_(world), random_(seed) {}
+
+std::vector<std::string> Bot::take_actions() {
+    return std::exchange(actions_, {});
+}
+
+bool Bot::press(std::string_view name, std::string_view panel) {
+    GameObject* object = nullptr;
+    if (panel.empty()) {
+        object = scene_.on_canvas(name);
+    } else if (GameObject* holder = scene_.on_canvas(panel)) {
+        object = SceneLookup::find_under(*holder, name);
+    }
+    if (!object || !object->active_in_hierarchy()) return false;
+    Button* button = object->get_component<Button>();
+    return button && button->click();
+}
+
+void Bot::release_movement() {
+    Input& input = world_.service<Input>();
+    for (Key key : {Key::w, Key::a, Key::s, Key::d}) input.release(key);
+}
+
+float Bot::aim_error_degrees(const glm::vec3& point) {
+    GameObject* camera = scene_.named("Camera");
+    if (!camera) return 180.0f;
+    const glm::vec3 to = point - camera->transform().position();
+    if (glm::length(to) < 1e-4f) return 0.0f;
+    const float cosine = glm::dot(glm::normalize(to), camera->transform().forward());
+    return glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
+}
+
+void Bot::look_toward(const glm::vec3& point, float max_degrees) {
+    GameObject* player = scene_.named(player_name);
+    GameObject* camera = scene_.named("Camera");
+    if (!player || !camera) return;
+    auto* look = player->get_component<shooter::TouchLook>();
+    if (!look || look->sensitivity_x == 0.0f || look->sensitivity_y == 0.0f) return;
+    const glm::vec3 eye = camera->transform().position();
+    const glm::vec3 to = point - eye;
+    const glm::vec3 forward = camera->transform().forward();
+    const float yaw_now = glm::degrees(std::atan2(forward.x, forward.z));
+    const float yaw_wanted = glm::degrees(std::atan2(to.x, to.z));
+    const float pitch_now = -glm::degrees(std::asin(std::clamp(forward.y, -1.0f, 1.0f)));
+    const float flat = std::hypot(to.x, to.z);
+    const float pitch_wanted = -glm::degrees(std::atan2(to.y, std::max(flat, 1e-4f)));
+    const float turn = std::clamp(wrap_degrees(yaw_wanted - yaw_now), -max_degrees, max_degrees);
+    const float tilt = std::clamp(pitch_wanted - pitch_now, -max_degrees, max_degrees);
+    world_.service<Input>().add_look({turn / look->sensitivity_x, -tilt / look->sensitivity_y});
+}
+
+const Bot::Target* Bot::nearest_visible_target() {
+    targets_.clear();
+    GameObject* camera = scene_.named("Camera");
+    if (!camera) return nullptr;
+    const glm::vec3 eye = camera->transform().position();
+    Physics& physics = world_.service<Physics>();
+    // As far as the drawn weapon reaches, and never further than a player would bother.
+    float reach = engage_range;
+    if (GameObject* player = scene_.named(player_name)) {
+        if (auto* weapons = player->get_component<shooter::PlayerWeapons>()) {
+            if (shooter::Weapon* weapon = weapons->current())
+                reach = std::min(weapon->range, engage_range);
+        }
+    }
+    for (auto* handler : scene_.soldiers()) {
+        GameObject& body = handler->game_object();
+        if (body.root().name() == player_name || handler->health <= 0.0f) continue;
+        // Aim at the middle of what can be hit, not at the feet.
+        glm::vec3 aim = body.transform().position();
+        for (auto* collider : body.root().get_components_in_children<Collider>()) {
+            if (collider->is_trigger) continue;
+            aim = collider->game_object().transform().transform_point(collider->center);
+            break;
+        }
+        const float distance = glm::distance(eye, aim);
+        if (distance > reach) continue;
+        auto hit = physics.linecast(eye, aim, LayerMask::default_raycast(), QueryTriggers::ignore);
+        if (hit && &hit->collider->game_object().root() != &body.root()) continue;
+        targets_.push_back({aim, distance});
+    }
+    if (targets_.empty()) return nullptr;
+    return &*std::min_element(
+        targets_.begin(), targets_.end(),
+        [](const Target& a, const Target& b) { return a.distance < b.distance; });
+}
+
+void Bot::walk_toward(const glm::vec3& point) {
+    GameObject* player = scene_.named(player_name);
+    if (!player) return;
+    const glm::vec3 here = player->transform().position();
+    const double now = world_.time();
+    if (now >= next_plan_ || path_.empty()) {
+        next_plan_ = now + 0.5;
+        path_.clear();
+        if (const NavMesh* mesh = world_.service<Navigation>().mesh()) {
+            NavPath found;
+            if (mesh->find_path(here, point, found) == NavMesh::PathResult::found)
+                path_ = found.corners;
+        }
+        if (path_.empty()) path_.push_back(point);
+    }
+    while (path_.size() > 1 &&
+           std::hypot(path_.front().x - here.x, path_.front().z - here.z) < 0.6f)
+        path_.erase(path_.begin());
+    glm::vec3 next = path_.front();
+    next.y = here.y + 0.6f;  // eyes level while walking
+    Input& input = world_.service<Input>();
+    look_toward(next, turn_degrees_per_second * frame_seconds_);
+    input.press(Key::w);
+
+    // Walking into something: step aside for a moment, one way or the other.
+    if (glm::distance(here, last_position_) > 0.05f) {
+        stuck_since_ = now;
+        last_position_ = here;
+    } else if (now - stuck_since_ > 1.0 && now >= sidestep_until_) {
+        sidestep_left_ = random_.range_int(0, 2) == 0;
+        sidestep_until_ = now + 0.6;
+        stuck_since_ = now;
+        next_plan_ = 0.0;
+    }
+    const bool sidestepping = now < sidestep_until_;
+    if (sidestepping) {
+        input.press(sidestep_left_ ? Key::a : Key::d);
+        input.release(sidestep_left_ ? Key::d : Key::a);
+    } else {
+        input.release(Key::a);
+        input.release(Key::d);
+    }
+}
+
+void Bot::act(double frame_seconds) {
+    frame_seconds_ = static_cast<float>(frame_seconds);
+    if (finished_) return;
+    Input& input = world_.service<Input>();
+    input.hold_fire(false);
+
+    if (!started_) {
+        if (press("Start")) {
+            started_ = true;
+            actions_.push_back("pressed Start");
+        }
+        return;
+    }
+    for (const char* panel : {"CompletePanel", "FailedPanel", "ResultsScreen"}) {
+        if (!shown(panel)) continue;
+        release_movement();
+        if (press("Home", panel) || press("Menu", panel)) actions_.push_back("pressed Home");
+        finished_ = true;
+        return;
+    }
+    if (world_.time_scale() == 0.0f) return;  // paused by something else
+
+    GameObject* player = scene_.named(player_name);
+    if (!player) return;
+    const double now = world_.time();
+    const float dt = frame_seconds_;
+
+    // Health first: the HUD's gauge and the medikit count.
+    const Image* health = scene_.on_canvas_component<Image>("PlayerHealth");
+    const Text* kits = scene_.on_canvas_component<Text>("MedikitCount");
+    if (health && health->fill_amount() < medikit_below && now >= next_medikit_ && kits &&
+        kits->text != "0" && kits->text != "x0" && press("Medikit")) {
+        actions_.push_back("used a medikit");
+        next_medikit_ = now + 1.0;
+    }
+
+    // Reload an empty clip.
+    input.release(Key::r);
+    if (auto* weapons = player->get_component<shooter::PlayerWeapons>()) {
+        if (shooter::Weapon* weapon = weapons->current();
+            weapon && weapon->ammo_in_clip == 0 && weapon->reserve_ammo > 0) {
+            input.press(Key::r);
+        }
+    }
+
+    GameObject* zone = scene_.named("BombZone");
+    const Text* clock = scene_.on_canvas_component<Text>("BombTimerText");
+    const float bomb_left = clock ? seconds_shown(clock->text) : 1e9f;
+    const bool defusing = shown("DefuseProgress");
+    const bool in_hurry = zone && bomb_left < hurry_seconds;
+
+    if (shown("DefusePrompt") && !defusing) {
+        if (press("DefusePrompt") && !prompt_pressed_)
+            actions_.push_back("pressed the defuse prompt");
+        prompt_pressed_ = true;
+    }
+
+    const Target* target = nearest_visible_target();
+    if (target && !engaged_) {
+        char what[64];
+        std::snprintf(what, sizeof(what), "engaged a soldier %.0f units away", target->distance);
+        actions_.push_back(what);
+    }
+    engaged_ = target != nullptr;
+    const float turn = turn_degrees_per_second * dt;
+    if (defusing || (zone && shown("DefusePrompt"))) {
+        // Hold still in the zone while the gauge fills; shoot whoever shows up.
+        release_movement();
+        if (target) {
+            look_toward(target->aim, turn);
+            input.hold_fire(aim_error_degrees(target->aim) < 2.0f);
+        }
+        return;
+    }
+    if (target && !in_hurry) {
+        release_movement();
+        look_toward(target->aim, turn);
+        input.hold_fire(aim_error_degrees(target->aim) < 2.0f);
+        return;
+    }
+    if (zone) {
+        walk_toward(zone->transform().position());
+        if (target) input.hold_fire(aim_error_degrees(target->aim) < 2.0f);
+        return;
+    }
+    release_movement();
+}
+
+}  // namespace lf

@@ -1,0 +1,64 @@
+// Bot: a player made of code for headless missions. Each frame it looks at what a player sees
+// (the HUD's gauges and texts, the panels, the soldiers and the bomb in its line of sight) and
+// answers only as a player can: keys, look movement and the fire button on the input service,
+// and taps on the HUD's buttons. It includes no game header and calls no game operation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "app/autoplay/scene_lookup.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+
+namespace lf {
+
+class Bot {
+  public:
+    // `seed` drives its own small choices (which way to step round an obstacle).
+    Bot(World& world, std::uint64_t seed);
+
+    // Sets the inputs for the coming frame of `frame_seconds`.
+    void act(double frame_seconds);
+
+    // Set once a result panel has shown and its button was pressed.
+    bool finished() const { return finished_; }
+    // What the bot has done, for the transcript: "pressed Start", "used a medikit", ...
+    std::vector<std::string> take_actions();
+
+  private:
+    struct Target {
+        glm::vec3 aim{0.0f};
+        float distance = 0.0f;
+    };
+
+    bool press(std::string_view name, std::string_view panel = {});
+    bool shown(std::string_view name) { return scene_.shown(name); }
+    void look_toward(const glm::vec3& point, float max_degrees);
+    float aim_error_degrees(const glm::vec3& point);
+    const Target* nearest_visible_target();
+    void walk_toward(const glm::vec3& point);
+    void release_movement();
+
+    World& world_;
+    SceneLookup scene_;
+    Random random_;
+    float frame_seconds_ = 1.0f / 60.0f;
+    std::vector<std::string> actions_;
+    std::vector<Target> targets_;
+    std::vector<glm::vec3> path_;
+    double next_plan_ = 0.0;
+    double next_medikit_ = 0.0;
+    double stuck_since_ = -1.0;
+    glm::vec3 last_position_{0.0f};
+    double sidestep_until_ = 0.0;
+    bool sidestep_left_ = false;
+    bool started_ = false;
+    bool prompt_pressed_ = false;
+    bool engaged_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace lf

@@ -1,0 +1,72 @@
+#include "app/autoplay/mission_run.h"
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "app/autoplay/bot.h"
+#include "game/core/Game_Controller.h"
+
+namespace lf {
+
+namespace {
+
+constexpr std::array<const char*, 7> mission_scenes = {
+    "GamePlayRegion01",    "GamePlayRegion02",    "GamePlayRegion03",   "GamePlayRegion04new",
+    "GamePlayRegion05new", "GamePlayRegion06new", "GamePlayRegion07new"};
+
+}  // namespace
+
+std::string mission_scene(int m) {
+    if (m < 1 || m > static_cast<int>(mission_scenes.size())) return {};
+    return mission_scenes[static_cast<std::size_t>(m - 1)];
+}
+
+MissionRun play_mission(const MissionRunOptions& options) {
+    MissionRun run;
+    const std::string scene = mission_scene(options.mission);
+    if (scene.empty()) {
+        run.errors.push_back("no mission " + std::to_string(options.mission) + " (1 to " +
+                             std::to_string(mission_scenes.size()) + ")");
+        return run;
+    }
+    std::unique_ptr<World> world = make_world(options.session);
+    for (const auto& line : world->log().lines()) {
+        if (line.level == LogLevel::error) run.errors.push_back(line.text);
+    }
+    // What the level selection hands the mission scene.
+    Game_Controller& game = Game_Controller::Instance();
+    game.selected_Mission = options.mission;
+    game.selected_Level = options.level;
+    std::vector<std::string> errors;
+    if (!world->open_scene(scene, &errors)) {
+        run.errors.insert(run.errors.end(), errors.begin(), errors.end());
+        return run;
+    }
+
+    Bot bot(*world, options.session.seed);
+    Observer observer(*world);
+    const auto started = std::chrono::steady_clock::now();
+    while (world->time() < options.give_up_after) {
+        bot.act(options.frame_seconds);
+        world->step(options.frame_seconds);
+        ++run.frames;
+        for (const std::string& action : bot.take_actions()) observer.note(action);
+        observer.watch();
+        if (bot.finished() && observer.ended()) break;
+        if (options.real_time) {
+            std::this_thread::sleep_until(started +
+                                          std::chrono::duration<double>(world->unscaled_time()));
+        }
+    }
+    run.tally = observer.tally();
+    if (run.tally.ending.empty()) {
+        run.tally.ending = "timeout";
+        run.tally.time = world->time();
+    }
+    run.transcript = observer.transcript();
+    run.game_seconds = world->time();
+    return run;
+}
+
+}  // namespace lf

@@ -1,0 +1,38 @@
+// One headless mission played by the bot: a fresh world (seeded, an empty in-memory save unless
+// a file is given), the chosen mission and level as the menu would hand them over, then frames
+// of fixed length until a result panel has shown and the bot has pressed its button.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/observer.h"
+#include "app/session.h"
+
+namespace lf {
+
+struct MissionRunOptions {
+    SessionOptions session;
+    int mission = 1;
+    int level = 1;
+    double frame_seconds = 1.0 / 60.0;
+    double give_up_after = 900.0;  // game seconds
+    bool real_time = false;        // sleeps so that a game second takes a second
+};
+
+struct MissionRun {
+    MissionTally tally;
+    std::vector<std::string> transcript;
+    std::vector<std::string> errors;  // a scene that would not open, a damaged save
+    double game_seconds = 0.0;
+    std::uint64_t frames = 0;
+};
+
+// The mission scene of mission `m` (1-based); empty when there is none.
+std::string mission_scene(int m);
+
+MissionRun play_mission(const MissionRunOptions& options);
+
+}  // namespace lf

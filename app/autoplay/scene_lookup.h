@@ -1,0 +1,85 @@
+// SceneLookup: the objects the bot and the observer look at every frame, found by name once and
+// kept as handles until they are gone, so that a frame does not walk the whole scene again for
+// each of them. Soldiers are listed again a few times a second.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+#include "kits/shooter/damage_handler.h"
+
+namespace lf {
+
+class SceneLookup {
+  public:
+    explicit SceneLookup(World& world) : world_(world) {}
+
+    // An active object of that name anywhere (World::find), kept while it stays active.
+    GameObject* named(std::string_view name) {
+        Ref<GameObject>& kept = found_[std::string(name)];
+        GameObject* object = kept.get();
+        if (object && object->active_in_hierarchy()) return object;
+        object = world_.find(name);
+        kept = object ? Ref<GameObject>(*object) : Ref<GameObject>();
+        return object;
+    }
+
+    // An object under the canvas, shown or not; callers ask whether it is shown.
+    GameObject* on_canvas(std::string_view name) {
+        Ref<GameObject>& kept = canvas_found_[std::string(name)];
+        if (GameObject* object = kept.get()) return object;
+        GameObject* canvas = named("Canvas");
+        GameObject* object = canvas ? find_under(*canvas, name) : nullptr;
+        kept = object ? Ref<GameObject>(*object) : Ref<GameObject>();
+        return object;
+    }
+    bool shown(std::string_view name) {
+        GameObject* object = on_canvas(name);
+        return object && object->active_in_hierarchy();
+    }
+    template <class T>
+    T* on_canvas_component(std::string_view name) {
+        GameObject* object = on_canvas(name);
+        return object ? object->get_component<T>() : nullptr;
+    }
+
+    // The damage handlers of every soldier (everything but the player), alive or just killed.
+    std::vector<shooter::DamageHandler*> soldiers() {
+        if (world_.frame_count() >= next_listing_) {
+            next_listing_ = world_.frame_count() + 6;
+            soldiers_.clear();
+            for (auto* handler : world_.find_all<shooter::DamageHandler>()) {
+                if (handler->game_object().root().name() != "PlayerController")
+                    soldiers_.emplace_back(*handler);
+            }
+        }
+        std::vector<shooter::DamageHandler*> live;
+        for (const auto& ref : soldiers_) {
+            if (auto* handler = ref.get()) live.push_back(handler);
+        }
+        return live;
+    }
+
+    static GameObject* find_under(GameObject& root, std::string_view name) {
+        for (const auto& owned : root.children()) {
+            GameObject* child = owned.get();
+            if (child->name() == name) return child;
+            if (GameObject* found = find_under(*child, name)) return found;
+        }
+        return nullptr;
+    }
+
+  private:
+    World& world_;
+    std::map<std::string, Ref<GameObject>, std::less<>> found_;
+    std::map<std::string, Ref<GameObject>, std::less<>> canvas_found_;
+    std::vector<Ref<shooter::DamageHandler>> soldiers_;
+    std::uint64_t next_listing_ = 0;
+};
+
+}  // namespace lf
