@@ -9,7 +9,6 @@
 #include "app/autoplay/autoplay_command.h"
 #include "app/check_command.h"
 #include "app/leaderboard_command.h"
-#include "app/menu_walk.h"
 #include "app/prefs_command.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/session.h"
@@ -105,12 +104,10 @@ int main(int argc, char** argv) {
             autoplay_request.save = save;
             return lf::run_autoplay(autoplay_request, options, std::cout, std::cerr);
         }
+        // What is left is play: the window, on the player's own save and network.
         options.save = save.empty() ? lf::default_save_path() : save;
-        if (*play) {
-            options.system_network = true;
-            return lf::run_play(options, play_request, std::cout, std::cerr);
-        }
-        return lf::run_menu_walk(options, std::cout);
+        options.system_network = true;
+        return lf::run_play(options, play_request, std::cout, std::cerr);
     } catch (const std::exception& e) {
         // Settings that do not load, or a save location that cannot be made.
         std::cerr << e.what() << "\n";

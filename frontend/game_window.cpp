@@ -19,7 +19,6 @@
 #include "frontend/texture_library.h"
 #include "kits/ads/stand_in.h"
 #include "kits/shooter/touch_look.h"
-#include "kits/shooter/weapons.h"
 #include "kits/widgets/controls.h"
 
 namespace lf {
@@ -157,9 +156,6 @@ void GameWindow::handle(const SDL_Event& event) {
                 // In a mission the back key pauses, and on the pause panel it resumes.
                 press_button(world_->time_scale() > 0.0f ? "Pause" : "Resume");
             }
-            auto* weapons = world_->find_first<shooter::PlayerWeapons>();
-            if (code == SDLK_r && weapons) weapons->reload();
-            if (code >= SDLK_1 && code <= SDLK_8 && weapons) weapons->select(code - SDLK_1);
             if (code == SDLK_e) press_button("DefusePrompt");
             if (code == SDLK_h) press_button("Medikit");
             break;
@@ -240,8 +236,8 @@ bool GameWindow::can_look() const {
 }
 
 void GameWindow::play_controls() {
-    if (!fire_held_) return;
-    if (auto* weapons = world_->find_first<shooter::PlayerWeapons>()) weapons->fire();
+    // R and 1-8 reach the player's weapons as keys; the fire button as the held fire input.
+    world_->service<Input>().hold_fire(fire_held_);
 }
 
 void GameWindow::pause_mission() {

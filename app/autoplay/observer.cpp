@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui.h"
+#include "kits/widgets/display.h"
 #include "kits/shooter/damage_handler.h"
 
 namespace lf {
@@ -32,8 +33,9 @@ void Observer::note(const std::string& what) {
 }
 
 std::string Observer::text_of(const char* name) {
-    const Text* text = scene_.on_canvas_component<Text>(name);
-    return text ? text->text : std::string();
+    if (const Text* text = scene_.on_canvas_component<Text>(name)) return text->text;
+    if (const auto* label = scene_.on_canvas_component<widgets::Label>(name)) return label->text;
+    return {};
 }
 
 void Observer::watch() {
