@@ -10,6 +10,7 @@
 #include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
 #include "game/services/Adwell_Ads.h"
+#include "game/services/CheckForConnection.h"
 
 namespace {
 
@@ -110,6 +111,11 @@ void MenuController::awake() {
     if (lf::widgets::WidgetSlider* slider = rotationSenstivitySlider.get())
         slider->set_value_without_notify(prefs().get_float(Saved_Keys::RotationSenstibity) / 10.0f);
     Sound("changeBGClipforMenus");
+    CheckForConnection();
+}
+
+void MenuController::CheckForConnection() {
+    start_routine(::CheckForConnection());
 }
 
 void MenuController::start() {

@@ -72,6 +72,8 @@ class MenuController : public lf::Behaviour {
     bool moveSettingsPanelDown = false;
 
     void awake() override;
+    // Pings the probe address and, 8 s later, logs whether the network answered.
+    void CheckForConnection();
     void start() override;
     void update() override;
 

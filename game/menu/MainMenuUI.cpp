@@ -8,6 +8,7 @@
 #include "game/menu/Click_Pattern.h"
 #include "game/menu/TopBarUI.h"
 #include "game/services/Adwell_Ads.h"
+#include "game/services/CheckForConnection.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ void MainMenuUI::awake() {
     Game_Controller::Instance().ref_MainMenuUI = *this;
 }
 
+void MainMenuUI::CheckForConnection() {
+    start_routine(::CheckForConnection());
+}
+
 void MainMenuUI::Swap_Top_Bar_Buttons() {
     if (TopBarUI* bar = Game_Controller::Instance().ref_TopBarUI.get()) bar->ChangeButton();
 }
@@ -38,6 +43,9 @@ void MainMenuUI::on_enable() {
 }
 
 void MainMenuUI::start() {
+    // Started once the screens have settled: the screen switcher hides and shows this panel as
+    // the scene opens, and a hidden panel's routines stop.
+    CheckForConnection();
     invoke(&MainMenuUI::ShowChart, 1.0);
     Hide(Video_Dialouge);
     Hide(SettingDialouge);

@@ -19,6 +19,8 @@ class MainMenuUI : public lf::Behaviour {
     lf::Ref<lf::GameObject> Video_Dialouge;
 
     void awake() override;
+    // Pings the probe address and, 8 s later, logs whether the network answered.
+    void CheckForConnection();
     void on_enable() override;
     void start() override;
     void on_disable() override;
