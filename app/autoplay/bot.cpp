@@ -1,8 +1,10 @@
 #include "app/autoplay/bot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -29,23 +31,38 @@ constexpr float turn_degrees_per_second = 720.0f;
 constexpr float engage_range = 120.0f;
 // With less than this on the bomb's clock the bot runs for the bomb and fights only what it
 // can hit on the way.
-constexpr float hurry_seconds = 35.0f;
+constexpr float hurry_seconds = 25.0f;
+// Walking pace with room for detours, to tell how long the way to the bomb takes.
+constexpr float route_units_per_second = 3.0f;
 constexpr float medikit_below = 0.3f;
 
 float wrap_degrees(float degrees) {
     return std::remainder(degrees, 360.0f);
 }
 
-// Seconds on the bomb's clock as the HUD shows them ("MM:SS", "M:SS" or plain seconds); a
-// message in their place (the plant's warning) reads as plenty of time.
+// Seconds on the bomb's clock as the HUD shows them: the last number in the text ("Time Left:
+// 119"), or minutes and seconds ("1:59"); a text without one (the plant's warning) reads as
+// plenty of time.
 float seconds_shown(const std::string& text) {
-    const auto colon = text.find(':');
-    try {
-        if (colon == std::string::npos) return std::stof(text);
-        return std::stof(text.substr(0, colon)) * 60.0f + std::stof(text.substr(colon + 1));
-    } catch (const std::exception&) {
-        return 1e9f;
+    std::vector<float> numbers;
+    std::vector<char> before;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
+            ++end;
+        before.push_back(i > 0 ? text[i - 1] : ' ');
+        numbers.push_back(std::strtof(text.substr(i, end - i).c_str(), nullptr));
+        i = end;
     }
+    if (numbers.empty()) return 1e9f;
+    if (numbers.size() >= 2 && before.back() == ':')
+        return numbers[numbers.size() - 2] * 60.0f + numbers.back();
+    return numbers.back();
 }
 
 }  // namespace
@@ -230,7 +247,11 @@ void Bot::act(double frame_seconds) {
     const Text* clock = scene_.on_canvas_component<Text>("BombTimerText");
     const float bomb_left = clock ? seconds_shown(clock->text) : 1e9f;
     const bool defusing = shown("DefuseProgress");
-    const bool in_hurry = zone && bomb_left < hurry_seconds;
+    const float way =
+        zone ? glm::distance(player->transform().position(), zone->transform().position()) /
+                   route_units_per_second
+             : 0.0f;
+    const bool in_hurry = zone && bomb_left < hurry_seconds + way;
 
     if (shown("DefusePrompt") && !defusing) {
         if (press("DefusePrompt") && !prompt_pressed_)
