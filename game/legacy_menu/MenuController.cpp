@@ -3,12 +3,14 @@
 #include <array>
 #include <charconv>
 
+#include "engine/audio/audio_source.h"
 #include "engine/config/settings.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/store/prefs.h"
 #include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
+#include "game/mission/GameController.h"
 #include "game/services/Adwell_Ads.h"
 #include "game/services/CheckForConnection.h"
 
@@ -106,12 +108,20 @@ void Sound(const char* operation) {
 // ---- start-up and the frame ----
 
 void MenuController::awake() {
+    CheckForConnection();
     if (!prefs().has_key(Saved_Keys::RotationSenstibity))
         prefs().set_float(Saved_Keys::RotationSenstibity, 2.0f);
     if (lf::widgets::WidgetSlider* slider = rotationSenstivitySlider.get())
         slider->set_value_without_notify(prefs().get_float(Saved_Keys::RotationSenstibity) / 10.0f);
+    // Back from a mission, whose camera carried the listener: the menu's music needs its own.
+    if (GameController::isFromGamePlay) {
+        if (lf::GameObject* sounds = lf::world().find("SoundController")) {
+            if (!sounds->get_component<lf::AudioListener>())
+                sounds->add_component<lf::AudioListener>();
+        }
+        GameController::isFromGamePlay = false;
+    }
     Sound("changeBGClipforMenus");
-    CheckForConnection();
 }
 
 void MenuController::CheckForConnection() {

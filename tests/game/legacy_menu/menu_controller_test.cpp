@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/store/prefs.h"
 #include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
 #include "game/legacy_menu/Loading.h"
+#include "game/mission/GameController.h"
 #include "kits/ads/ads.h"
 #include "kits/widgets/widgets.h"
 #include "tests/support/world_fixture.h"
@@ -471,3 +473,20 @@ TEST_F(LegacyMenu, TheCameraPanTweensFromFourToTwoThousandAndGoesAfterASecond) {
 }
 
 }  // namespace
+
+namespace lf::test {
+namespace {
+
+TEST_F(LegacyMenu, BackFromAMissionTheMusicGetsAListenerOnceAndTheFlagClears) {
+    for (const bool from_mission : {false, true}) {
+        SCOPED_TRACE(from_mission);
+        GameController::isFromGamePlay = from_mission;
+        start_menu();
+        GameObject& sounds = object("SoundController");
+        EXPECT_EQ(sounds.get_components<AudioListener>().size(), from_mission ? 1u : 0u);
+        EXPECT_FALSE(GameController::isFromGamePlay);
+    }
+}
+
+}  // namespace
+}  // namespace lf::test
