@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,80 @@ std::vector<std::string> json_names_under(const std::filesystem::path& folder) {
     return names;
 }
 
+// Every {"template": NAME} in a parsed file, with its JSON path.
+void template_refs(const nlohmann::json& in, const std::string& path,
+                   std::vector<std::pair<std::string, std::string>>& found) {
+    if (in.is_object()) {
+        if (in.size() == 1 && in.contains("template") && in["template"].is_string()) {
+            found.emplace_back(in["template"].get<std::string>(), path);
+            return;
+        }
+        for (auto it = in.begin(); it != in.end(); ++it)
+            template_refs(*it, path + "." + it.key(), found);
+    } else if (in.is_array()) {
+        for (std::size_t i = 0; i < in.size(); ++i)
+            template_refs(in[i], path + "[" + std::to_string(i) + "]", found);
+    }
+}
+
+// A template that names itself, directly or through others, would create itself without end
+// once one of those names is instantiated as it wakes. One line per template on a cycle, at
+// its reference that leads back to it.
+std::vector<std::string> template_cycles(const AssetLibrary& library) {
+    struct Edge {
+        std::string to;
+        std::string path;
+    };
+    std::map<std::string, std::vector<Edge>> edges;
+    for (const auto& name : library.template_names()) {
+        std::ifstream in(library.root() / "templates" / (name + ".json"), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        const auto doc = parse_asset_json(text.str(), name, error);
+        if (!doc) continue;  // reported by the load itself
+        std::vector<std::pair<std::string, std::string>> refs;
+        template_refs(*doc, "$", refs);
+        for (auto& [to, path] : refs) edges[name].push_back({to, path});
+    }
+    std::vector<std::string> found;
+    for (const auto& [start, out] : edges) {
+        // Breadth-first from each reference of `start`, to the shortest way back.
+        for (const Edge& first : out) {
+            std::map<std::string, std::string> came_from{{first.to, start}};
+            std::vector<std::string> frontier{first.to};
+            bool closed = first.to == start;
+            while (!closed && !frontier.empty()) {
+                std::vector<std::string> next;
+                for (const auto& at : frontier) {
+                    auto it = edges.find(at);
+                    if (it == edges.end()) continue;
+                    for (const Edge& e : it->second) {
+                        if (came_from.contains(e.to)) continue;
+                        came_from[e.to] = at;
+                        if (e.to == start) closed = true;
+                        next.push_back(e.to);
+                    }
+                }
+                frontier.swap(next);
+            }
+            if (!closed) continue;
+            std::vector<std::string> chain{start};
+            for (std::string at = first.to == start ? start : came_from.at(start); at != start;
+                 at = came_from.at(at)) {
+                chain.insert(chain.begin() + 1, at);
+            }
+            std::string shown;
+            for (const auto& n : chain) shown += n + " -> ";
+            found.push_back(library.template_file(start) + ": " + first.path +
+                            ": expected a template that does not create itself, got " + shown +
+                            start);
+            break;
+        }
+    }
+    return found;
+}
+
 std::string counted(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -41,6 +118,15 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         !std::filesystem::is_directory(assets / "templates", ec)) {
         out << assets.string() << ": no scenes/ or templates/ folder here\n";
         return 1;
+    }
+    for (const char* folder : {"scenes", "templates", "animators"}) {
+        const auto path = assets / folder;
+        if (!std::filesystem::is_directory(path, ec)) continue;
+        std::filesystem::directory_iterator list(path, ec);
+        if (ec) {
+            out << path.string() << ": expected a readable folder (" << ec.message() << ")\n";
+            return 1;
+        }
     }
     std::size_t files = 0;
     std::size_t failed = 0;
@@ -72,6 +158,12 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
     };
     for (const auto& name : listing.scene_names()) check(name, true);
     for (const auto& name : listing.template_names()) check(name, false);
+    if (const auto cycles = template_cycles(listing); !cycles.empty()) {
+        // Counted as errors of files already checked.
+        ++failed;
+        errors += cycles.size();
+        for (const auto& e : cycles) out << e << "\n";
+    }
     // Controllers that no scene names yet are still part of the assets.
     for (const auto& name : json_names_under(assets / "animators")) {
         auto world = make_world({.assets = assets});

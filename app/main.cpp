@@ -40,13 +40,25 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> scenario_files;
     CLI::App* scenario = app.add_subcommand("scenario", "play scripted sessions and check them");
-    scenario->add_option("files", scenario_files, "scenario files")
-        ->required()
-        ->check(CLI::ExistingFile);
+    // A missing file is reported and counted by the runner itself.
+    scenario->add_option("files", scenario_files, "scenario files")->required();
     scenario->add_option("--assets", assets, "assets folder");
     scenario->add_option("--seed", options.seed, "seed of the random generator");
 
-    CLI11_PARSE(app, argc, argv);
+    // Usage errors exit 2 and failures 1 on every subcommand, whatever the parser's own codes.
+    std::vector<std::string> words(argv + 1, argv + argc);
+    if (!words.empty() && words.front() == "prefs") words = lf::prefs_words(words);
+    std::vector<std::string> reversed(words.rbegin(), words.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
 
     if (!assets.empty()) options.assets = assets;
     if (*prefs_command) return lf::execute_prefs_request(prefs, std::cout, std::cerr);

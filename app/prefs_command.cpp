@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -71,6 +72,47 @@ std::optional<StoredValue> parse_value(const PrefsRequest& request, std::ostream
     return std::nullopt;
 }
 
+// A key or text printed by list: as it is when it is one plain word, else quoted with
+// escapes, so that every line reads back as exactly three fields.
+std::string shown(std::string_view text) {
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u > ' ' && u != 0x7f && c != '"' && c != '\\';
+    });
+    if (plain) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (u < ' ' || u == 0x7f) {
+                    constexpr char digits[] = "0123456789abcdef";
+                    out += "\\x";
+                    out += digits[u >> 4];
+                    out += digits[u & 0xf];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
 // Reading commands must not create a save that was never there. `damaged` tells that the file
 // had to be moved aside, as the game itself would have done.
 std::optional<Prefs> open_for(PrefsAction action, const std::string& path, std::ostream& err,
@@ -86,6 +128,32 @@ std::optional<Prefs> open_for(PrefsAction action, const std::string& path, std::
 
 }  // namespace
 
+std::vector<std::string> prefs_words(const std::vector<std::string>& words) {
+    const auto set = std::find(words.begin(), words.end(), "set");
+    if (set == words.end()) return words;
+    std::vector<std::string> out(words.begin(), set + 1);
+    std::vector<std::string> positionals;
+    for (auto it = set + 1; it != words.end(); ++it) {
+        if (*it == "--") {
+            positionals.insert(positionals.end(), it + 1, words.end());
+            break;
+        }
+        if (*it == "--save" && it + 1 != words.end()) {
+            out.push_back(*it);
+            out.push_back(*++it);
+        } else if (it->starts_with("--save=") || *it == "-h" || *it == "--help") {
+            out.push_back(*it);
+        } else {
+            positionals.push_back(*it);
+        }
+    }
+    if (!positionals.empty()) {
+        out.emplace_back("--");
+        out.insert(out.end(), positionals.begin(), positionals.end());
+    }
+    return out;
+}
+
 CLI::App& add_prefs_command(CLI::App& parent, PrefsRequest& request) {
     CLI::App* prefs = parent.add_subcommand("prefs", "Inspect or edit a save");
     configure(*prefs, request);
@@ -96,6 +164,11 @@ int execute_prefs_request(const PrefsRequest& request, std::ostream& out, std::o
     try {
         const std::string path =
             request.save_path.empty() ? default_save_path() : request.save_path;
+        if (request.action != PrefsAction::list && request.action != PrefsAction::none &&
+            request.key.empty()) {
+            err << "prefs: expected a key that is not empty\n";
+            return exit_usage;
+        }
         std::optional<StoredValue> value;
         if (request.action == PrefsAction::set) {
             value = parse_value(request, err);
@@ -109,8 +182,9 @@ int execute_prefs_request(const PrefsRequest& request, std::ostream& out, std::o
             case PrefsAction::list:
                 if (prefs) {
                     for (const auto& [key, entry] : prefs->entries()) {
-                        out << key << ' ' << stored_kind_name(entry) << ' ' << format_value(entry)
-                            << '\n';
+                        const bool text = std::holds_alternative<std::string>(entry);
+                        out << shown(key) << ' ' << stored_kind_name(entry) << ' '
+                            << (text ? shown(format_value(entry)) : format_value(entry)) << '\n';
                     }
                 }
                 return exit_ok;
@@ -141,7 +215,8 @@ int run_prefs_command(const std::vector<std::string>& args, std::ostream& out, s
     PrefsRequest request;
     configure(app, request);
     // CLI11 takes the words last-first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    const std::vector<std::string> words = prefs_words(args);
+    std::vector<std::string> reversed(words.rbegin(), words.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {

@@ -1,15 +1,18 @@
 // Engine benchmarks: the frame loop's update dispatch against a bare loop of virtual calls over
-// the same behaviours, and the save's per-frame commit of many writes. Ends with one
-// "name: value" line per figure.
+// the same behaviours, the save's per-frame commit of many writes, and the commit of a typical
+// frame at its 99th percentile. Ends with one "name: value" line per figure, each after a line
+// saying what it measures and its goal.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/session.h"
 #include "bench/median_figures.h"
@@ -82,14 +85,56 @@ BENCHMARK(store_frame_commit)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// A typical frame that saves: three writes, then the frame's commit, on a real file. The figure
+// is the 99th percentile of the commits' times: the frames a player would feel stall.
+void store_commit_p99(benchmark::State& state) {
+    constexpr int frames = 2'000;
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("lastfuse_bench_p99_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        lf::Prefs prefs = lf::Prefs::open((dir / "save.db").string());
+        std::vector<double> micros;
+        micros.reserve(frames);
+        using Clock = std::chrono::steady_clock;
+        for (auto _ : state) {
+            micros.clear();
+            for (int frame = 0; frame < frames; ++frame) {
+                prefs.set_int("Gold", frame);
+                prefs.set_int("Weapon_Sub_Item2", frame & 1);
+                prefs.set_float("Sensitivity", static_cast<float>(frame) * 0.5f);
+                const auto t0 = Clock::now();
+                prefs.commit();
+                micros.push_back(
+                    std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+            std::sort(micros.begin(), micros.end());
+            state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(store_commit_p99)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     auto s = lf::bench::run_for_medians(argc, argv);
-    if (s.count("frame_dispatch/ratio"))
-        std::printf("dispatch_ratio: %.3f\n", s["frame_dispatch/ratio"]);
+    using lf::bench::print_figure;
+    if (s.count("frame_dispatch/ratio")) {
+        print_figure("dispatch_ratio", s["frame_dispatch/ratio"],
+                     "the world's frame dispatching update() to 10,000 behaviours over a bare "
+                     "loop of virtual calls on them; goal 1.5 or less");
+    }
     if (s.count("store_frame_commit")) {
-        std::printf("store_write_us: %.3f\n", s["store_frame_commit"] * 1e6 / writes_per_frame);
+        print_figure("store_write_us", s["store_frame_commit"] * 1e6 / writes_per_frame,
+                     "one write of a frame of 1,000 writes and its commit, on a real file; goal "
+                     "under 5");
+    }
+    if (s.count("store_commit_p99/p99_us")) {
+        print_figure("store_commit_p99_us", s["store_commit_p99/p99_us"],
+                     "the commit of a frame of three writes on a real file, 99th percentile "
+                     "of 2,000 frames; goal 100 or less");
     }
     return 0;
 }

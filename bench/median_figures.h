@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ class MedianRecorder : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+// One figure as two lines: what it measures and its goal, then "name: value".
+inline void print_figure(const char* name, double value, const char* measures) {
+    std::printf("# %s: %s\n%s: %.3f\n", name, measures, name, value);
+}
 
 inline std::map<std::string, double> run_for_medians(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

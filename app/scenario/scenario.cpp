@@ -270,6 +270,14 @@ void set_step(Reader& r, Step& s) {
     s.args = {member_arg(r, "TYPE.FIELD")};
     const std::string text = r.rest();
     nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    // The VALUE forms of `call` that JSON spells otherwise: a number ending in a dot ("2.").
+    if (value.is_discarded()) {
+        if (auto number = number_value(text)) {
+            value = kind_of(*number) == ValueKind::integer
+                        ? nlohmann::json(std::get<int>(*number))
+                        : nlohmann::json(std::get<float>(*number));
+        }
+    }
     if (text.empty() || value.is_discarded()) {
         throw Refusal{"a JSON value", text.empty() ? std::string(end_of_line) : quote(text)};
     }
@@ -345,6 +353,11 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
              s.args = {name_arg(r, "an object path"), text_arg(r, "a \"text\"")};
          }},
         {"expect scene", [](Reader& r, Step& s) { s.args = {name_arg(r, "a scene name")}; }},
+        {"timescale",
+         [](Reader& r, Step& s) {
+             s.args = {
+                 seconds_arg(r, std::numeric_limits<float>::max(), "a time scale (0 or more)")};
+         }},
         {"expect timescale",
          [](Reader& r, Step& s) {
              s.args = {
@@ -474,9 +487,19 @@ bool numbers_match(double a, double b) {
 bool field_text_matches(std::string_view expected, std::string_view shown) {
     expected = trim(expected);
     shown = trim(shown);
-    const auto a = nlohmann::json::parse(expected, nullptr, false);
-    const auto b = nlohmann::json::parse(shown, nullptr, false);
-    if (!a.is_discarded() && !b.is_discarded()) return json_matches(a, b);
+    // Numbers as a step writes them ("2.", "-0.5") against the field's shown number.
+    const auto a = number_value(expected);
+    const auto b = number_value(shown);
+    if (a && b) {
+        const auto as_double = [](const Value& v) {
+            return kind_of(v) == ValueKind::integer ? static_cast<double>(std::get<int>(v))
+                                                    : static_cast<double>(std::get<float>(v));
+        };
+        return numbers_match(as_double(*a), as_double(*b));
+    }
+    const auto x = nlohmann::json::parse(expected, nullptr, false);
+    const auto y = nlohmann::json::parse(shown, nullptr, false);
+    if (!x.is_discarded() && !y.is_discarded()) return json_matches(x, y);
     return expected == shown;
 }
 

@@ -29,7 +29,8 @@ namespace lf {
 //   call TYPE.METHOD [ARG]               Member [, Value]
 //   click PATH | activate PATH | deactivate PATH          string
 //   pref set KEY int|float|text VALUE    string, Value (int, float or text, as the kind says)
-//   set TYPE.FIELD JSON                  Member, json (the rest of the line)
+//   set TYPE.FIELD JSON|VALUE            Member, json (the rest of the line; VALUE as for call)
+//   timescale X                          double   (as the game's pause and resume set it)
 //   expect pref KEY VALUE|absent         string, Value (int, float, text; none for absent)
 //   expect field TYPE.FIELD VALUE        Member, string (the rest of the line, as written)
 //   expect active PATH true|false        string, Value (bool)
@@ -80,7 +81,8 @@ struct Scenario {
 Scenario parse_scenario(std::string_view text);
 
 // Whether a field's shown text (TypeInfo::read_field) is what `expect field` wrote: both read as
-// JSON compare by structure, numbers numerically (0.5 == 0.50); otherwise the texts compare.
+// JSON compare by structure, numbers numerically (0.5 == 0.50, 2. == 2); otherwise the texts
+// compare.
 bool field_text_matches(std::string_view expected, std::string_view shown);
 
 // Equal within float precision: a float field shows nine digits (0.100000001) where a step

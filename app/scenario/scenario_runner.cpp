@@ -327,6 +327,11 @@ Result expect_scene(World& world, const Step& step) {
     return mismatch("scene " + want, world.scene_name().empty() ? "none" : world.scene_name());
 }
 
+Result timescale(World& world, const Step& step) {
+    world.set_time_scale(static_cast<float>(std::get<double>(step.args[0])));
+    return pass();
+}
+
 Result expect_timescale(World& world, const Step& step) {
     const double want = std::get<double>(step.args[0]);
     const double have = world.time_scale();
@@ -430,6 +435,7 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"expect active", expect_active},
         {"expect text", expect_text},
         {"expect scene", expect_scene},
+        {"timescale", timescale},
         {"expect timescale", expect_timescale},
         {"expect log", expect_log},
         {"expect nolog", expect_nolog},

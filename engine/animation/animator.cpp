@@ -85,7 +85,7 @@ void Codec<AnimatorControllerName>::load(AnimatorControllerName& out, const json
     }
     const std::string name = in.get<std::string>();
     if (!name.empty()) {
-        World* world = World::current_or_null();
+        World* world = detail::current_world();
         if (!world) {
             ctx.error(path, "no world to read animator controller " + quote(name) + " into");
             return;

@@ -14,7 +14,7 @@ World& Component::world() const {
 }
 
 Behaviour::~Behaviour() {
-    if (World* w = World::current_or_null()) {
+    if (World* w = detail::current_world()) {
         w->untrack(*this);
         w->stop_routines(*this);
         w->cancel_calls(*this);
@@ -32,8 +32,16 @@ void Behaviour::run_hook(void (Behaviour::*hook)(), const char* name) {
     call_safely(name, [&] { (this->*hook)(); });
 }
 
-void Behaviour::report_exception(const char* hook_name, const std::exception& error) {
-    world().log().error(std::string("exception in ") + hook_name + ": " + error.what());
+void Behaviour::report_exception(const char* hook_name, std::exception_ptr error) {
+    world().report_failure(hook_name, error);
+}
+
+void Behaviour::enter_hook() const {
+    ++world().hook_depth_;
+}
+
+void Behaviour::leave_hook() const {
+    --world().hook_depth_;
 }
 
 void Behaviour::sync_state() {

@@ -1,19 +1,24 @@
 // Component and Behaviour: what hangs on a GameObject, and the lifecycle the world drives.
 // Order of hooks for one behaviour (each pass runs in creation order, which is hierarchy order
 // for a loaded scene):
-//   constructor            field defaults
-//   awake()                once, when its object is first active in the hierarchy
-//   on_enable()            each time it becomes active-and-enabled
-//   start()                once, at the beginning of the first frame in which it is
-//   active-and-enabled fixed_update()         each physics step (0.02 s of scaled time; none at
-//   time scale 0) update()               each frame on_disable()           each time it stops being
-//   active-and-enabled (also before on_destroy) on_destroy()           once, when it is removed, if
-//   it was ever awake
+// clang-format off
+//   constructor     field defaults
+//   awake()         once, when its object is first active in the hierarchy; a scene's objects
+//                   are all in place before the first awake() of that scene
+//   on_enable()     each time it becomes active-and-enabled
+//   start()         once, at the beginning of the first frame in which it is active-and-enabled
+//   fixed_update()  each physics step (0.02 s of scaled time; none at time scale 0)
+//   update()        each frame
+//   on_disable()    each time it stops being active-and-enabled (also before on_destroy)
+//   on_destroy()    once, when it is removed, if it was ever awake
+// clang-format on
 // Routines started by a behaviour stop when it is destroyed or its object becomes inactive.
 // Calls scheduled with invoke() run in scaled time while the behaviour exists.
+// A hook that throws anything is logged; the frame goes on.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -101,7 +106,9 @@ class Behaviour : public Component {
     void schedule(std::string name, double seconds, double interval, std::function<void()> call);
     void sync_state();
     void run_hook(void (Behaviour::*hook)(), const char* name);
-    void report_exception(const char* hook_name, const std::exception& error);
+    void report_exception(const char* hook_name, std::exception_ptr error);
+    void enter_hook() const;
+    void leave_hook() const;
     void set_updatable(bool updatable);
     // On its way out: no more routines or calls, and on_disable if it was enabled.
     void leave_world();
@@ -179,10 +186,16 @@ void Behaviour::invoke_repeating(void (T::*method)(), double seconds, double int
 
 template <class F>
 void Behaviour::call_safely(const char* hook_name, F&& hook) {
+    struct Leave {
+        const Behaviour& self;
+        ~Leave() { self.leave_hook(); }
+    };
+    enter_hook();
+    const Leave leave{*this};
     try {
         hook();
-    } catch (const std::exception& e) {
-        report_exception(hook_name, e);
+    } catch (...) {
+        report_exception(hook_name, std::current_exception());
     }
 }
 

@@ -38,6 +38,13 @@ void GameObject::set_attached(bool attached) {
     for (const auto& child : children_) child->set_attached(attached);
 }
 
+bool GameObject::destroy_pending() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (o->destroy_pending_) return true;
+    }
+    return false;
+}
+
 GameObject& GameObject::root() {
     GameObject* top = this;
     while (top->parent_) top = top->parent_;

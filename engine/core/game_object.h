@@ -65,7 +65,8 @@ class GameObject final : public Object {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     bool survives_loads() const { return survives_loads_; }
-    bool destroy_pending() const { return destroy_pending_; }
+    // Set by destroy() without a delay on this object or an ancestor, until it is gone.
+    bool destroy_pending() const;
 
   private:
     friend class World;

@@ -11,14 +11,14 @@ World* World::current_ = nullptr;
 std::uint32_t World::next_serial_ = 0;
 
 Object* resolve_handle(Handle handle) {
-    World* w = World::current_or_null();
+    World* w = World::current_;
     return w ? w->resolve(handle) : nullptr;
 }
 
-Object::Object() : handle_(World::current().register_object(*this)) {}
+Object::Object() : handle_(world().register_object(*this)) {}
 
 Object::~Object() {
-    if (World* w = World::current_or_null()) w->release_object(handle_);
+    if (World* w = World::current_) w->release_object(handle_);
 }
 
 World::World(std::uint64_t seed) : serial_(++next_serial_), previous_(current_), random_(seed) {
@@ -47,13 +47,21 @@ World::~World() {
     current_ = after;
 }
 
-World& World::current() {
-    if (!current_) throw std::logic_error("no world is running");
-    return *current_;
+World& world() {
+    if (!World::current_) throw std::logic_error("no world is running");
+    return *World::current_;
 }
 
-World* World::current_or_null() {
-    return current_;
+World* detail::current_world() {
+    return World::current_;
+}
+
+detail::HookScope::HookScope(World& world) : world_(world) {
+    ++world_.hook_depth_;
+}
+
+detail::HookScope::~HookScope() {
+    --world_.hook_depth_;
 }
 
 void World::set_prefs(std::unique_ptr<Prefs> prefs) {
@@ -97,7 +105,8 @@ GameObject& World::create_object(std::string name, GameObject* parent) {
     return adopt(std::make_unique<GameObject>(*this, std::move(name)), parent);
 }
 
-GameObject& World::adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
+GameObject& World::attach(std::unique_ptr<GameObject> root, GameObject* parent,
+                          std::vector<Behaviour*>& touched) {
     GameObject& object = *root;
     object.parent_ = parent;
     if (parent) {
@@ -106,8 +115,13 @@ GameObject& World::adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
         roots_.push_back(std::move(root));
     }
     object.set_attached(parent ? parent->attached_ : true);
-    std::vector<Behaviour*> touched;
     object.refresh_activation(touched);
+    return object;
+}
+
+GameObject& World::adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
+    std::vector<Behaviour*> touched;
+    GameObject& object = attach(std::move(root), parent, touched);
     for (Behaviour* b : touched) b->sync_state();
     return object;
 }
@@ -128,18 +142,40 @@ std::unique_ptr<GameObject> World::build_clone(std::string_view template_name) {
 }
 
 GameObject* World::instantiate(std::string_view template_name, GameObject* parent) {
-    auto root = build_clone(template_name);
-    return root ? &adopt(std::move(root), parent) : nullptr;
+    return instantiate_at(template_name, nullptr, parent);
 }
 
 GameObject* World::instantiate(std::string_view template_name, const glm::vec3& position,
                                const glm::quat& rotation, GameObject* parent) {
+    const Pose pose{position, rotation};
+    return instantiate_at(template_name, &pose, parent);
+}
+
+GameObject* World::instantiate_at(std::string_view template_name, const Pose* pose,
+                                  GameObject* parent) {
+    // An instance whose awake() creates its own template again would recurse until the stack
+    // ran out.
+    if (instantiate_depth_ >= max_instantiate_depth) {
+        log_.error("template " + std::string(template_name) + ": instances created inside " +
+                   "each other more than " + std::to_string(max_instantiate_depth) +
+                   " deep; does the template create itself?");
+        return nullptr;
+    }
     auto root = build_clone(template_name);
     if (!root) return nullptr;
-    // Placed before it wakes, so awake() already sees its pose.
-    Transform& t = root->transform();
-    t.local_position = parent ? parent->transform().inverse_transform_point(position) : position;
-    t.local_rotation = parent ? glm::inverse(parent->transform().rotation()) * rotation : rotation;
+    if (pose) {
+        // Placed before it wakes, so awake() already sees its pose.
+        Transform& t = root->transform();
+        t.local_position =
+            parent ? parent->transform().inverse_transform_point(pose->position) : pose->position;
+        t.local_rotation =
+            parent ? glm::inverse(parent->transform().rotation()) * pose->rotation : pose->rotation;
+    }
+    ++instantiate_depth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{instantiate_depth_};
     return &adopt(std::move(root), parent);
 }
 
@@ -243,8 +279,8 @@ bool World::send_message(GameObject& object, std::string_view name, const Value&
             received = true;
             try {
                 op->call(component, *converted);
-            } catch (const std::exception& e) {
-                report_failure(name, e);
+            } catch (...) {
+                report_failure(name, std::current_exception());
             }
         }
     }
@@ -322,8 +358,8 @@ void World::run_starts() {
             b->set_updatable(true);
             try {
                 b->start();
-            } catch (const std::exception& e) {
-                report_failure("start", e);
+            } catch (...) {
+                report_failure("start", std::current_exception());
             }
         }
     }
@@ -342,8 +378,8 @@ void World::run_pass(TickList& list, std::uint32_t Behaviour::*slot, const char*
             for (; i < n; ++i) {
                 if (Behaviour* b = entries[i]) hook(b);
             }
-        } catch (const std::exception& e) {
-            report_failure(hook_name, e);
+        } catch (...) {
+            report_failure(hook_name, std::current_exception());
             ++i;
         }
     }
@@ -354,13 +390,23 @@ void World::run_overlay() {
              [](Behaviour* b) { b->on_overlay(); });
 }
 
-void World::report_failure(std::string_view where, const std::exception& error) {
-    log_.error("exception in " + std::string(where) + ": " + error.what());
+void World::report_failure(std::string_view where, std::exception_ptr error) {
+    std::string what;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "an exception that is not a std::exception";
+    }
+    log_.error("exception in " + std::string(where) + ": " + what);
 }
 
 // ---- the frame ----
 
 void World::step(double real_seconds) {
+    const detail::HookScope in_frame(*this);
+    prefs_->begin_frame();
     ++frame_;
     unscaled_delta_ = real_seconds;
     unscaled_time_ += real_seconds;
@@ -471,6 +517,12 @@ bool World::open_scene(std::string_view name, std::vector<std::string>* errors) 
         if (errors) *errors = std::move(built.errors);
         return false;
     }
+    if (hook_depth_ > 0) {
+        // Asked for by code the world is running: its caller must outlive the call.
+        auto state = std::make_shared<SceneLoad>(std::string(name));
+        loads_.push_back({std::move(state), false, std::move(built), true});
+        return true;
+    }
     switch_scene(name, std::move(built));
     return true;
 }
@@ -507,13 +559,34 @@ void World::finish_loads() {
 }
 
 void World::switch_scene(std::string_view name, SceneSource::Built built) {
-    std::vector<GameObject*> leaving;
-    for (const auto& root : roots_) {
-        if (!root->survives_loads_) leaving.push_back(root.get());
+    // Objects made by an on_destroy of the old scene belong to it too; a hook that keeps
+    // making more is cut off after a bounded number of rounds.
+    constexpr int max_teardown_rounds = 16;
+    for (int round = 0;; ++round) {
+        std::vector<Handle> leaving;
+        for (const auto& root : roots_) {
+            if (!root->survives_loads_) leaving.push_back(root->handle());
+        }
+        if (leaving.empty()) break;
+        if (round == max_teardown_rounds) {
+            log_.error("scene " + std::string(name) + ": objects kept being created while the " +
+                       "old scene was destroyed; the rest are dropped");
+            std::erase_if(roots_, [](const auto& root) { return !root->survives_loads_; });
+            break;
+        }
+        for (const Handle& h : leaving) {
+            if (auto* root = dynamic_cast<GameObject*>(resolve(h))) destroy_now(*root);
+        }
     }
-    for (GameObject* root : leaving) destroy_now(*root);
     scene_name_ = std::string(name);
-    for (auto& root : built.roots) adopt(std::move(root));
+    // Every object is in place before the first awake(), so any hook sees the whole scene.
+    std::vector<Behaviour*> touched;
+    for (auto& root : built.roots) attach(std::move(root), nullptr, touched);
+    std::vector<Handle> waking;
+    for (Behaviour* b : touched) waking.push_back(b->handle());
+    for (const Handle& h : waking) {
+        if (auto* b = dynamic_cast<Behaviour*>(resolve(h))) b->sync_state();
+    }
     run_hooks(scene_opened_, std::string_view(scene_name_));
 }
 

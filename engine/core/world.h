@@ -1,7 +1,8 @@
 // World: the running game. It owns the scene tree, drives the frame (time, physics steps,
 // updates, routines, scheduled calls, destruction, scene switches, the save's frame commit) and
 // holds the services every behaviour reaches: log, random numbers, types, save, platform.
-// There is one current world; behaviours reach it through lf::world().
+// There is one current world; code reaches it through lf::world() (a component through its
+// world()).
 //
 // One frame, step(real_seconds):
 //   1. advance the clocks (scaled time follows the time scale)
@@ -37,6 +38,25 @@
 namespace lf {
 
 class Prefs;
+class World;
+
+namespace detail {
+// The running world or null, for engine code that may run with none (handles, codecs).
+World* current_world();
+
+// Marks game code as running (a hook, an operation, a frame): what it asks for that would
+// destroy it, a scene switch, waits for the end of the frame.
+class HookScope {
+  public:
+    explicit HookScope(World& world);
+    ~HookScope();
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+  private:
+    World& world_;
+};
+}  // namespace detail
 
 // A back end that lives as long as its world (physics, navigation, audio, input). Made on first
 // use by World::service<T>(); services go after every object, so components can still
@@ -67,9 +87,6 @@ class World {
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    static World& current();
-    static World* current_or_null();
 
     // Services.
     Log& log() { return log_; }
@@ -151,23 +168,38 @@ class World {
     // over the next frames and switches once built, reporting progress 0..1.
     void load_scene(std::string name);
     AsyncLoad load_scene_async(std::string name);
-    // Switches now, outside the frame (start-up, tools, tests). Errors leave the world as it was.
+    // Switches now when called from outside the world's code (start-up, tools, tests); from a
+    // hook, routine, operation or scheduled call it waits for the end of the frame, like
+    // load_scene. Errors leave the world as it was.
     bool open_scene(std::string_view name, std::vector<std::string>* errors = nullptr);
     const std::string& scene_name() const { return scene_name_; }
+
+    // Routines and scheduled calls, as tools and tests inspect them.
+    bool routine_running(RoutineId id) const;
+    std::size_t routine_count() const;
+    // The names of an owner's scheduled calls, soonest first.
+    std::vector<std::string> scheduled_calls(const Behaviour& owner) const;
+
+  private:
+    friend class Object;
+    friend class GameObject;
+    friend class Behaviour;
+    friend World& world();
+    friend World* detail::current_world();
+    friend Object* resolve_handle(Handle handle);
+    friend class detail::HookScope;
+
+    static World* current_;
 
     // Routines and scheduled calls (used through Behaviour).
     RoutineId start_routine(Behaviour& owner, Routine routine);
     void stop_routine(RoutineId id);
     void stop_routines(const Behaviour& owner);
-    bool routine_running(RoutineId id) const;
-    std::size_t routine_count() const;
     void schedule_call(Behaviour& owner, std::string name, double delay, double interval,
                        std::function<void()> call);
     bool has_scheduled_call(const Behaviour& owner, std::string_view name) const;
     void cancel_calls(const Behaviour& owner, std::string_view name);
     void cancel_calls(const Behaviour& owner);
-    // The names of an owner's scheduled calls, soonest first.
-    std::vector<std::string> scheduled_calls(const Behaviour& owner) const;
 
     // Object slots behind Ref.
     Handle register_object(Object& object);
@@ -180,9 +212,6 @@ class World {
     // On or off the per-frame lists its type takes part in (active, enabled and started).
     void set_ticking(Behaviour& behaviour, bool ticking);
     void queue_start(Behaviour& behaviour);
-
-  private:
-    friend class GameObject;
 
     // Frame times are sums of 1/60 s steps; a target reached up to this margin counts as reached.
     static constexpr double time_epsilon = 1e-9;
@@ -222,7 +251,20 @@ class World {
         bool is_built = false;
     };
 
+    // Templates whose awake() creates further instances nest at most this deep.
+    static constexpr int max_instantiate_depth = 32;
+
+    struct Pose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
     std::unique_ptr<GameObject> build_clone(std::string_view template_name);
+    GameObject* instantiate_at(std::string_view template_name, const Pose* pose,
+                               GameObject* parent);
+    // Puts a tree in place and marks it active without waking anything yet.
+    GameObject& attach(std::unique_ptr<GameObject> root, GameObject* parent,
+                       std::vector<Behaviour*>& touched);
     void run_starts();
     // The behaviours of one pass that tick now, in creation order once tidied.
     struct TickList {
@@ -245,8 +287,8 @@ class World {
             auto hook = hooks[i];
             try {
                 hook(args...);
-            } catch (const std::exception& e) {
-                report_failure("a world hook", e);
+            } catch (...) {
+                report_failure("a world hook", std::current_exception());
             }
         }
     }
@@ -258,9 +300,8 @@ class World {
     void finish_loads();
     void switch_scene(std::string_view name, SceneSource::Built built);
     void resume(RoutineEntry& entry);
-    void report_failure(std::string_view where, const std::exception& error);
+    void report_failure(std::string_view where, std::exception_ptr error);
 
-    static World* current_;
     static std::uint32_t next_serial_;
 
     std::uint32_t serial_;
@@ -303,16 +344,17 @@ class World {
     std::uint64_t fixed_steps_ = 0;
     std::uint64_t frame_ = 0;
     bool in_fixed_step_ = false;
+    int hook_depth_ = 0;
+    int instantiate_depth_ = 0;
 };
 
-inline World& world() {
-    return World::current();
-}
+// The running world; throws std::logic_error when none is.
+World& world();
 inline void debug_log(std::string_view text) {
-    World::current().log().debug(text);
+    world().log().debug(text);
 }
 inline void error_log(std::string_view text) {
-    World::current().log().error(text);
+    world().log().error(text);
 }
 
 template <class T>

@@ -9,7 +9,7 @@ namespace lf {
 namespace detail {
 
 void wait_seconds(RoutineState& state, double seconds) {
-    const World& w = World::current();
+    const World& w = world();
     state.wait = WaitKind::seconds;
     state.until = w.time() + seconds;
     state.since_frame = w.frame_count();
@@ -17,13 +17,13 @@ void wait_seconds(RoutineState& state, double seconds) {
 
 void wait_frame(RoutineState& state) {
     state.wait = WaitKind::frame;
-    state.since_frame = World::current().frame_count();
+    state.since_frame = world().frame_count();
 }
 
 void wait_scene_load(RoutineState& state, std::shared_ptr<const SceneLoad> load) {
     state.wait = WaitKind::scene_load;
     state.load = std::move(load);
-    state.since_frame = World::current().frame_count();
+    state.since_frame = world().frame_count();
 }
 
 }  // namespace detail
@@ -57,15 +57,7 @@ void World::resume(RoutineEntry& entry) {
     entry.state.resume_at.resume();
     entry.running = false;
     if (entry.root.done()) {
-        if (auto error = entry.root.promise().error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                report_failure("routine", e);
-            } catch (...) {
-                log_.error("exception in routine");
-            }
-        }
+        if (auto error = entry.root.promise().error) report_failure("routine", error);
         entry.finished = true;
     }
 }
@@ -166,7 +158,8 @@ void World::run_scheduled_calls() {
             due.emplace_back(c.due, c.order);
     }
     std::sort(due.begin(), due.end());
-    for (const auto& [when, order] : due) {
+    for (const auto& entry : due) {
+        const std::uint64_t order = entry.second;
         auto it = std::find_if(calls_.begin(), calls_.end(),
                                [&](const ScheduledCall& c) { return c.order == order; });
         if (it == calls_.end()) continue;  // cancelled by an earlier call
@@ -180,8 +173,8 @@ void World::run_scheduled_calls() {
         if (!alive) continue;
         try {
             call();
-        } catch (const std::exception& e) {
-            report_failure("scheduled call", e);
+        } catch (...) {
+            report_failure("scheduled call", std::current_exception());
         }
     }
 }

@@ -19,7 +19,7 @@ bool in_use(const Camera& camera) {
 }  // namespace
 
 Camera* Camera::main() {
-    return main(World::current());
+    return main(lf::world());
 }
 
 Camera* Camera::main(const World& world) {

@@ -229,7 +229,42 @@ void guarded(LoadContext& ctx, Build&& build) {
     }
 }
 
+struct RepeatedKey {
+    std::string key;
+};
+
 }  // namespace
+
+std::shared_ptr<const json> parse_asset_json(std::string_view text, const std::string& file,
+                                             std::string& error) {
+    // Keys seen so far in each record being read; a repeat would silently lose a value.
+    std::vector<std::vector<std::string>> open_records;
+    const json::parser_callback_t check = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            open_records.emplace_back();
+        } else if (event == json::parse_event_t::object_end && !open_records.empty()) {
+            open_records.pop_back();
+        } else if (event == json::parse_event_t::key && !open_records.empty()) {
+            auto& keys = open_records.back();
+            const auto& key = parsed.get_ref<const std::string&>();
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) throw RepeatedKey{key};
+            keys.push_back(key);
+        }
+        return true;
+    };
+    try {
+        return std::make_shared<const json>(json::parse(text, check));
+    } catch (const RepeatedKey& repeated) {
+        error =
+            file + ": $: expected each key once in a record, got " + quote(repeated.key) + " twice";
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for a double (out_of_range, not parse_error).
+        std::string what = e.what();
+        if (what.starts_with("[json.exception.")) what.erase(0, what.find("] ") + 2);
+        error = file + ": $: expected valid JSON (" + std::string(cut_for_message(what, 200)) + ")";
+    }
+    return nullptr;
+}
 
 std::vector<GameObject*> objects_at(const std::vector<std::unique_ptr<GameObject>>& roots,
                                     std::string_view path) {
@@ -353,14 +388,7 @@ const AssetLibrary::Document& AssetLibrary::document(const fs::path& path, const
     } else {
         std::ostringstream text;
         text << in.rdbuf();
-        try {
-            doc.json = std::make_shared<const json>(json::parse(text.str()));
-        } catch (const json::exception& e) {
-            // Syntax errors, and numbers too large for a double (out_of_range, not parse_error).
-            std::string what = e.what();
-            if (what.starts_with("[json.exception.")) what.erase(0, what.find("] ") + 2);
-            doc.error = doc.file + ": $: expected valid JSON (" + what + ")";
-        }
+        doc.json = parse_asset_json(text.str(), doc.file, doc.error);
     }
     return cache.emplace(key, std::move(doc)).first->second;
 }

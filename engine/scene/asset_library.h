@@ -71,6 +71,11 @@ class AssetLibrary final : public SceneSource {
     std::map<std::string, Document> templates_;
 };
 
+// Parses a scene or template file's text. Null when it is not valid JSON or repeats a key in a
+// record; `error` then says so as "FILE: $: ...".
+std::shared_ptr<const nlohmann::json> parse_asset_json(std::string_view text,
+                                                       const std::string& file, std::string& error);
+
 // Builds object trees from parsed JSON (used by AssetLibrary; tests build from inline JSON).
 SceneSource::Built build_scene_json(World& world, const nlohmann::json& doc,
                                     const std::string& file, const AssetLibrary* templates);

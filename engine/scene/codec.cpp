@@ -18,7 +18,7 @@ std::string describe_json(const json& value) {
         case json::value_t::number_float:
             return "the number " + value.dump();
         case json::value_t::string:
-            return "the text " + value.dump();
+            return "the text " + quote(value.get_ref<const std::string&>());
         case json::value_t::array:
             return "a list of " + std::to_string(value.size()) +
                    (value.size() == 1 ? " value" : " values");
@@ -38,8 +38,21 @@ std::string format_number(double value) {
     return text;
 }
 
+std::string_view cut_for_message(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return text;
+    std::size_t cut = max_bytes;
+    // Not inside a UTF-8 sequence: continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
 std::string quote(std::string_view text) {
-    return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+    constexpr std::size_t shown_bytes = 80;
+    const std::string_view shown = cut_for_message(text, shown_bytes);
+    std::string quoted =
+        json(std::string(shown)).dump(-1, ' ', false, json::error_handler_t::replace);
+    if (shown.size() < text.size()) quoted += "... (" + std::to_string(text.size()) + " bytes)";
+    return quoted;
 }
 
 std::optional<float> float_of(const json& value) {
@@ -47,6 +60,15 @@ std::optional<float> float_of(const json& value) {
     const double wide = value.get<double>();
     if (std::abs(wide) > std::numeric_limits<float>::max()) return std::nullopt;
     return static_cast<float>(wide);
+}
+
+void LoadContext::error(const std::string& json_path, const std::string& what) {
+    // A path holds the file's own keys, which may be of any length; the deepest path of
+    // objects nested 64 deep still shows whole.
+    constexpr std::size_t shown_bytes = 1024;
+    const std::string_view path = cut_for_message(json_path, shown_bytes);
+    errors_.push_back(file_ + ": " + std::string(path) +
+                      (path.size() < json_path.size() ? "..." : "") + ": " + what);
 }
 
 GameObject* LoadContext::resolve(std::string_view target, const std::string& json_path) {

@@ -28,6 +28,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/value.h"
 #include "engine/scene/asset_ref.h"
+#include "engine/scene/codec_fwd.h"
 #include "engine/scene/load_context.h"
 
 namespace lf {
@@ -38,13 +39,13 @@ using json = nlohmann::json;
 std::string describe_json(const json& value);
 // Numbers print without trailing zeros: 0.5, 2, -1.25.
 std::string format_number(double value);
-// A JSON string literal; bytes that are not UTF-8 show as U+FFFD instead of throwing.
+// A JSON string literal; bytes that are not UTF-8 show as U+FFFD instead of throwing. A long
+// text is cut to its first 80 bytes, followed by its length.
 std::string quote(std::string_view text);
+// The first bytes of `text`, at most `max_bytes`, cut between UTF-8 characters.
+std::string_view cut_for_message(std::string_view text, std::size_t max_bytes);
 // A JSON number that a float holds (1e39 does not); nullopt otherwise.
 std::optional<float> float_of(const json& value);
-
-template <class T, class Enable = void>
-struct Codec;
 
 namespace detail {
 

@@ -30,9 +30,7 @@ class LoadContext {
     const std::string& file() const { return file_; }
     const TypeRegistry& types() const { return types_; }
 
-    void error(const std::string& json_path, const std::string& what) {
-        errors_.push_back(file_ + ": " + json_path + ": " + what);
-    }
+    void error(const std::string& json_path, const std::string& what);
     const std::vector<std::string>& errors() const { return errors_; }
     std::vector<std::string> take_errors() { return std::move(errors_); }
 

@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
+#include "engine/core/world.h"
 #include "engine/scene/codec.h"
 
 namespace lf {
@@ -68,6 +69,7 @@ struct OperationCollector {
         op.call = [method, op_name = std::string(name)](Component* self,
                                                         const Value& arg) -> Value {
             T& target = static_cast<T&>(*self);
+            const HookScope running(target.world());
             if constexpr (sizeof...(A) == 0) {
                 return result_of<R>([&] { return (target.*method)(); });
             } else {

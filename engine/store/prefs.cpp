@@ -31,9 +31,11 @@ using ValueMap = std::map<std::string, StoredValue, std::less<>>;
 
 constexpr std::string_view memory_path = ":memory:";
 
-// FULL syncs the WAL at every commit, so a commit that returned survives a power cut, not only
-// a killed process; measured well inside the per-frame write budget.
-constexpr const char* synchronous_pragma = "PRAGMA synchronous = FULL";
+// NORMAL in WAL mode: a commit that returned survives a killed or crashed process (the SIGKILL
+// test), and the file is never corrupt; a power cut may lose the last frames' commits, which
+// are synced at the next checkpoint. FULL syncs every commit and put the 99th percentile of a
+// three-write frame's commit at about 8 ms on a real disk, far past a frame's budget.
+constexpr const char* synchronous_pragma = "PRAGMA synchronous = NORMAL";
 
 // Only another process (a second game, the save inspector) ever holds the write lock, and only
 // for one short transaction.
@@ -158,6 +160,8 @@ StoredValue read_value(sqlite3_stmt* rows, const std::string& key) {
         case 1: {
             // SQLite stores a bound NaN as NULL.
             if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+            // The sqlite3 client stores a typed 5 as an integer.
+            if (type == SQLITE_INTEGER) return static_cast<float>(sqlite3_column_int64(rows, 2));
             const double value = sqlite3_column_double(rows, 2);
             if (type != SQLITE_FLOAT ||
                 (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())) {
@@ -173,21 +177,38 @@ StoredValue read_value(sqlite3_stmt* rows, const std::string& key) {
     }
 }
 
-ValueMap load_rows(sqlite3* db, const std::string& path) {
-    ValueMap values;
-    Stmt rows = prepare(db, path, "SELECT key, kind, value FROM prefs", "read the saved values");
+struct Rows {
+    ValueMap good;
+    std::size_t bad = 0;
+    std::string first_bad;  // why the first bad row cannot be read
+};
+
+Rows load_rows(sqlite3* db, const std::string& path) {
+    Rows rows;
+    Stmt select = prepare(db, path, "SELECT key, kind, value FROM prefs", "read the saved values");
     int rc;
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
-            throw DamagedFile{"a row has a key that is not a text"};
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        try {
+            if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT) {
+                throw DamagedFile{"a row has a key that is not a text"};
+            }
+            std::string key = column_text(select.get(), 0);
+            StoredValue value = read_value(select.get(), key);
+            rows.good.emplace(std::move(key), std::move(value));
+        } catch (const DamagedFile& bad) {
+            if (rows.bad++ == 0) rows.first_bad = bad.reason;
         }
-        std::string key = column_text(rows.get(), 0);
-        StoredValue value = read_value(rows.get(), key);
-        values.emplace(std::move(key), std::move(value));
     }
     check_open_step(db, rc, path, "read the saved values");
-    return values;
+    return rows;
 }
+
+// A file whose every check passed but some rows: the good rows, to carry into a fresh save.
+struct BadRows {
+    ValueMap good;
+    std::size_t bad = 0;
+    std::string reason;
+};
 
 struct Opened {
     Db db;
@@ -223,7 +244,11 @@ Opened open_checked(const std::string& path) {
         single_text(db, path, "PRAGMA integrity_check", "check the file's integrity");
     if (integrity != "ok") throw DamagedFile{"integrity check failed: " + integrity};
     const bool has_table = check_table(db, path);
-    if (has_table) opened.values = load_rows(db, path);
+    if (has_table) {
+        Rows rows = load_rows(db, path);
+        if (rows.bad > 0) throw BadRows{std::move(rows.good), rows.bad, std::move(rows.first_bad)};
+        opened.values = std::move(rows.good);
+    }
 
     const std::string mode =
         single_text(db, path, "PRAGMA journal_mode = WAL", "switch to WAL journal mode");
@@ -323,8 +348,25 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
     if (message) message->clear();
     if (path != memory_path) prepare_location(path);
     Opened opened;
+    ValueMap carried;
     try {
         opened = open_checked(path);
+    } catch (const BadRows& bad) {
+        if (path == memory_path) throw StoreError("in-memory save: " + bad.reason);
+        const std::string moved = move_aside(path);
+        try {
+            opened = open_checked(path);
+        } catch (const DamagedFile& again) {
+            throw StoreError("save file " + path +
+                             ": a fresh save could not be started: " + again.reason);
+        }
+        carried = bad.good;
+        if (message) {
+            *message = "save file " + path + " was damaged (" + bad.reason + "); moved it to " +
+                       moved + " and started a fresh save with the " +
+                       std::to_string(carried.size()) + " readable values kept, " +
+                       std::to_string(bad.bad) + " unreadable dropped";
+        }
     } catch (const DamagedFile& damaged) {
         if (path == memory_path) throw StoreError("in-memory save: " + damaged.reason);
         const std::string moved = move_aside(path);
@@ -347,6 +389,10 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
     prefs.upsert_ = std::move(opened.upsert);
     prefs.end_ = std::move(opened.end);
     prefs.rollback_ = std::move(opened.rollback);
+    if (!carried.empty()) {
+        for (auto& [key, value] : carried) prefs.set_value(key, std::move(value));
+        prefs.commit();
+    }
     return prefs;
 }
 
@@ -356,6 +402,7 @@ Prefs& Prefs::operator=(Prefs&& other) noexcept {
         path_ = std::move(other.path_);
         values_ = std::move(other.values_);
         queued_ = std::move(other.queued_);
+        in_frame_ = other.in_frame_;
         db_ = std::move(other.db_);
         begin_ = std::move(other.begin_);
         upsert_ = std::move(other.upsert_);
@@ -370,7 +417,7 @@ Prefs::~Prefs() {
 }
 
 void Prefs::close() noexcept {
-    if (db_ && !queued_.empty()) {
+    if (db_ && !queued_.empty() && !in_frame_) {
         try {
             write_queued();
         } catch (...) {
@@ -432,6 +479,7 @@ void Prefs::set_value(std::string_view key, StoredValue value) {
 }
 
 void Prefs::commit() {
+    in_frame_ = false;
     if (queued_.empty()) return;
     write_queued();
     queued_.clear();

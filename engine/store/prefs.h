@@ -57,7 +57,8 @@ class Prefs {
     Prefs& operator=(Prefs&& other) noexcept;
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
-    // Commits whatever is still queued, so a quit in mid-frame keeps its writes.
+    // Commits what was written outside a frame (tools, start-up); the writes of a frame that
+    // never reached its commit (an exception unwound the world) are dropped whole.
     ~Prefs();
 
     // A key that is absent or holds another kind gives the fallback.
@@ -75,8 +76,10 @@ class Prefs {
     void set_string(std::string_view key, std::string_view value);
     void set_value(std::string_view key, StoredValue value);
 
-    // Writes every queued row in one transaction. On failure throws StoreError and keeps the
-    // rows queued so a later commit retries them.
+    // The world's frame: writes from here on belong to the frame until commit() ends it.
+    void begin_frame() { in_frame_ = true; }
+    // Ends the frame and writes every queued row in one transaction. On failure throws
+    // StoreError and keeps the rows queued so a later commit retries them.
     void commit();
 
     // Every key and value, sorted by key.
@@ -95,6 +98,7 @@ class Prefs {
     std::string path_;
     std::map<std::string, StoredValue, std::less<>> values_;
     std::map<std::string, StoredValue, std::less<>> queued_;
+    bool in_frame_ = false;
     // Members are destroyed in reverse order: the statements go before the connection.
     Db db_;
     Stmt begin_;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/scene/register.h"
+#include "engine/ui/ui_codecs.h"
 
 namespace lf {
 

@@ -14,7 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/value.h"
 #include "engine/scene/asset_ref.h"
-#include "engine/scene/codec.h"
+#include "engine/scene/codec_fwd.h"
 
 namespace lf {
 
@@ -54,16 +54,14 @@ struct Fraction {
     }
 };
 
+// Declared only: a file that registers a type holding these fields includes
+// engine/ui/ui_codecs.h, so that no other user of this header pulls in the JSON library.
 template <>
-struct Codec<Fraction> {
-    static void load(Fraction& out, const json& in, LoadContext& ctx, const std::string& path) {
-        float amount = out.value;
-        Codec<float>::load(amount, in, ctx, path);
-        out.value = Fraction::clamped(amount);
-    }
-    static json save(const Fraction& v) { return v.value; }
-    static std::string inspect(const Fraction& v) { return format_number(v.value); }
-};
+struct Codec<Fraction>;
+template <>
+struct Codec<Binding>;
+template <>
+struct Codec<SliderBinding>;
 
 class Image : public Behaviour {
   public:
@@ -143,21 +141,6 @@ class Slider : public Behaviour {
 
   private:
     float clamp_to_range(float v) const;
-};
-
-// Bindings load as records, then are checked against the registry once their target exists.
-template <>
-struct Codec<Binding> {
-    static void load(Binding& out, const json& in, LoadContext& ctx, const std::string& path);
-    static json save(const Binding& v);
-    static std::string inspect(const Binding& v) { return save(v).dump(); }
-};
-
-template <>
-struct Codec<SliderBinding> {
-    static void load(SliderBinding& out, const json& in, LoadContext& ctx, const std::string& path);
-    static json save(const SliderBinding& v) { return Codec<Binding>::save(v); }
-    static std::string inspect(const SliderBinding& v) { return save(v).dump(); }
 };
 
 void register_ui_types(TypeRegistry& registry);

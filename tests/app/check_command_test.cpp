@@ -111,6 +111,53 @@ TEST(CheckCommandTest, AFolderWithoutScenesOrTemplatesFails) {
               (std::vector<std::string>{empty + ": no scenes/ or templates/ folder here"}));
 }
 
+TEST(CheckCommandTest, ATemplateThatCreatesItselfIsReportedAtTheReferenceThatClosesTheCycle) {
+    TempAssets assets;
+    assets.scene("good", good_scene);
+    assets.templ("Loop", R"({"components": [{"type": "MissileLauncher",
+        "fields": {"missile": {"template": "Loop"}}}]})");
+    assets.templ("Ping", R"({"components": [{"type": "SniperGun",
+        "fields": {"bullet": {"template": "Pong"}}}]})");
+    assets.templ("Pong", R"({"components": [{"type": "SniperGun",
+        "fields": {"bullet": {"template": "Ping"}}}]})");
+    assets.templ("Leaf", R"({"components": [{"type": "SniperGun",
+        "fields": {"bullet": {"template": "Loop"}}}]})");
+
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{
+                  "assets/templates/Loop.json: $.components[0].fields.missile: expected a "
+                  "template that does not create itself, got Loop -> Loop",
+                  "assets/templates/Ping.json: $.components[0].fields.bullet: expected a "
+                  "template that does not create itself, got Ping -> Pong -> Ping",
+                  "assets/templates/Pong.json: $.components[0].fields.bullet: expected a "
+                  "template that does not create itself, got Pong -> Ping -> Pong",
+                  "5 files checked, 1 file with errors, 3 errors"}));
+}
+
+TEST(CheckCommandTest, AKeyGivenTwiceIsAnErrorNamingIt) {
+    TempAssets assets;
+    assets.scene("twice", R"({"objects": [{"name": "A", "name": "B"}]})");
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(
+        run.lines.front(),
+        R"(assets/scenes/twice.json: $: expected each key once in a record, got "name" twice)");
+}
+
+TEST(CheckCommandTest, AHugeValueIsQuotedCutToAReadableLength) {
+    TempAssets assets;
+    assets.scene("huge_name",
+                 R"({"objects": [{"name": "a/)" + std::string(100000, 'x') + R"("}]})");
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.lines.size(), 2u);
+    EXPECT_LT(run.lines.front().size(), 300u);
+    EXPECT_TRUE(run.lines.front().ends_with("... (100002 bytes)")) << run.lines.front();
+}
+
 TEST(CheckCommandTest, TheShippedAssetsPass) {
     const Outcome run = run_lastfuse("check");
     ASSERT_FALSE(run.lines.empty());

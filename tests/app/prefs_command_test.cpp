@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/store/prefs.h"
@@ -93,7 +94,7 @@ TEST(PrefsCommand, SetValidatesTheValueAgainstTheKind) {
         {{"Volume", "float", "-2.5e3"}, 0, "Volume float -2500"},
         {{"Volume", "float", "1e39"}, 1, ""},
         {{"Volume", "float", "loud"}, 1, ""},
-        {{"Name", "text", "Delta Team"}, 0, "Name text Delta Team"},
+        {{"Name", "text", "Delta Team"}, 0, "Name text \"Delta Team\""},
         {{"Name", "bool", "1"}, 2, ""},
         {{"Name", "text"}, 2, ""},
     };
@@ -177,6 +178,84 @@ TEST(PrefsCommand, DamagedSaveIsReportedAndReplaced) {
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.err.find(path + ".damaged-1"), std::string::npos) << result.err;
     EXPECT_EQ(Prefs::open(path).get_int("Gold"), 1);
+}
+
+}  // namespace
+}  // namespace lf
+
+namespace lf {
+namespace {
+
+int exit_status_of(const std::string& arguments) {
+    const int raw =
+        std::system((std::string(LASTFUSE_BINARY) + " " + arguments + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(CommandLine, UsageErrorsExitTwoAndFailuresOneOnEverySubcommand) {
+    TempDir dir;
+    const std::string save = "--save '" + dir.file("save.db") + "'";
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"", 2},
+        {"no-such-command", 2},
+        {"check --no-such-option", 2},
+        {"scenario", 2},
+        {"prefs", 2},
+        {"prefs frobnicate", 2},
+        {"prefs set Gold int", 2},
+        {"prefs set Gold number 5 " + save, 2},
+        {"prefs get '' " + save, 2},
+        {"prefs set '' int 5 " + save, 2},
+        {"autoplay --seed many", 2},
+        {"prefs set Gold int 5x " + save, 1},
+        {"prefs get Missing " + save, 1},
+        {"scenario '" + dir.file("missing.scn") + "'", 1},
+        {"prefs --help", 0},
+    };
+    for (const auto& [arguments, status] : cases) {
+        EXPECT_EQ(exit_status_of(arguments), status) << "lastfuse " << arguments;
+    }
+}
+
+TEST(CommandLine, AValueMayBeginWithADash) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    EXPECT_EQ(exit_status_of("prefs set Sensitivity float -inf --save '" + path + "'"), 0);
+    EXPECT_EQ(exit_status_of("prefs --save '" + path + "' set Lives int -3"), 0);
+    EXPECT_EQ(exit_status_of("prefs set --save '" + path + "' Name text -dash-"), 0);
+    Prefs prefs = Prefs::open(path);
+    EXPECT_EQ(prefs.get_float("Sensitivity"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(prefs.get_int("Lives"), -3);
+    EXPECT_EQ(prefs.get_string("Name"), "-dash-");
+}
+
+TEST(CommandLine, AMissingScenarioFileIsReportedAndCounted) {
+    TempDir dir;
+    const std::string missing = dir.file("missing.scn");
+    EXPECT_EQ(output_of(std::string(LASTFUSE_BINARY) + " scenario '" + missing + "' '" +
+                        dir.path().string() + "' 2>&1"),
+              missing + ": expected a readable file, got no such file\n" + dir.path().string() +
+                  ": expected a readable file, got a folder\n0 passed, 2 failed\n");
+}
+
+TEST(PrefsCommand, ListQuotesKeysAndTextsThatHoldSpacesOrLineBreaks) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    {
+        Prefs prefs = Prefs::open(path);
+        prefs.set_string("two words", "line\nbreak");
+        prefs.set_string("Plain", "word");
+        prefs.set_string("Empty", "");
+        prefs.set_string("Quote", "say \"hi\"\\");
+        prefs.commit();
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(run_prefs_command({"list", "--save", path}, out, err), 0);
+    EXPECT_EQ(out.str(),
+              "Empty text \"\"\n"
+              "Plain text word\n"
+              "Quote text \"say \\\"hi\\\"\\\\\"\n"
+              "\"two words\" text \"line\\nbreak\"\n");
 }
 
 }  // namespace

@@ -227,6 +227,9 @@ TEST(ScenarioGrammar, FieldTextComparesValuesNotSpelling) {
         {"btn_play", "btn_stop", false},
         {"{\"a\": 1}", "{\"a\":1.0}", true},
         {"{\"a\": 1}", "{\"a\":1,\"b\":2}", false},
+        {"2.", "2", true},  // a number with a dot, as steps write floats
+        {"-2.", "-2.000000000", true},
+        {"2.", "3", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lf::field_text_matches(c.expected, c.shown), c.matches)
@@ -390,6 +393,20 @@ TEST_F(ScenarioInWorld, GameTimeFollowsTheTimeScale) {
     EXPECT_EQ(out.str(), "t.scn:3: expected timescale 1, got 0\n");
     EXPECT_EQ(world->time(), 0.0);
     EXPECT_NEAR(world->unscaled_time(), 1.0, 1e-9);
+}
+
+TEST_F(ScenarioInWorld, TimescaleSetsTheGamesTimeScale) {
+    ASSERT_TRUE(play("timescale 0\nrun 1\nexpect timescale 0\ntimescale 1\nrun 0.5\n"))
+        << out.str();
+    EXPECT_NEAR(world->time(), 0.5, 1e-9);
+}
+
+TEST_F(ScenarioInWorld, SetTakesTheValueFormsOfCall) {
+    ASSERT_TRUE(
+        play("load test/core_First\nset Image.fill_amount 0.\nexpect field "
+             "Image.fill_amount 0.\nset Text.text \"hi\"\nexpect field Text.text "
+             "\"hi\"\n"))
+        << out.str();
 }
 
 TEST_F(ScenarioInWorld, ClockIsSetAndAdvanced) {

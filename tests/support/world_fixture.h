@@ -1,24 +1,34 @@
-// WorldTest: the fixture every behaviour test uses. A fresh world with every type registered,
-// the shipped assets as scene source, an in-memory save, recording platform services, and
-// helpers that step time in frames of 1/60 s.
+// WorldTest: the fixture every behaviour test uses. A fresh world with the types of the tests'
+// layer registered (engine tests: the engine's; the others: every type), the shipped assets as
+// scene source, an in-memory save, recording platform services, and helpers that step time in
+// frames of 1/60 s.
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
-#include "app/session.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
+#ifndef LASTFUSE_ENGINE_TESTS
+// Kit, game and app tests may also set up the game's own session.
+#include "app/session.h"
+#endif
 
 namespace lf::test {
 
 inline constexpr double frame_seconds = 1.0 / 60.0;
 
+// A world over `assets` (empty: the shipped assets); each test library links the version for
+// its layer (engine_world.cpp or game_world.cpp).
+std::unique_ptr<World> make_test_world(const std::filesystem::path& assets = {});
+
 class WorldTest : public ::testing::Test {
   protected:
-    WorldTest() : world_(make_world({})), world(*world_) {}
+    WorldTest() : world_(make_test_world()), world(*world_) {}
 
     void run_frames(int n) {
         for (int i = 0; i < n; ++i) world.step(frame_seconds);

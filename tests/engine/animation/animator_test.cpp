@@ -269,7 +269,7 @@ TEST_F(AnimatorTest, ASceneWhoseControllerIsBrokenDoesNotLoad) {
         "parameters": {"canRun": "trigger"}, "default_state": "Stand",
         "states": [{"name": "Stand"}, {"name": "Run"}],
         "transitions": [{"from": "Stand", "to": "Rnu", "conditions": [{"parameter": "canRun"}]}]})";
-    auto other = make_world({.assets = assets.root()});
+    auto other = make_test_world(assets.root());
     std::vector<std::string> errors;
     EXPECT_FALSE(other->open_scene("Hostage", &errors));
     EXPECT_EQ(errors, Lines{"assets/scenes/Hostage.json: $.objects[0].components[0].fields."

@@ -75,11 +75,11 @@ TEST_F(RefTest, RefCastNarrowsOnlyToTheActualType) {
 TEST_F(RefTest, ReplacingAWorldMakesTheNewOneCurrent) {
     auto replaced = std::make_unique<World>();
     replaced = std::make_unique<World>();  // the new world is built before the old one dies
-    EXPECT_EQ(World::current_or_null(), replaced.get());
+    EXPECT_EQ(detail::current_world(), replaced.get());
     GameObject& object = replaced->create_object("Object");
     EXPECT_TRUE(Ref<GameObject>(object).alive());
     replaced.reset();
-    EXPECT_EQ(World::current_or_null(), &world);
+    EXPECT_EQ(detail::current_world(), &world);
 }
 
 TEST_F(RefTest, WorldsEndingOutOfOrderLeaveTheNewestRunning) {
@@ -87,11 +87,11 @@ TEST_F(RefTest, WorldsEndingOutOfOrderLeaveTheNewestRunning) {
     auto b = std::make_unique<World>();
     auto c = std::make_unique<World>();
     b.reset();
-    EXPECT_EQ(World::current_or_null(), c.get());
+    EXPECT_EQ(detail::current_world(), c.get());
     c.reset();
-    EXPECT_EQ(World::current_or_null(), a.get());
+    EXPECT_EQ(detail::current_world(), a.get());
     a.reset();
-    EXPECT_EQ(World::current_or_null(), &world);
+    EXPECT_EQ(detail::current_world(), &world);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -22,6 +23,10 @@ struct SpeedCase {
     float speed;
     float acceleration;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* out) {
+    *out << "speed " << c.speed << ", acceleration " << c.acceleration;
+}
 
 class AgentSpeedTest : public NavTest, public ::testing::WithParamInterface<SpeedCase> {};
 
@@ -65,7 +70,19 @@ TEST_P(AgentSpeedTest, WalksTwentyUnitsOverOpenFloorWithinItsSpeedAndArrives) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, AgentSpeedTest,
                          ::testing::Values(SpeedCase{3.5f, 8.0f}, SpeedCase{1.5f, 2.0f},
-                                           SpeedCase{7.0f, 200.0f}));
+                                           SpeedCase{7.0f, 200.0f}),
+                         [](const auto& info) {
+                             // "Speed3_5Acceleration8": test names allow letters, digits, '_'.
+                             auto shown = [](float v) {
+                                 std::string text = std::to_string(v);
+                                 text.erase(text.find_last_not_of('0') + 1);
+                                 if (text.back() == '.') text.pop_back();
+                                 std::replace(text.begin(), text.end(), '.', '_');
+                                 return text;
+                             };
+                             return "Speed" + shown(info.param.speed) + "Acceleration" +
+                                    shown(info.param.acceleration);
+                         });
 
 struct NoPathCase {
     const char* name;
@@ -73,6 +90,10 @@ struct NoPathCase {
     glm::vec3 start;
     glm::vec3 destination;
 };
+
+void PrintTo(const NoPathCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AgentNoPathTest : public NavTest, public ::testing::WithParamInterface<NoPathCase> {};
 

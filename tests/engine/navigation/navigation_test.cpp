@@ -18,6 +18,10 @@ struct WallCase {
     bool blocks;
 };
 
+void PrintTo(const WallCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WallTest : public NavTest, public ::testing::WithParamInterface<WallCase> {};
 
 TEST_P(WallTest, OnlyStaticSolidCollidersBlockTheWay) {

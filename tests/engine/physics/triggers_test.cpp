@@ -36,6 +36,17 @@ TEST_F(TriggerTest, EnterThenStayEveryStepThenExitOnBothObjects) {
                                                 "Zone exit Mover", "Mover exit Zone"}));
 }
 
+// Moves its object into the zone in its first physics step.
+struct StepIntoZone : Behaviour {
+    void fixed_update() override { transform().local_position = {0, 0, 0}; }
+};
+
+TEST_F(TriggerTest, TheTriggersOfAStepSeeWhatThatStepsFixedUpdateMoved) {
+    mover.add_component<StepIntoZone>();
+    steps(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Zone enter Mover", "Mover enter Zone"}));
+}
+
 TEST_F(TriggerTest, TouchingTheEdgeCountsAndStayFollowsPhysicsStepsNotFrames) {
     place(1.45f);  // overlapping by a hair
     run_for(1.0);  // 50 physics steps in 60 frames

@@ -246,7 +246,7 @@ TEST_F(FieldsTest, AFailedWriteLeavesTheFieldAsItWas) {
 }
 
 TEST(TemplateTest, AnInstanceIsNamedAfterTheTemplateFile) {
-    auto world = make_world({});
+    auto world = make_test_world();
     GameObject* made = world->instantiate("test/scene_marker");
     ASSERT_NE(made, nullptr) << (world->log().lines().empty() ? ""
                                                               : world->log().lines().back().text);

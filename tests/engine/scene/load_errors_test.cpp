@@ -322,7 +322,7 @@ TEST_F(WorldTest, ASliderBindingMayLeaveTheNumberToTheSlider) {
 }
 
 TEST(LoadLimitsTest, AVeryDeepFileIsRefusedWithoutRecursingThroughIt) {
-    auto world = make_world({});
+    auto world = make_test_world();
     const std::string text = nested_objects(100000);
     const auto built = build_scene_json(*world, nlohmann::json::parse(text), "deep.json", nullptr);
     EXPECT_TRUE(built.roots.empty());
@@ -331,7 +331,7 @@ TEST(LoadLimitsTest, AVeryDeepFileIsRefusedWithoutRecursingThroughIt) {
 }
 
 TEST(LoadLimitsTest, BadBytesInANameAreReportedNotThrown) {
-    auto world = make_world({});
+    auto world = make_test_world();
     const auto built = world->scene_source()->build_scene(*world, "bad\xff name");
     ASSERT_EQ(built.errors.size(), 1u);
     EXPECT_TRUE(built.errors.front().starts_with("no scene \"bad\xef\xbf\xbd name\" in "))

@@ -352,6 +352,64 @@ TEST(Prefs, UnreachablePathThrowsNamingIt) {
     EXPECT_FALSE(fs::exists(dir.file("a_directory.damaged-1")));
 }
 
+TEST(Prefs, EveryGoodRowOfADamagedSaveIsCarriedIntoTheFreshOne) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    {
+        Prefs prefs = Prefs::open(path);
+        prefs.set_int("Coins", 120);
+        prefs.set_string("Name", "Kim");
+        prefs.commit();
+    }
+    RawDb(path).exec("INSERT INTO prefs VALUES('Gold', 0, 'lots'), ('Odd', 9, 1)");
+    std::string message;
+    {
+        Prefs prefs = Prefs::open(path, &message);
+        EXPECT_EQ(prefs.get_int("Coins"), 120);
+        EXPECT_EQ(prefs.get_string("Name"), "Kim");
+        EXPECT_FALSE(prefs.has_key("Gold"));
+    }
+    EXPECT_NE(message.find("with the 2 readable values kept, 2 unreadable dropped"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(RawDb(path + ".damaged-1").column("SELECT count(*) FROM prefs"),
+              std::vector<std::string>{"4"});
+    // The good values reached the fresh file itself, not only memory.
+    EXPECT_EQ(Prefs::open(path).get_int("Coins"), 120);
+}
+
+TEST(Prefs, AFloatRowHoldingAnIntegerReadsAsThatNumber) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    Prefs::open(path);
+    RawDb(path).exec("INSERT INTO prefs VALUES('Sensitivity', 1, 5)");
+    std::string message;
+    Prefs prefs = Prefs::open(path, &message);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(prefs.get_float("Sensitivity"), 5.0f);
+}
+
+TEST(Prefs, AFrameThatNeverReachedItsCommitIsDroppedWholeAtClose) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    {
+        Prefs prefs = Prefs::open(path);
+        prefs.set_int("Before", 1);  // outside any frame: kept at close
+        prefs.commit();
+        prefs.set_int("Between", 2);
+    }
+    {
+        Prefs prefs = Prefs::open(path);
+        prefs.begin_frame();
+        prefs.set_int("Spent", 100);
+        // The store closes as an exception unwinds the world, before the frame's commit.
+    }
+    Prefs prefs = Prefs::open(path);
+    EXPECT_EQ(prefs.get_int("Before"), 1);
+    EXPECT_EQ(prefs.get_int("Between"), 2);
+    EXPECT_FALSE(prefs.has_key("Spent"));
+}
+
 TEST(Prefs, UnwritableFileThrowsAndStaysInPlace) {
     if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     TempDir dir;

@@ -96,6 +96,10 @@ struct ProgressionCase {
     std::vector<std::pair<std::string, int>> expected;  // -1: key stays absent
 };
 
+void PrintTo(const ProgressionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Progression : public WorldTest, public ::testing::WithParamInterface<ProgressionCase> {};
 
 TEST_P(Progression, WinningALevelOpensWhatTheRulesSay) {

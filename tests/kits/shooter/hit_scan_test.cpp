@@ -1,5 +1,6 @@
 #include "kits/shooter/hit_scan.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ struct MissCase {
     bool trigger;
 };
 
+void PrintTo(const MissCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class MissTest : public HitScanTest, public ::testing::WithParamInterface<MissCase> {};
 
 TEST_P(MissTest, ShotsThatHitNothingLeaveNothing) {
@@ -98,7 +103,21 @@ TEST_P(MissTest, ShotsThatHitNothingLeaveNothing) {
 INSTANTIATE_TEST_SUITE_P(Misses, MissTest,
                          ::testing::Values(MissCase{"out of range", {0.0f, 0.0f, 60.0f}, false},
                                            MissCase{"beside the ray", {3.0f, 0.0f, 10.0f}, false},
-                                           MissCase{"a trigger zone", {0.0f, 0.0f, 10.0f}, true}));
+                                           MissCase{"a trigger zone", {0.0f, 0.0f, 10.0f}, true}),
+                         [](const auto& info) {
+                             // "out of range" -> "OutOfRange"
+                             std::string name;
+                             bool upper = true;
+                             for (const char c : std::string(info.param.what)) {
+                                 if (c == ' ') {
+                                     upper = true;
+                                 } else {
+                                     name += upper ? static_cast<char>(std::toupper(c)) : c;
+                                     upper = false;
+                                 }
+                             }
+                             return name;
+                         });
 
 TEST_F(HitScanTest, ATurretsGunHurtsThePlayerThroughTheHook) {
     record_player_hits();
