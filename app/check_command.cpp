@@ -180,6 +180,12 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         }
         report(found);
     }
+    // The shipped settings with the development profile over them, as every run reads them.
+    if (std::filesystem::exists(assets / "config", ec)) {
+        Settings settings;
+        const auto found = load_settings(settings, {.assets = assets});
+        report(found);  // settings.json and dev.json count as one file: one layered whole
+    }
     out << counted(files, "file", "files") << " checked, " << counted(failed, "file", "files")
         << " with errors, " << counted(errors, "error", "errors") << "\n";
     return failed == 0 ? 0 : 1;

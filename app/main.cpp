@@ -1,5 +1,5 @@
 // lastfuse: the game's one executable. Subcommands: play (the window; headless autoplay where
-// there is none yet), autoplay, check, prefs, scenario.
+// there is none yet), autoplay, check, prefs, scenario, leaderboard.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/check_command.h"
+#include "app/leaderboard_command.h"
 #include "app/menu_walk.h"
 #include "app/prefs_command.h"
 #include "app/scenario/scenario_runner.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     lf::SessionOptions options;
+    bool shipped_settings = false;
     std::string assets;
     std::string save;
     auto add_session_options = [&](CLI::App& command) {
@@ -25,11 +27,21 @@ int main(int argc, char** argv) {
         command.add_option("--save", save, "save file (default: $XDG_DATA_HOME/lastfuse/save.db)");
         command.add_option("--seed", options.seed, "seed of the random generator");
     };
+    std::vector<std::string> config_files;
+    auto add_settings_options = [&](CLI::App& command) {
+        command.add_option("--config", config_files, "settings file laid over the shipped ones")
+            ->check(CLI::ExistingFile);
+        command.add_option("--set", options.settings, "one setting, key=value");
+        command.add_flag("--shipped-settings", shipped_settings,
+                         "the shipped settings alone, without the development profile");
+    };
 
     CLI::App* play = app.add_subcommand("play", "play the game");
     add_session_options(*play);
+    add_settings_options(*play);
     CLI::App* autoplay = app.add_subcommand("autoplay", "play headless and print what happens");
     add_session_options(*autoplay);
+    add_settings_options(*autoplay);
 
     CLI::App* check =
         app.add_subcommand("check", "load every scene and template and report errors");
@@ -44,6 +56,13 @@ int main(int argc, char** argv) {
     scenario->add_option("files", scenario_files, "scenario files")->required();
     scenario->add_option("--assets", assets, "assets folder");
     scenario->add_option("--seed", options.seed, "seed of the random generator");
+    add_settings_options(*scenario);
+
+    std::string leaderboard_save;
+    CLI::App* leaderboard =
+        app.add_subcommand("leaderboard", "list the score reports kept in a save, best first");
+    leaderboard->add_option("--save", leaderboard_save,
+                            "save file (default: $XDG_DATA_HOME/lastfuse/save.db)");
 
     // Usage errors exit 2 and failures 1 on every subcommand, whatever the parser's own codes.
     std::vector<std::string> words(argv + 1, argv + argc);
@@ -61,18 +80,25 @@ int main(int argc, char** argv) {
     }
 
     if (!assets.empty()) options.assets = assets;
+    options.config_files.assign(config_files.begin(), config_files.end());
+    options.development_profile = !shipped_settings;
     if (*prefs_command) return lf::execute_prefs_request(prefs, std::cout, std::cerr);
     if (*check)
         return lf::run_check(options.assets.empty() ? lf::default_assets_dir() : options.assets,
                              std::cout);
-    if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
-
     try {
+        if (*leaderboard) {
+            return lf::run_leaderboard(
+                leaderboard_save.empty() ? lf::default_save_path() : leaderboard_save, std::cout,
+                std::cerr);
+        }
+        if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
         options.save = save.empty() ? lf::default_save_path() : save;
+        if (*play) std::cout << "no window front end yet; playing headless\n";
+        return lf::run_menu_walk(options, std::cout);
     } catch (const std::exception& e) {
+        // Settings that do not load, or a save location that cannot be made.
         std::cerr << e.what() << "\n";
         return 1;
     }
-    if (*play) std::cout << "no window front end yet; playing headless\n";
-    return lf::run_menu_walk(options, std::cout);
 }

@@ -54,7 +54,7 @@ int run_menu_walk(const SessionOptions& options, std::ostream& out) {
     show("start");
     const bool walked =
         press("Canvas/MainMenu/Play") && press("Canvas/MissionSelection/Mission1") &&
-        press("Canvas/LevelSelection/Back") && press("Canvas/MissionSelection/Back");
+        press("Canvas/TopBar/Back") && press("Canvas/TopBar/Back");
     return walked && screens->current_Screen == 0 ? 0 : 1;
 }
 

@@ -22,8 +22,34 @@ std::filesystem::path default_assets_dir() {
     return LASTFUSE_SOURCE_ASSETS;
 }
 
+std::vector<std::string> load_settings(Settings& settings, const SessionOptions& options) {
+    const std::filesystem::path assets =
+        options.assets.empty() ? default_assets_dir() : options.assets;
+    // Named as the checker names asset files: the folder's own name, then the path inside it.
+    std::filesystem::path folder = assets.lexically_normal();
+    if (folder.filename().empty()) folder = folder.parent_path();
+    auto shown = [&](const char* name) { return folder.filename().string() + "/config/" + name; };
+    std::vector<std::string> errors;
+    // A folder of test scenes may come without settings; the game's own folder always has them.
+    std::error_code ec;
+    if (std::filesystem::exists(assets / "config" / "settings.json", ec)) {
+        settings.load_base(assets / "config" / "settings.json", shown("settings.json"), errors);
+        if (options.development_profile)
+            settings.load_overlay(assets / "config" / "dev.json", shown("dev.json"), errors);
+    }
+    for (const auto& file : options.config_files)
+        settings.load_overlay(file, file.string(), errors);
+    for (const auto& assignment : options.settings) settings.apply_assignment(assignment, errors);
+    return errors;
+}
+
 std::unique_ptr<World> make_world(const SessionOptions& options) {
     auto world = std::make_unique<World>(options.seed);
+    if (const auto errors = load_settings(world->service<Settings>(), options); !errors.empty()) {
+        std::string all;
+        for (const auto& e : errors) all += (all.empty() ? "" : "\n") + e;
+        throw SettingsError(all);
+    }
     register_all_types(world->types());
     // Ready before the first scene opens, so each scene's navigation mesh is built as it loads.
     world->service<Navigation>();

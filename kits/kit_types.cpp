@@ -3,6 +3,7 @@
 #include "kits/shooter/shooter_types.h"
 #include "kits/sniper/sniper_types.h"
 #include "kits/weapons/weapons_types.h"
+#include "kits/widgets/widgets_types.h"
 
 namespace lf {
 
@@ -10,6 +11,7 @@ void register_kit_types(TypeRegistry& registry) {
     shooter::register_shooter_types(registry);
     weapons::register_weapons_types(registry);
     sniper::register_sniper_types(registry);
+    widgets::register_widgets_types(registry);
 }
 
 }  // namespace lf

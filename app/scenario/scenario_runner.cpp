@@ -511,7 +511,13 @@ bool run_scenario(const std::string& file, std::string_view text, const SessionO
                   std::ostream& out) {
     SessionOptions fresh = options;
     fresh.save = ":memory:";
-    auto world = make_world(fresh);
+    std::unique_ptr<World> world;
+    try {
+        world = make_world(fresh);
+    } catch (const SettingsError& e) {
+        out << file << ": expected settings that load, got:\n" << e.what() << "\n";
+        return false;
+    }
     return play_scenario(*world, file, parse_scenario(text), out);
 }
 

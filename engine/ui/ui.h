@@ -104,8 +104,8 @@ class Button : public Behaviour {
     std::vector<Binding> on_click;
 
     // A tap: runs the bindings when the button is active, enabled and interactable.
-    // Returns whether it ran them.
-    bool click();
+    // Returns whether it ran them. Kits may wrap a tap (the widget toolkit records its button).
+    virtual bool click();
 
     template <class V>
     static void fields(V& v) {

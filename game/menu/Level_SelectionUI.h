@@ -1,5 +1,7 @@
-// Level_SelectionUI: the newer menu's level selection screen. One level list serves every
+// Level_SelectionUI: the newer menu's level selection (screen 2). One level list serves every
 // mission; when it first becomes active it registers in Game_Controller with the level count.
+// Every visit starts on level 1, highlighted with its reward texts; "Next" plays the chosen level
+// through the loading overlay.
 #pragma once
 
 #include <string>
@@ -54,6 +56,16 @@ class Level_SelectionUI : public lf::Behaviour {
     lf::Ref<lf::Text> Level_Reward_Description;
 
     void awake() override;
+    void on_enable() override;
+    void start() override;
+
+    // `levelNO` is 1-based.
+    void ButtonClicked(int levelNO);
+    void BasicButtonClick(std::string name);
+    int getAvailableLevels(int selectedMission);
+    void unlockedLevels();
+    void changeSprite(int levelno);
+    void showInterstitail();
 
     template <class V>
     static void fields(V& v) {
@@ -71,4 +83,20 @@ class Level_SelectionUI : public lf::Behaviour {
         v("Level_Cash_Reward", &Level_SelectionUI::Level_Cash_Reward);
         v("Level_Reward_Description", &Level_SelectionUI::Level_Reward_Description);
     }
+    template <class V>
+    static void operations(V& v) {
+        v.op("ButtonClicked", &Level_SelectionUI::ButtonClicked);
+        v.op("BasicButtonClick", &Level_SelectionUI::BasicButtonClick);
+        v.op("getAvailableLevels", &Level_SelectionUI::getAvailableLevels);
+        v.op("unlockedLevels", &Level_SelectionUI::unlockedLevels);
+        v.op("changeSprite", &Level_SelectionUI::changeSprite);
+        v.op("showInterstitail", &Level_SelectionUI::showInterstitail);
+    }
+
+  private:
+    void Level_Chosen(int levelNO);
+    void Other_Button(std::string name);
+    // The gold figure and reward texts of level `levelno`.
+    void Show_Rewards(int levelno);
+    void Set_Level_Sprite(int levelno, const lf::SpriteRef& sprite);
 };

@@ -1,11 +1,49 @@
-// MainMenuUI: the newer menu's main screen.
-// For now it registers itself in Game_Controller when it first becomes active.
+// MainMenuUI: the newer menu's main screen (screen 0): play, settings, the rewarded-video offer,
+// the daily reward, the exit dialog and the app-store pages. While it is hidden the top bar
+// offers Back instead of Exit.
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
-#include "game/core/Game_Controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 
 class MainMenuUI : public lf::Behaviour {
   public:
-    void awake() override { Game_Controller::Instance().ref_MainMenuUI = *this; }
+    lf::Ref<lf::GameObject> SettingDialouge;
+    lf::Ref<lf::GameObject> ExitDialouge;
+    lf::Ref<lf::GameObject> Daily_Panel;
+    // True while the main menu is hidden after having been shown.
+    bool enable = false;
+    lf::Ref<lf::GameObject> Video_Dialouge;
+
+    void awake() override;
+    void on_enable() override;
+    void start() override;
+    void on_disable() override;
+
+    // "Exit" clicks without a sound: the top bar forwards it after its own click.
+    void ButtonClicked(std::string name);
+    void ShowChart();
+    void showInterstitail();
+
+    template <class V>
+    static void fields(V& v) {
+        v("SettingDialouge", &MainMenuUI::SettingDialouge);
+        v("ExitDialouge", &MainMenuUI::ExitDialouge);
+        v("Daily_Panel", &MainMenuUI::Daily_Panel);
+        v("enable", &MainMenuUI::enable);
+        v("Video_Dialouge", &MainMenuUI::Video_Dialouge);
+    }
+    template <class V>
+    static void operations(V& v) {
+        v.op("ButtonClicked", &MainMenuUI::ButtonClicked);
+        v.op("ShowChart", &MainMenuUI::ShowChart);
+        v.op("showInterstitail", &MainMenuUI::showInterstitail);
+    }
+
+  private:
+    void Menu_Button(std::string name);
+    void Swap_Top_Bar_Buttons();
 };

@@ -1,5 +1,6 @@
-// Mission_SelectionUI: the newer menu's mission selection screen. Its mission list is scene
-// data; when it first becomes active it registers in Game_Controller with the mission count.
+// Mission_SelectionUI: the newer menu's mission selection (screen 1). Its mission list is scene
+// data; when it first becomes active it registers in Game_Controller with the mission count. An
+// open mission leads to the level selection; a locked one is bought with coins.
 #pragma once
 
 #include <vector>
@@ -33,6 +34,13 @@ class Mission_SelectionUI : public lf::Behaviour {
     std::vector<Missions_Meta> ref_total_missions;
 
     void awake() override;
+    void on_enable() override;
+    void start() override;
+
+    // `missionNO` is 1-based.
+    void ButtonClicked(int missionNO);
+    void unlockedMisssions();
+    void Disable_POPUP();
 
     template <class V>
     static void fields(V& v) {
@@ -42,4 +50,13 @@ class Mission_SelectionUI : public lf::Behaviour {
         v("ref_msg", &Mission_SelectionUI::ref_msg);
         v("ref_total_missions", &Mission_SelectionUI::ref_total_missions);
     }
+    template <class V>
+    static void operations(V& v) {
+        v.op("ButtonClicked", &Mission_SelectionUI::ButtonClicked);
+        v.op("unlockedMisssions", &Mission_SelectionUI::unlockedMisssions);
+        v.op("Disable_POPUP", &Mission_SelectionUI::Disable_POPUP);
+    }
+
+  private:
+    void Mission_Chosen(int missionNO);
 };

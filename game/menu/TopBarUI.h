@@ -1,11 +1,45 @@
-// TopBarUI: the newer menu's top bar with the wallet display.
-// For now it registers itself in Game_Controller when it first becomes active.
+// TopBarUI: the bar above every screen of the newer menu. It shows the wallet's gold and gems,
+// refreshed by every wallet change while it is active, offers the store, and carries Exit on the
+// main menu and Back on every other screen. It is inert while the store's result dialog is open.
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
-#include "game/core/Game_Controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/ui.h"
 
 class TopBarUI : public lf::Behaviour {
   public:
-    void awake() override { Game_Controller::Instance().ref_TopBarUI = *this; }
+    lf::Ref<lf::GameObject> BackButton;
+    lf::Ref<lf::GameObject> ExitButton;
+    lf::Ref<lf::Text> Gold_text;
+    lf::Ref<lf::Text> Gems_Text;
+
+    void awake() override;
+    void on_enable() override;
+    void on_disable() override;
+    void start() override;
+
+    void ButtonClicked(std::string name);
+    void UpdateTopbar();
+    void ChangeButton();
+
+    template <class V>
+    static void fields(V& v) {
+        v("BackButton", &TopBarUI::BackButton);
+        v("ExitButton", &TopBarUI::ExitButton);
+        v("Gold_text", &TopBarUI::Gold_text);
+        v("Gems_Text", &TopBarUI::Gems_Text);
+    }
+    template <class V>
+    static void operations(V& v) {
+        v.op("ButtonClicked", &TopBarUI::ButtonClicked);
+        v.op("UpdateTopbar", &TopBarUI::UpdateTopbar);
+        v.op("ChangeButton", &TopBarUI::ChangeButton);
+    }
+
+  private:
+    void Bar_Button(std::string name);
 };

@@ -3,12 +3,16 @@
 #include "engine/scene/register.h"
 #include "game/menu/ActionHandler.h"
 #include "game/menu/BaseUI.h"
+#include "game/menu/Exit_Screen.h"
 #include "game/menu/Level_SelectionUI.h"
 #include "game/menu/MainMenuUI.h"
 #include "game/menu/Mission_SelectionUI.h"
 #include "game/menu/Store_ScreenUI.h"
 #include "game/menu/TopBarUI.h"
 #include "game/menu/UIScreens.h"
+#include "game/menu/Video_Screen.h"
+#include "game/menu/Weapons_Screen.h"
+#include "game/menu/loadingScene.h"
 
 void register_menu_types(lf::TypeRegistry& registry) {
     using lf::register_type;
@@ -20,4 +24,8 @@ void register_menu_types(lf::TypeRegistry& registry) {
     register_type<Store_ScreenUI>(registry, "Store_ScreenUI");
     register_type<MainMenuUI>(registry, "MainMenuUI");
     register_type<TopBarUI>(registry, "TopBarUI");
+    register_type<Weapons_Screen>(registry, "Weapons_Screen");
+    register_type<Exit_Screen>(registry, "Exit_Screen");
+    register_type<Video_Screen>(registry, "Video_Screen");
+    register_type<loadingScene>(registry, "loadingScene");
 }

@@ -65,16 +65,16 @@ TEST_F(GameControllerTest, SelectionCountsStayReadableAfterTheMenuIsGone) {
     world.find_path("Canvas/MissionSelection")->set_active(true);
     world.find_path("Canvas/LevelSelection")->set_active(true);
     Game_Controller& game = Game_Controller::Instance();
-    EXPECT_EQ(game.getTotalMissions(), 5);
-    EXPECT_EQ(game.getTotalLevels(), 10);
+    EXPECT_EQ(game.getTotalMissions(), 7);
+    EXPECT_EQ(game.getTotalLevels(), 25);
 
     world.load_scene("test/game_Mission");
     run_frames(2);
 
     EXPECT_FALSE(game.ref_Level_SelectionUI.alive());
     EXPECT_TRUE(game.ref_Level_SelectionUI.assigned());
-    EXPECT_EQ(game.getTotalLevels(), 10);
-    EXPECT_EQ(game.getTotalMissions(), 5);
+    EXPECT_EQ(game.getTotalLevels(), 25);
+    EXPECT_EQ(game.getTotalMissions(), 7);
 }
 
 TEST_F(GameControllerTest, ScreensRegisterWhenTheyFirstBecomeActive) {

@@ -38,16 +38,16 @@ TEST_F(Screens, PlayChooseAndBackWalkTheHistory) {
     expect_shown(1, {0});
     tap("Canvas/MissionSelection/Mission1");
     expect_shown(2, {0, 1});
-    tap("Canvas/LevelSelection/Back");
+    tap("Canvas/TopBar/Back");
     expect_shown(1, {0});
-    tap("Canvas/MissionSelection/Back");
+    tap("Canvas/TopBar/Back");
     expect_shown(0, {});
 }
 
 TEST_F(Screens, StoreFromLevelSelectionThenThreeBacks) {
     screens().setScreen(1);
     screens().setScreen(2);
-    tap("Canvas/LevelSelection/Store");
+    tap("Canvas/TopBar/Store");
     expect_shown(3, {0, 1, 2});
     screens().BackPressed();
     expect_shown(2, {0, 1});
@@ -115,12 +115,15 @@ TEST_F(Screens, ASecondHubInAReloadedSceneRemovesItselfAndTheEventsKeepTheirSubs
     EXPECT_EQ(ActionHandler::ref_UIScreens.size(), 1u);
     ActionHandler::setUIScreen(3);
     expect_shown(3, {0});
+    // The new scene's wallet has already refreshed the displays as it started.
+    const int before = display.refreshed;
+    EXPECT_GT(before, 0);
     ActionHandler::Update_UI();
-    EXPECT_EQ(display.refreshed, 1);
+    EXPECT_EQ(display.refreshed, before + 1);
 }
 
 TEST_F(Screens, AButtonOnAHiddenPanelCannotBeTapped) {
-    EXPECT_FALSE(click("Canvas/MissionSelection/Back"));
+    EXPECT_FALSE(click("Canvas/TopBar/Back"));
     expect_shown(0, {});
 }
 

@@ -1,0 +1,173 @@
+// Mission results: the completion panel's pass (high score, achievements, points) and the older
+// results screen's pass (headline, region progress, next button, badges).
+#include "engine/store/prefs.h"
+#include "game/core/Saved_Keys.h"
+#include "game/core/Store_Inventroy.h"
+#include "game/mission/GameCompletePanel.h"
+#include "game/mission/GameOverController.h"
+#include "game/mission/GamePlayCanvasPanel.h"
+#include "tests/game/mission/mission_fixture.h"
+
+namespace lf::test {
+namespace {
+
+namespace K = Saved_Keys;
+
+class Results : public MissionTest {
+  protected:
+    GameCompletePanel& panel() { return *world.find_first<GameCompletePanel>(true); }
+    // Shows the older results screen; its pass runs before its first frame.
+    void show_results_screen() {
+        object("Canvas/ResultsScreen").set_active(true);
+        run_frames(1);
+    }
+    bool shown(std::string_view path) { return object(path).active_in_hierarchy(); }
+};
+
+TEST_F(Results, TheNewerScoreAchievementsClimbWithTheGold) {
+    struct Case {
+        int gold;
+        int counter_before;
+        int counter_after;
+    };
+    const Case cases[] = {{1499, 0, 0}, {1500, 0, 1}, {2499, 0, 2}, {3600, 0, 5},
+                          {3600, 5, 5}, {2000, 3, 3}, {3000, 2, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("gold " + std::to_string(c.gold) + ", counter " +
+                     std::to_string(c.counter_before));
+        prefs().set_int(K::First_Time, 1);
+        prefs().set_int(K::Gold, c.gold);
+        prefs().set_int(K::AcheivedScoreCounter, c.counter_before);
+        open_mission();
+        panel().scoreAcheivements();
+        EXPECT_EQ(prefs().get_int(K::AcheivedScoreCounter, -1), c.counter_after);
+    }
+}
+
+TEST_F(Results, TheNewerLevelAchievementsCountMissionsOneToThree) {
+    struct Case {
+        int mission;
+        int level;
+        int counter_before;
+        int counter_after;
+    };
+    const Case cases[] = {{1, 4, 0, 0},  {1, 5, 0, 1},  {2, 12, 0, 2}, {3, 20, 0, 4},
+                          {3, 15, 3, 3}, {4, 25, 0, 0}, {2, 10, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mission " + std::to_string(c.mission) + ", level " + std::to_string(c.level));
+        prefs().set_int(K::AcheivedLevelCounter, c.counter_before);
+        open_mission(c.level, c.mission);
+        panel().levelAcheivements();
+        EXPECT_EQ(prefs().get_int(K::AcheivedLevelCounter, -1), c.counter_after);
+    }
+}
+
+TEST_F(Results, TheNewerPassBooksTheHighScoreAndPointsAndMaterialisesTheCounters) {
+    prefs().set_int(K::Score, 500);
+    prefs().set_int(K::HighScore, 400);
+    open_mission();
+    panel().AchievementChecker();
+    EXPECT_EQ(prefs().get_int(K::HighScore, -1), 500);
+    EXPECT_EQ(prefs().get_int(K::Points, -1), 500);
+    EXPECT_TRUE(prefs().has_key(K::AcheivedScoreCounter));
+    EXPECT_TRUE(prefs().has_key(K::AcheivedLevelCounter));
+    panel().AchievementChecker();
+    EXPECT_EQ(prefs().get_int(K::Points, -1), 1000);
+
+    prefs().set_int(K::HighScore, 900);
+    panel().AchievementChecker();
+    EXPECT_EQ(prefs().get_int(K::HighScore, -1), 900);
+}
+
+TEST_F(Results, AWinThroughTheBombBooksTheRunsScoreIntoTheResults) {
+    prefs().set_int(K::First_Time, 1);
+    start(2);
+    run_for(0.7);
+    const auto alive = soldiers();
+    kill(*alive[0]);
+    kill(*alive[1]);
+    Game_Controller::Instance().ref_GamePlayCanvas->GameCompleted();
+    run_for(7.2);
+    EXPECT_EQ(prefs().get_int(K::Score, -1), 40);
+    EXPECT_EQ(prefs().get_int(K::HighScore, -1), 40);
+    EXPECT_EQ(prefs().get_int(K::Points, -1), 40);
+    EXPECT_EQ(prefs().get_int(K::Gold, -1), 40);
+}
+
+TEST_F(Results, TheOlderScreenAfterAFailureHidesNextAndUnlocksNothing) {
+    prefs().set_int(K::missionComplete, 0);
+    prefs().set_int(K::currentLevel, 3);
+    prefs().set_int(K::isFromStage(2), 1);
+    prefs().set_int(K::unloackedLevelsStage(2), 3);
+    open_mission();
+    show_results_screen();
+    EXPECT_TRUE(shown("Canvas/ResultsScreen/MissionFailed"));
+    EXPECT_FALSE(shown("Canvas/ResultsScreen/MissionComplete"));
+    EXPECT_FALSE(shown("Canvas/ResultsScreen/Next"));
+    EXPECT_EQ(prefs().get_int(K::unloackedLevelsStage(2), -1), 3);
+    EXPECT_EQ(prefs().get_int(K::currentLevel, -1), 3);
+    // "Score" absent: no marker, no badge, points created as 0.
+    EXPECT_FALSE(shown("Canvas/ResultsScreen/NewHighScore"));
+    EXPECT_FALSE(shown("Canvas/ResultsScreen/ScoreBadge"));
+    EXPECT_EQ(prefs().get_int(K::Points, -1), 0);
+}
+
+TEST_F(Results, TheOlderScreenAfterAWinAdvancesTheRegionItWasPlayedFrom) {
+    prefs().set_int(K::missionComplete, 1);
+    prefs().set_int(K::currentLevel, 4);
+    prefs().set_int(K::isFromStage(2), 1);
+    prefs().set_int(K::unloackedLevelsStage(2), 4);
+    prefs().set_int(K::unloackedLevelsStage(3), 4);
+    prefs().set_int(K::Score, 2100);
+    prefs().set_int(K::HighScore, 2000);
+    open_mission();
+    GameController::isFromGamePlay = true;
+    show_results_screen();
+    EXPECT_TRUE(shown("Canvas/ResultsScreen/MissionComplete"));
+    EXPECT_EQ(prefs().get_int(K::unloackedLevelsStage(2), -1), 5);
+    EXPECT_EQ(prefs().get_int(K::unloackedLevelsStage(3), -1), 4) << "not played from region 3";
+    EXPECT_TRUE(shown("Canvas/ResultsScreen/Next"));
+    EXPECT_EQ(prefs().get_int(K::currentLevel, -1), 5);
+    EXPECT_FALSE(GameController::isFromGamePlay);
+    EXPECT_TRUE(shown("Canvas/ResultsScreen/NewHighScore"));
+    EXPECT_EQ(prefs().get_int(K::HighScore, -1), 2100);
+    EXPECT_EQ(text("Canvas/ResultsScreen/ScoreValue"), "2100");
+    // Score 2100 climbs two badges; region 2's five levels earn the first level badge.
+    EXPECT_EQ(text("Canvas/ResultsScreen/ScoreBadge/Text"), "2000");
+    EXPECT_EQ(prefs().get_int(K::AcheivedScoreCounter, -1), 2);
+    EXPECT_EQ(text("Canvas/ResultsScreen/LevelBadge/Text"), "5");
+    EXPECT_EQ(prefs().get_int(K::AcheivedLevelCounter, -1), 1);
+    EXPECT_EQ(prefs().get_int(K::Points, -1), 2100);
+}
+
+TEST_F(Results, TheOlderLevelBadgesTable) {
+    struct Case {
+        int best;
+        int counter_before;
+        int counter_after;
+        const char* badge;
+    };
+    const Case cases[] = {
+        {4, 0, 0, ""}, {5, 0, 1, "5"}, {20, 0, 4, "20"}, {15, 2, 3, "15"}, {12, 3, 3, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.best);
+        prefs().set_int(K::unloackedLevelsStage(3), c.best);
+        prefs().set_int(K::AcheivedLevelCounter, c.counter_before);
+        open_mission();
+        world.find_first<GameOverController>(true)->levelAcheivements();
+        EXPECT_EQ(prefs().get_int(K::AcheivedLevelCounter, -1), c.counter_after);
+        EXPECT_EQ(text("Canvas/ResultsScreen/LevelBadge/Text"), c.badge);
+    }
+}
+
+TEST_F(Results, TheOlderScreensButtonsLeaveForTheLegacyScenes) {
+    open_mission();
+    show_results_screen();
+    world.find_first<GameOverController>()->mainMenuMethod();
+    run_frames(1);
+    EXPECT_EQ(world.find("SoundController"), nullptr);
+    EXPECT_TRUE(log().contains("level failed ads"));
+}
+
+}  // namespace
+}  // namespace lf::test
