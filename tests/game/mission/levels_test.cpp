@@ -1,7 +1,9 @@
 // Every mission scene as a level the player can finish: its tables have the shape the mission
 // code reads, each start marker (every level of the mission starts on one) walks to the bomb's
 // volume on the navigation mesh, each soldier can reach its hiding points and the hostage its
-// escape point, and the mesh is built once per scene however often the scene opens.
+// escape point, and the mesh is built once per scene however often the scene opens. From one
+// mission to the next the guards see farther and fire faster and the walk to the bomb grows.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 
 #include "engine/navigation/navigation.h"
 #include "game/mission/GameController.h"
+#include "kits/shooter/ai_turret.h"
+#include "kits/shooter/shooter.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf::test {
@@ -16,6 +20,7 @@ namespace {
 
 const std::vector<std::string> mission_scenes = {
     "GamePlayRegion01",
+    "GamePlayRegion02",
 };
 
 class LevelTest : public WorldTest, public ::testing::WithParamInterface<std::string> {
@@ -76,6 +81,43 @@ TEST_P(LevelTest, TheMeshIsBuiltOnceForTheScene) {
     open(GetParam());
     ASSERT_NE(navigation.mesh(), nullptr);
     EXPECT_EQ(navigation.build_count(), built);
+}
+
+struct Difficulty {
+    float view_range = 0.0f;  // the farthest-seeing guard's
+    float fire_rate = 0.0f;   // the fastest guard's
+    float walk = 0.0f;        // mean path length from a start marker to the bomb
+};
+
+TEST_F(WorldTest, EachMissionIsHarderThanTheOneBefore) {
+    std::vector<Difficulty> missions;
+    for (const auto& scene : mission_scenes) {
+        open(scene);
+        Difficulty d;
+        for (auto* turret : world.find_all<shooter::AITurret>(true))
+            d.view_range = std::max(d.view_range, turret->view_range);
+        for (auto* gun : world.find_all<shooter::Shooter>(true))
+            d.fire_rate = std::max(d.fire_rate, gun->fire_rate);
+        const NavMesh* mesh = world.service<Navigation>().mesh();
+        ASSERT_NE(mesh, nullptr) << scene;
+        const glm::vec3 bomb = object("Bomb/BombZone").transform().position();
+        const auto& markers = world.find_first<GameController>(true)->playerPosition;
+        for (const auto& marker : markers) {
+            NavPath path;
+            ASSERT_EQ(mesh->find_path(marker->transform().position(), bomb, path),
+                      NavMesh::PathResult::found)
+                << scene;
+            for (std::size_t i = 1; i < path.corners.size(); ++i)
+                d.walk += glm::distance(path.corners[i - 1], path.corners[i]);
+        }
+        d.walk /= static_cast<float>(markers.size());
+        missions.push_back(d);
+    }
+    for (std::size_t i = 1; i < missions.size(); ++i) {
+        EXPECT_GT(missions[i].view_range, missions[i - 1].view_range) << mission_scenes[i];
+        EXPECT_GT(missions[i].fire_rate, missions[i - 1].fire_rate) << mission_scenes[i];
+        EXPECT_GT(missions[i].walk, missions[i - 1].walk) << mission_scenes[i];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(MissionScenes, LevelTest, ::testing::ValuesIn(mission_scenes),
