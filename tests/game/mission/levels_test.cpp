@@ -21,6 +21,7 @@ namespace {
 const std::vector<std::string> mission_scenes = {
     "GamePlayRegion01",
     "GamePlayRegion02",
+    "GamePlayRegion03",
 };
 
 class LevelTest : public WorldTest, public ::testing::WithParamInterface<std::string> {
