@@ -22,6 +22,7 @@ const std::vector<std::string> mission_scenes = {
     "GamePlayRegion01",
     "GamePlayRegion02",
     "GamePlayRegion03",
+    "GamePlayRegion04new",
 };
 
 class LevelTest : public WorldTest, public ::testing::WithParamInterface<std::string> {
