@@ -20,7 +20,7 @@ namespace {
 
 const std::vector<std::string> mission_scenes = {
     "GamePlayRegion01",    "GamePlayRegion02",    "GamePlayRegion03",
-    "GamePlayRegion04new", "GamePlayRegion05new",
+    "GamePlayRegion04new", "GamePlayRegion05new", "GamePlayRegion06new",
 };
 
 class LevelTest : public WorldTest, public ::testing::WithParamInterface<std::string> {
