@@ -19,8 +19,8 @@ namespace lf::test {
 namespace {
 
 const std::vector<std::string> mission_scenes = {
-    "GamePlayRegion01",    "GamePlayRegion02",    "GamePlayRegion03",
-    "GamePlayRegion04new", "GamePlayRegion05new", "GamePlayRegion06new",
+    "GamePlayRegion01",    "GamePlayRegion02",    "GamePlayRegion03",    "GamePlayRegion04new",
+    "GamePlayRegion05new", "GamePlayRegion06new", "GamePlayRegion07new",
 };
 
 class LevelTest : public WorldTest, public ::testing::WithParamInterface<std::string> {
