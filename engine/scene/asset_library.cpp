@@ -160,13 +160,19 @@ class Builder {
             override_component(*target, (*c)[i], path + ".components[" + std::to_string(i) + "]");
     }
 
-    void override_component(GameObject& object, const json& in, const std::string& path) {
+    bool component_type(const json& in, const std::string& path, std::string& type_name) {
         if (!in.is_object() || !in.contains("type") || !in["type"].is_string()) {
             ctx_.error(path,
                        "expected a component record with a \"type\", got " + describe_json(in));
-            return;
+            return false;
         }
-        const std::string type_name = in["type"].get<std::string>();
+        type_name = in["type"].get<std::string>();
+        return true;
+    }
+
+    void override_component(GameObject& object, const json& in, const std::string& path) {
+        std::string type_name;
+        if (!component_type(in, path, type_name)) return;
         const TypeInfo* info = world_.types().find(type_name);
         Component* found = nullptr;
         for (const auto& c : object.components()) {
@@ -290,12 +296,8 @@ class Builder {
     }
 
     void component(GameObject& object, const json& in, const std::string& path) {
-        if (!in.is_object() || !in.contains("type") || !in["type"].is_string()) {
-            ctx_.error(path,
-                       "expected a component record with a \"type\", got " + describe_json(in));
-            return;
-        }
-        const std::string type_name = in["type"].get<std::string>();
+        std::string type_name;
+        if (!component_type(in, path, type_name)) return;
         const TypeInfo* info = world_.types().find(type_name);
         if (!info) {
             ctx_.error(path + ".type", "unknown component type " + quote(type_name));
