@@ -32,7 +32,8 @@ std::vector<std::string> json_names_under(const std::filesystem::path& folder) {
     return names;
 }
 
-// Every {"template": NAME} in a parsed file, with its JSON path.
+// Every {"template": NAME} and placed {"instance": NAME, ...} in a parsed file, with its JSON
+// path: an instance brings its template's references along.
 void template_refs(const nlohmann::json& in, const std::string& path,
                    std::vector<std::pair<std::string, std::string>>& found) {
     if (in.is_object()) {
@@ -40,6 +41,8 @@ void template_refs(const nlohmann::json& in, const std::string& path,
             found.emplace_back(in["template"].get<std::string>(), path);
             return;
         }
+        if (auto placed = in.find("instance"); placed != in.end() && placed->is_string())
+            found.emplace_back(placed->get<std::string>(), path + ".instance");
         for (auto it = in.begin(); it != in.end(); ++it)
             template_refs(*it, path + "." + it.key(), found);
     } else if (in.is_array()) {

@@ -14,13 +14,28 @@ namespace {
 
 const std::vector<std::string> object_keys = {"name",      "tag",        "layer",   "active",
                                               "transform", "components", "children"};
+const std::vector<std::string> instance_keys = {"instance", "name",      "tag",       "layer",
+                                                "active",   "transform", "overrides", "children"};
+const std::vector<std::string> override_keys = {"object", "active", "transform", "components"};
 
 // Deeper trees are surely a broken file, and building them would recurse without bound.
 constexpr int max_depth = 64;
 
+void unknown_keys(LoadContext& ctx, const json& in, const std::vector<std::string>& known,
+                  const std::string& path, const char* what) {
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        if (std::find(known.begin(), known.end(), it.key()) == known.end())
+            ctx.error(path + "." + it.key(), "unknown key " + quote(it.key()) + " of " + what);
+    }
+}
+
 class Builder {
   public:
-    Builder(World& world, LoadContext& ctx) : world_(world), ctx_(ctx) {}
+    // `expanding`: the templates whose instances are being built around this file, innermost
+    // last, so that one holding an instance of itself is refused instead of built without end.
+    Builder(World& world, LoadContext& ctx, const AssetLibrary* templates,
+            std::vector<std::string>& expanding)
+        : world_(world), ctx_(ctx), templates_(templates), expanding_(expanding) {}
 
     // `file_name`: a template's root, whose name is the template's own.
     std::unique_ptr<GameObject> object(const json& in, const std::string& path,
@@ -34,12 +49,14 @@ class Builder {
                        "expected objects nested at most " + std::to_string(max_depth) + " deep");
             return nullptr;
         }
-        for (auto it = in.begin(); it != in.end(); ++it) {
-            if (std::find(object_keys.begin(), object_keys.end(), it.key()) == object_keys.end()) {
-                ctx_.error(path + "." + it.key(),
-                           "unknown key " + quote(it.key()) + " of an object");
+        if (in.contains("instance")) {
+            if (file_name) {
+                ctx_.error(path + ".instance", "expected a template's root to be its own object");
+                return nullptr;
             }
+            return instance(in, path, depth);
         }
+        unknown_keys(ctx_, in, object_keys, path, "an object");
         std::string name = file_name ? *file_name : std::string();
         if (auto n = in.find("name"); n != in.end()) {
             load_name(name, *n, path + ".name", file_name);
@@ -47,42 +64,183 @@ class Builder {
             ctx_.error(path, "expected a \"name\"");
         }
         auto object = std::make_unique<GameObject>(world_, name);
+        attributes(*object, in, path);
+        if (auto c = in.find("components"); c != in.end())
+            components(*object, *c, path + ".components");
+        children(*object, in, path, depth);
+        return object;
+    }
+
+  private:
+    // A placed template: its tree as the template builds it, named as the template (or as the
+    // record says), then the record's settings, overrides and extra children on top.
+    std::unique_ptr<GameObject> instance(const json& in, const std::string& path, int depth) {
+        unknown_keys(ctx_, in, instance_keys, path, "an instance");
+        const json& which = in["instance"];
+        if (!which.is_string() || !is_asset_name(which.get<std::string>())) {
+            ctx_.error(path + ".instance", "expected a template name, got " + describe_json(which));
+            return nullptr;
+        }
+        const std::string name = which.get<std::string>();
+        if (!templates_ || !templates_->has_template(name)) {
+            ctx_.error(path + ".instance", "no template " + quote(name));
+            return nullptr;
+        }
+        if (std::find(expanding_.begin(), expanding_.end(), name) != expanding_.end()) {
+            ctx_.error(
+                path + ".instance",
+                "expected a template that does not hold an instance of itself, got " + quote(name));
+            return nullptr;
+        }
+        expanding_.push_back(name);
+        SceneSource::Built built = templates_->build_instance(world_, name, expanding_);
+        expanding_.pop_back();
+        for (const auto& e : built.errors)
+            ctx_.error(path + ".instance", "the template " + quote(name) + " failed: " + e);
+        if (built.roots.empty()) return nullptr;
+        std::unique_ptr<GameObject> object = std::move(built.roots.front());
+        if (auto n = in.find("name"); n != in.end()) {
+            std::string given = object->name();
+            load_name(given, *n, path + ".name", nullptr);
+            object->set_name(given);
+        }
+        attributes(*object, in, path);
+        if (auto o = in.find("overrides"); o != in.end()) {
+            if (!o->is_array()) {
+                ctx_.error(path + ".overrides",
+                           "expected a list of overrides, got " + describe_json(*o));
+            } else {
+                for (std::size_t i = 0; i < o->size(); ++i)
+                    override_one(*object, (*o)[i], path + ".overrides[" + std::to_string(i) + "]");
+            }
+        }
+        children(*object, in, path, depth);
+        return object;
+    }
+
+    // {"object": "Child/Path" (inside the instance; none: its root), "active": ..., "transform":
+    //  {...}, "components": [{"type": "Text", "enabled": ..., "fields": {...}}]}: fields named
+    // are set on the object's first component of that type, the others keep the template's.
+    void override_one(GameObject& root, const json& in, const std::string& path) {
+        if (!in.is_object()) {
+            ctx_.error(path, "expected an override record, got " + describe_json(in));
+            return;
+        }
+        unknown_keys(ctx_, in, override_keys, path, "an override");
+        GameObject* target = &root;
+        if (auto o = in.find("object"); o != in.end()) {
+            std::string inner;
+            Codec<std::string>::load(inner, *o, ctx_, path + ".object");
+            std::vector<GameObject*> found;
+            if (!inner.empty()) collect_under(root, inner, found);
+            if (found.size() != 1) {
+                ctx_.error(path + ".object",
+                           (found.empty() ? std::string("no object at ")
+                                          : std::string("more than one object at ")) +
+                               quote(inner) + " in the instance");
+                return;
+            }
+            target = found.front();
+        }
+        if (auto a = in.find("active"); a != in.end()) {
+            bool active = true;
+            Codec<bool>::load(active, *a, ctx_, path + ".active");
+            target->set_active(active);
+        }
+        if (auto t = in.find("transform"); t != in.end())
+            transform(*target, *t, path + ".transform");
+        auto c = in.find("components");
+        if (c == in.end()) return;
+        if (!c->is_array()) {
+            ctx_.error(path + ".components",
+                       "expected a list of components, got " + describe_json(*c));
+            return;
+        }
+        for (std::size_t i = 0; i < c->size(); ++i)
+            override_component(*target, (*c)[i], path + ".components[" + std::to_string(i) + "]");
+    }
+
+    bool component_type(const json& in, const std::string& path, std::string& type_name) {
+        if (!in.is_object() || !in.contains("type") || !in["type"].is_string()) {
+            ctx_.error(path,
+                       "expected a component record with a \"type\", got " + describe_json(in));
+            return false;
+        }
+        type_name = in["type"].get<std::string>();
+        return true;
+    }
+
+    void override_component(GameObject& object, const json& in, const std::string& path) {
+        std::string type_name;
+        if (!component_type(in, path, type_name)) return;
+        const TypeInfo* info = world_.types().find(type_name);
+        Component* found = nullptr;
+        for (const auto& c : object.components()) {
+            if (info && world_.types().type_of(*c) == info) {
+                found = c.get();
+                break;
+            }
+        }
+        if (!found) {
+            ctx_.error(path + ".type", "no component " + quote(type_name) + " on " +
+                                           quote(object.name()) + " to override");
+            return;
+        }
+        try {
+            set_up(*found, *info, in, path);
+        } catch (const std::exception& e) {
+            ctx_.error(path, "component " + quote(type_name) + " failed to load: " + e.what());
+        }
+    }
+
+    static void collect_under(GameObject& root, std::string_view path,
+                              std::vector<GameObject*>& found) {
+        if (path.starts_with('/')) path.remove_prefix(1);
+        const auto cut = path.find('/');
+        const std::string_view head = path.substr(0, cut);
+        for (const auto& child : root.children()) {
+            if (child->name() != head) continue;
+            if (cut == std::string_view::npos) {
+                found.push_back(child.get());
+            } else {
+                collect_under(*child, path.substr(cut + 1), found);
+            }
+        }
+    }
+
+    void children(GameObject& object, const json& in, const std::string& path, int depth) {
+        auto c = in.find("children");
+        if (c == in.end()) return;
+        if (!c->is_array()) {
+            ctx_.error(path + ".children", "expected a list of objects, got " + describe_json(*c));
+            return;
+        }
+        for (std::size_t i = 0; i < c->size(); ++i)
+            object_child(object, (*c)[i], path + ".children[" + std::to_string(i) + "]", depth + 1);
+    }
+
+    void attributes(GameObject& object, const json& in, const std::string& path) {
         if (auto t = in.find("tag"); t != in.end()) {
             std::string tag;
             Codec<std::string>::load(tag, *t, ctx_, path + ".tag");
-            object->set_tag(tag);
+            object.set_tag(tag);
         }
         if (auto l = in.find("layer"); l != in.end()) {
             int layer = 0;
             Codec<int>::load(layer, *l, ctx_, path + ".layer");
             if (layer < 0 || layer > 31)
                 ctx_.error(path + ".layer", "expected a layer from 0 to 31");
-            object->set_layer(layer);
+            object.set_layer(layer);
         }
         if (auto a = in.find("active"); a != in.end()) {
             bool active = true;
             Codec<bool>::load(active, *a, ctx_, path + ".active");
-            object->set_active(active);
+            object.set_active(active);
         }
         if (auto t = in.find("transform"); t != in.end())
-            transform(*object, *t, path + ".transform");
-        if (auto c = in.find("components"); c != in.end())
-            components(*object, *c, path + ".components");
-        if (auto c = in.find("children"); c != in.end()) {
-            if (!c->is_array()) {
-                ctx_.error(path + ".children",
-                           "expected a list of objects, got " + describe_json(*c));
-            } else {
-                for (std::size_t i = 0; i < c->size(); ++i) {
-                    object_child(*object, (*c)[i], path + ".children[" + std::to_string(i) + "]",
-                                 depth + 1);
-                }
-            }
-        }
-        return object;
+            transform(object, *t, path + ".transform");
     }
 
-  private:
     void object_child(GameObject& parent, const json& in, const std::string& path, int depth) {
         if (auto child = object(in, path, nullptr, depth)) parent.add_child(std::move(child));
     }
@@ -138,12 +296,8 @@ class Builder {
     }
 
     void component(GameObject& object, const json& in, const std::string& path) {
-        if (!in.is_object() || !in.contains("type") || !in["type"].is_string()) {
-            ctx_.error(path,
-                       "expected a component record with a \"type\", got " + describe_json(in));
-            return;
-        }
-        const std::string type_name = in["type"].get<std::string>();
+        std::string type_name;
+        if (!component_type(in, path, type_name)) return;
         const TypeInfo* info = world_.types().find(type_name);
         if (!info) {
             ctx_.error(path + ".type", "unknown component type " + quote(type_name));
@@ -169,7 +323,11 @@ class Builder {
     }
 
     void fill(GameObject& object, const TypeInfo& info, const json& in, const std::string& path) {
-        Component& added = object.add_component(info.create(), info.passes);
+        set_up(object.add_component(info.create(), info.passes), info, in, path);
+    }
+
+    // A component record's "enabled" and "fields" onto a component, added or placed.
+    void set_up(Component& added, const TypeInfo& info, const json& in, const std::string& path) {
         if (auto e = in.find("enabled"); e != in.end()) {
             bool enabled = true;
             Codec<bool>::load(enabled, *e, ctx_, path + ".enabled");
@@ -195,6 +353,8 @@ class Builder {
 
     World& world_;
     LoadContext& ctx_;
+    const AssetLibrary* templates_;
+    std::vector<std::string>& expanding_;
 };
 
 void collect_at(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view path,
@@ -293,7 +453,8 @@ SceneSource::Built build_scene_json(World& world, const json& doc, const std::st
         }
         guarded(ctx, [&] {
             const json& objects = doc["objects"];
-            Builder builder(world, ctx);
+            std::vector<std::string> expanding;
+            Builder builder(world, ctx, templates, expanding);
             for (std::size_t i = 0; i < objects.size(); ++i) {
                 if (auto object = builder.object(objects[i], "$.objects[" + std::to_string(i) + "]",
                                                  nullptr)) {
@@ -311,10 +472,17 @@ SceneSource::Built build_scene_json(World& world, const json& doc, const std::st
 SceneSource::Built build_template_json(World& world, const json& doc, const std::string& file,
                                        const std::string& file_name,
                                        const AssetLibrary* templates) {
+    std::vector<std::string> expanding{file_name};
+    return build_template_json(world, doc, file, file_name, templates, expanding);
+}
+
+SceneSource::Built build_template_json(World& world, const json& doc, const std::string& file,
+                                       const std::string& file_name, const AssetLibrary* templates,
+                                       std::vector<std::string>& expanding) {
     SceneSource::Built built;
     LoadContext ctx = make_context(world, file, built.roots, templates);
     guarded(ctx, [&] {
-        Builder builder(world, ctx);
+        Builder builder(world, ctx, templates, expanding);
         if (auto object = builder.object(doc, "$", &file_name))
             built.roots.push_back(std::move(object));
         ctx.run_fixups();
@@ -377,7 +545,7 @@ bool AssetLibrary::has_template(std::string_view name) const {
 }
 
 const AssetLibrary::Document& AssetLibrary::document(const fs::path& path, const std::string& shown,
-                                                     std::map<std::string, Document>& cache) {
+                                                     std::map<std::string, Document>& cache) const {
     const std::string key = path.string();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     Document doc;
@@ -408,6 +576,12 @@ SceneSource::Built AssetLibrary::build_scene(World& world, std::string_view name
 }
 
 SceneSource::Built AssetLibrary::build_template(World& world, std::string_view name) {
+    std::vector<std::string> expanding{std::string(name)};
+    return build_instance(world, name, expanding);
+}
+
+SceneSource::Built AssetLibrary::build_instance(World& world, std::string_view name,
+                                                std::vector<std::string>& expanding) const {
     Built built;
     if (!has_template(name)) {
         built.errors.push_back("no template " + quote(name) + " in " +
@@ -420,7 +594,7 @@ SceneSource::Built AssetLibrary::build_template(World& world, std::string_view n
         return built;
     }
     const std::string default_name = fs::path(std::string(name)).filename().string();
-    return build_template_json(world, *doc.json, doc.file, default_name, this);
+    return build_template_json(world, *doc.json, doc.file, default_name, this, expanding);
 }
 
 namespace {

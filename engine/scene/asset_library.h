@@ -17,6 +17,23 @@
 //   every such name is an asset name (see is_asset_name) and a named template must exist.
 //   Button and slider bindings: {"target": "Root/Child", "type": "Type", "call": "Operation",
 //                                "arg": 1 | 0.5 | "text" | true}.
+//
+// Placed templates: where an OBJECT may stand, an instance of a template instead
+//   INSTANCE: { "instance": "HudCanvas", "name": "Canvas", "tag": ..., "layer": ...,
+//               "active": ..., "transform": { ... },
+//               "overrides": [ { "object": "Panel/Label", "active": false,
+//                                "transform": { ... },
+//                                "components": [ { "type": "Text", "enabled": true,
+//                                                  "fields": { "text": "Go" } } ] } ],
+//               "children": [ OBJECT | INSTANCE, ... ] }
+//   The instance is the template's tree as instantiate builds it, but named as the template's
+//   file (no "(Clone)") unless "name" says otherwise; references inside the template keep
+//   pointing inside it. "tag" to "transform" replace the root's own. An override's "object" is
+//   a path inside the instance (none: its root); each of its components sets the named fields
+//   of that object's first component of that type, the other fields keep the template's
+//   values. Override fields and extra children belong to the placing file: their references
+//   are paths from its top (the instance's objects included, as "Canvas/Panel/Label").
+//   A template cannot hold an instance of itself, directly or through others.
 #pragma once
 
 #include <filesystem>
@@ -42,6 +59,10 @@ class AssetLibrary final : public SceneSource {
     bool has_template(std::string_view name) const;
     Built build_scene(World& world, std::string_view name) override;
     Built build_template(World& world, std::string_view name) override;
+    // A template's tree for an instance placed in a file; `expanding` lists the templates whose
+    // instances are being built around it, the named one last.
+    Built build_instance(World& world, std::string_view name,
+                         std::vector<std::string>& expanding) const;
 
     // Every scene and template name under the folder, sorted; names that are not asset names
     // (a file "Enemy (1).json") are listed too, so that the checker can report them.
@@ -61,14 +82,15 @@ class AssetLibrary final : public SceneSource {
     };
 
     const Document& document(const std::filesystem::path& path, const std::string& shown,
-                             std::map<std::string, Document>& cache);
+                             std::map<std::string, Document>& cache) const;
     std::filesystem::path scene_path(std::string_view name) const;
     std::filesystem::path template_path(std::string_view name) const;
 
     std::filesystem::path root_;
     std::string shown_root_;
-    std::map<std::string, Document> scenes_;
-    std::map<std::string, Document> templates_;
+    // Parsed once, on first use, whatever asks.
+    mutable std::map<std::string, Document> scenes_;
+    mutable std::map<std::string, Document> templates_;
 };
 
 // Parses a scene or template file's text. Null when it is not valid JSON or repeats a key in a
@@ -83,6 +105,10 @@ SceneSource::Built build_scene_json(World& world, const nlohmann::json& doc,
 SceneSource::Built build_template_json(World& world, const nlohmann::json& doc,
                                        const std::string& file, const std::string& file_name,
                                        const AssetLibrary* templates);
+SceneSource::Built build_template_json(World& world, const nlohmann::json& doc,
+                                       const std::string& file, const std::string& file_name,
+                                       const AssetLibrary* templates,
+                                       std::vector<std::string>& expanding);
 
 // Every object at a path ("Root/Child", an optional leading '/') under `roots`, in hierarchy
 // order: the resolver a LoadContext uses, for a file being built or for the running world.

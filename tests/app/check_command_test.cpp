@@ -136,6 +136,29 @@ TEST(CheckCommandTest, ATemplateThatCreatesItselfIsReportedAtTheReferenceThatClo
                   "5 files checked, 1 file with errors, 3 errors"}));
 }
 
+TEST(CheckCommandTest, PlacedTemplatesAreCheckedAsPlacedAndCountInCycles) {
+    TempAssets assets;
+    assets.templ("Panel", R"({"children": [{"name": "Label", "components": [{"type": "Text"}]}]})");
+    assets.scene("hud", R"({"objects": [{"instance": "Panel", "overrides": [
+        {"object": "Label", "components": [{"type": "Text", "fields": {"font_size": "big"}}]}]}]})");
+    // Placing Spawner builds, but its launcher would create Rig, which holds Spawner, without end.
+    assets.templ("Rig", R"({"children": [{"instance": "Spawner"}]})");
+    assets.templ("Spawner", R"({"components": [{"type": "MissileLauncher",
+        "fields": {"missile": {"template": "Rig"}}}]})");
+
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        run.lines,
+        (std::vector<std::string>{
+            R"(assets/scenes/hud.json: $.objects[0].overrides[0].components[0].fields.font_size: expected an integer, got the text "big")",
+            "assets/templates/Rig.json: $.children[0].instance: expected a template that "
+            "does not create itself, got Rig -> Spawner -> Rig",
+            "assets/templates/Spawner.json: $.components[0].fields.missile: expected a "
+            "template that does not create itself, got Spawner -> Rig -> Spawner",
+            "4 files checked, 2 files with errors, 3 errors"}));
+}
+
 TEST(CheckCommandTest, AKeyGivenTwiceIsAnErrorNamingIt) {
     TempAssets assets;
     assets.scene("twice", R"({"objects": [{"name": "A", "name": "B"}]})");

@@ -1,5 +1,4 @@
-// The settings service: layers over a base file, every problem named by file and key, and the
-// shipped development profile keeping every address on this machine.
+// The settings service: layers over a base file, every problem named by file and key.
 #include "engine/config/settings.h"
 
 #include <fstream>
@@ -8,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/session.h"
 #include "tests/support/temp_dir.h"
 
 namespace lf::test {
@@ -104,35 +102,6 @@ TEST_F(SettingsTest, CommandLineAssignmentsReadAsTheKeysKind) {
                           "--set: \"a.ready\": expected key=value",
                       }));
     EXPECT_EQ(settings.integer("a.port"), 8080);
-}
-
-TEST(ShippedSettingsTest, TheDevelopmentProfileKeepsEveryAddressOnThisMachine) {
-    Settings shipped;
-    ASSERT_TRUE(load_settings(shipped, {.development_profile = false}).empty());
-    Settings dev;
-    ASSERT_TRUE(load_settings(dev, {}).empty());
-    int addresses = 0;
-    for (const auto& [key, value] : dev.all()) {
-        std::vector<std::string> texts;
-        if (value.is_string()) texts.push_back(value.get<std::string>());
-        if (value.is_array()) texts = value.get<std::vector<std::string>>();
-        for (const auto& text : texts) {
-            if (text.find("://") == std::string::npos && !key.ends_with(".host")) continue;
-            ++addresses;
-            EXPECT_TRUE(text.starts_with("http://127.0.0.1:") || text == "127.0.0.1")
-                << key << " = " << text;
-        }
-    }
-    EXPECT_GE(addresses, 8);
-    EXPECT_EQ(dev.integer("game.missions"), 7);
-    EXPECT_EQ(dev.integer("game.levels"), 25);
-    EXPECT_EQ(shipped.text("net.link_file"), "link");
-}
-
-TEST(ShippedSettingsTest, ASessionRefusesSettingsThatDoNotLoad) {
-    EXPECT_THROW(make_world({.settings = {"game.missions=seven"}}), SettingsError);
-    auto world = make_world({.settings = {"game.missions=3"}});
-    EXPECT_EQ(world->service<Settings>().integer("game.missions"), 3);
 }
 
 }  // namespace

@@ -150,8 +150,9 @@ TEST_F(Selection, NextShowsTheLoadingOverlayWhichLoadsTheChosenMissionTwoSeconds
     loadingScene& overlay = *object("Canvas/Loading").get_component<loadingScene>();
     run_for(1.7);
     EXPECT_EQ(type.read_field(&overlay, "ref_Loading_Sync"), "none");
+    // The overlay goes with the menu once the mission has loaded.
     run_for(0.5);
-    EXPECT_EQ(type.read_field(&overlay, "ref_Loading_Sync"), "\"GamePlayRegion03\"");
+    EXPECT_EQ(world.scene_name(), "GamePlayRegion03");
 }
 
 // Reads the loading bar in every frame, after the overlay has set it.
