@@ -150,14 +150,20 @@ TEST_F(LegacyMenu, TheLastUnlockedLevelFlagsItsRegionAndShowsTheLoadingPanel) {
     EXPECT_EQ(ad_requests(), (std::vector<std::string>{"show_interstitial default"}));
     run_for(0.9);
     EXPECT_FALSE(shown("Canvas/Loading"));
-    run_for(0.2);
-    EXPECT_TRUE(shown("Canvas/Loading"));
-    EXPECT_FALSE(shown("Canvas/Levels"));
-    EXPECT_FALSE(shown("Canvas/MainMenu"));
-    run_frames(2);
-    EXPECT_EQ(
-        *world.types().find("Loading")->read_field(world.find_first<Loading>(), "levelToLoad"),
-        "\"GamePlayRegion05new\"");
+    // The loading panel shows, then the loader scene opens region 4's mission scene.
+    bool loading_shown = false;
+    for (int frame = 0; frame < 20 && world.scene_name() == "Menu"; ++frame) {
+        run_frames(1);
+        if (world.scene_name() != "Menu") break;
+        if (shown("Canvas/Loading")) {
+            loading_shown = true;
+            EXPECT_FALSE(shown("Canvas/Levels"));
+            EXPECT_FALSE(shown("Canvas/MainMenu"));
+        }
+    }
+    EXPECT_TRUE(loading_shown);
+    run_for(2.0);
+    EXPECT_EQ(world.scene_name(), "GamePlayRegion05new");
 }
 
 TEST_F(LegacyMenu, OnlyRegionFourWritesCheck) {
