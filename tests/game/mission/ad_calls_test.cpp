@@ -1,6 +1,7 @@
-// The mission's rewarded-video and leaderboard requests, in order, as the stand-ins record
-// them: the custom video with and without a ready video, the end panels, the older HUD's restart
-// and the older results screen.
+// The mission's advertisement and leaderboard requests, in order, as the stand-ins record them
+// (the mission scenes carry "AdwellAds", so the mediation requests are there too): the custom
+// video with and without a ready video, the end panels, the older HUD's restart and the older
+// results screen.
 #include "engine/store/prefs.h"
 #include "game/core/Saved_Keys.h"
 #include "game/mission/GamePlayCanvasPanel.h"
@@ -33,7 +34,8 @@ TEST_F(AdCalls, TheCustomVideoShowsAReadyVideoTwiceOnceWithTheLoggingCallback) {
 
     world.service<ads::Rewarded>().ready = false;
     canvas().show_custom_Videos();
-    EXPECT_EQ(requests(), Requests{}) << "the fallback is an interstitial, through the ad glue";
+    EXPECT_EQ(requests(), Requests{"show_interstitial default"})
+        << "the fallback is an interstitial, through the ad glue";
 }
 
 TEST_F(AdCalls, BothEndPanelsAskForTheCustomVideoAsTheyOpen) {
@@ -45,8 +47,8 @@ TEST_F(AdCalls, BothEndPanelsAskForTheCustomVideoAsTheyOpen) {
         run_for(win ? 6.9 : 0.2);
         EXPECT_EQ(requests(), Requests{});
         run_for(0.2);
-        EXPECT_EQ(requests(),
-                  (Requests{"rewarded_show default callback", "rewarded_show default"}));
+        EXPECT_EQ(requests(), (Requests{"show_video default", "rewarded_show default callback",
+                                        "rewarded_show default"}));
     }
 }
 
@@ -65,6 +67,7 @@ TEST_F(AdCalls, TheOlderResultsScreenStartsTheSdkAndReportsTheHighScore) {
     object("Canvas/ResultsScreen").set_active(true);
     run_frames(1);
     EXPECT_EQ(requests(), (Requests{"rewarded_init 3517420", "rewarded_show default callback",
+                                    "show_interstitial default",
                                     "leaderboard_report lastfuse_high_score 120"}));
 
     world.service<ads::Rewarded>().supported = false;
@@ -75,7 +78,8 @@ TEST_F(AdCalls, TheOlderResultsScreenStartsTheSdkAndReportsTheHighScore) {
     run_frames(1);
     EXPECT_TRUE(log().contains("Platform not supported"));
     EXPECT_TRUE(log().contains("level complete ads"));
-    EXPECT_EQ(requests(), Requests{"leaderboard_report lastfuse_high_score 120"});
+    EXPECT_EQ(requests(), (Requests{"show_interstitial default",
+                                    "leaderboard_report lastfuse_high_score 120"}));
 }
 
 }  // namespace
