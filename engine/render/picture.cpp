@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <cstdint>
 #include <memory>
 
 namespace lf {
@@ -12,6 +13,21 @@ namespace {
 bool refuse(std::string* error, std::string reason) {
     if (error) *error = std::move(reason);
     return false;
+}
+
+// Whether every PNG chunk ends inside the file. stb_image grows its buffer to a chunk's declared
+// length before it reads the chunk, so a few bytes claiming a 1 GB chunk would cost 2 GB.
+bool png_chunks_fit(std::string_view bytes) {
+    std::size_t at = 8;  // past the signature
+    while (bytes.size() - at >= 8) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+        const std::uint64_t length =
+            (std::uint64_t{byte(0)} << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+        if (length > bytes.size() - at - 8 || bytes.size() - at - 8 - length < 4) return false;
+        if (bytes.substr(at + 4, 4) == "IEND") return true;
+        at += 12 + length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -31,6 +47,10 @@ std::optional<Texture> decode_picture(std::string_view bytes, PictureLimits limi
     // end of a short file).
     if (!bytes.starts_with("\x89PNG\r\n\x1a\n") && !bytes.starts_with("\xff\xd8\xff")) {
         refuse(error, "not a PNG or JPEG picture");
+        return std::nullopt;
+    }
+    if (bytes.starts_with("\x89PNG") && !png_chunks_fit(bytes)) {
+        refuse(error, "a damaged picture (a chunk runs past the end of the file)");
         return std::nullopt;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

@@ -10,6 +10,25 @@
 namespace lf::test {
 namespace {
 
+std::string from_base64(std::string_view text) {
+    constexpr std::string_view digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned value = 0;
+    int bits = 0;
+    for (const char c : text) {
+        const auto digit = digits.find(c);
+        if (digit == std::string_view::npos) continue;
+        value = (value << 6) | static_cast<unsigned>(digit);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((value >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
 TEST(PictureTest, APngDecodesToItsPixels) {
     auto texture = decode_picture(png_bytes(3, 2));
     ASSERT_TRUE(texture);
@@ -25,6 +44,12 @@ TEST(PictureTest, WhatIsNotAFittingPictureIsRefusedWithAReason) {
     // A PNG header claiming 10000 x 10000 pixels in a few bytes.
     std::string huge_claim = png_bytes(2, 2);
     huge_claim.replace(16, 8, std::string("\x00\x00\x27\x10\x00\x00\x27\x10", 8));
+    // 140 bytes whose second IDAT claims a chunk of about 1 GB: stb_image would reserve 2 GB
+    // for it before reading a byte of it.
+    const std::string huge_chunk = from_base64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAQAAAADCAYAAAC09K7GAAAAKklEQVR4nBXIMQEAIBDEsApDxMs5OYg4EbiCMmQJ"
+        "AAAEAAAAAwgGAAAAtPSuxgAAACpJREEAKklEQVR4nBXIMQEAJyAQxLAKQ8TLOTmIOBG4gjJkCXDucO5SVMEYij"
+        "o/tqGoeqRpHU0ZAABJRU5E");
     // stb_image's 16-bit PNM reader reads past the end of this one.
     const std::string short_pnm = "P6106 100\n1615P610 102000001010\xff";
     struct Case {
@@ -38,6 +63,7 @@ TEST(PictureTest, WhatIsNotAFittingPictureIsRefusedWithAReason) {
                           Case{"a BMP", "BM\x3a\x00\x00\x00", "not a PNG or JPEG"},
                           Case{"a JPEG start and nothing more", "\xff\xd8\xff", "not a picture"},
                           Case{"truncated", truncated, "damaged"},
+                          Case{"a chunk claiming 1 GB", huge_chunk, "runs past the end"},
                           Case{"over the side limit", png_bytes(65, 2), "65x2 pixels"},
                           Case{"a huge claim", huge_claim, "10000x10000"}}) {
         SCOPED_TRACE(c.name);
