@@ -22,7 +22,12 @@ class MedianRecorder : public benchmark::ConsoleReporter {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
                 !run.error_occurred) {
                 const std::string& name = run.run_name.function_name;
-                seconds[name] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                const double per_iteration =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds[name] = per_iteration;
+                // A benchmark over arguments also keeps each one: "function(args)".
+                if (!run.run_name.args.empty())
+                    seconds[name + "(" + run.run_name.args + ")"] = per_iteration;
                 for (const auto& [counter, value] : run.counters)
                     seconds[name + "/" + counter] = value;
             }

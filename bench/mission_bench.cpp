@@ -1,8 +1,9 @@
 // Mission benchmark: one frame of GamePlayRegion01 with a full wave alive and the bomb counting
-// down, and the scene's load with its navigation mesh already cached. Figures are medians over
-// repetitions:
+// down, and each mission scene's load with its navigation mesh already cached. Figures are
+// medians over repetitions:
 //   mission_frame_us: X   (goal 250 or less)
-//   mission_load_ms: X    (goal 30 or less)
+//   mission_load_ms: X    (GamePlayRegion01; goal 30 or less)
+//   mission_load_ms.SCENE: X for each of the seven scenes (goal 30 or less each)
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -37,23 +38,37 @@ void mission_frame(benchmark::State& state) {
 }
 BENCHMARK(mission_frame)->Repetitions(5)->ReportAggregatesOnly(true);
 
+constexpr const char* mission_scenes[] = {
+    "GamePlayRegion01",    "GamePlayRegion02",    "GamePlayRegion03",   "GamePlayRegion04new",
+    "GamePlayRegion05new", "GamePlayRegion06new", "GamePlayRegion07new"};
+
 void mission_load(benchmark::State& state) {
+    const char* scene = mission_scenes[state.range(0)];
     auto world = lf::make_world({});
-    world->open_scene("GamePlayRegion01");  // builds and caches the navigation mesh
+    world->open_scene(scene);  // builds and caches the navigation mesh
     for (auto _ : state) {
         state.PauseTiming();
         world->open_scene("Main_MenuS");
         state.ResumeTiming();
-        world->open_scene("GamePlayRegion01");
+        world->open_scene(scene);
     }
 }
-BENCHMARK(mission_load)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(mission_load)
+    ->DenseRange(0, 6)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     auto s = lf::bench::run_for_medians(argc, argv);
     if (s.count("mission_frame")) std::printf("mission_frame_us: %.1f\n", s["mission_frame"] * 1e6);
-    if (s.count("mission_load")) std::printf("mission_load_ms: %.2f\n", s["mission_load"] * 1e3);
+    for (int i = 0; i < 7; ++i) {
+        const std::string key = "mission_load(" + std::to_string(i) + ")";
+        if (!s.count(key)) continue;
+        if (i == 0) std::printf("mission_load_ms: %.2f\n", s[key] * 1e3);
+        std::printf("mission_load_ms.%s: %.2f\n", mission_scenes[i], s[key] * 1e3);
+    }
     return 0;
 }
