@@ -43,7 +43,7 @@ TEST_F(SettingsTest, NestedRecordsGiveDottedKeysWithTheKindOfTheirValue) {
 }
 
 TEST_F(SettingsTest, AnOverlayChangesKnownKeysAndNamesFileAndKeyOfEveryProblem) {
-    base(R"({"net": {"host": "8.8.8.8", "port": 53, "timeout_seconds": 10.0}, "on": true})");
+    base(R"({"net": {"host": "127.0.0.2", "port": 53, "timeout_seconds": 10.0}, "on": true})");
     settings.load_overlay(write("dev.json", R"({"net": {"host": "127.0.0.1", "port": "53",
         "timeout_seconds": 3, "hots": "x"}, "on": {"deeper": 1}})"),
                           "assets/config/dev.json", errors);

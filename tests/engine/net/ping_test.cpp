@@ -28,7 +28,7 @@ TEST_F(PingTest, WhatGetsNoAnswerIsNeverDone) {
     server.set_up(false);
     use_system({0.5, port, false});
     std::vector<std::shared_ptr<const PingProbe>> probes;
-    for (const char* address : {"127.0.0.1", "localhost", "", "256.1.1.1", "::1"})
+    for (const char* address : {"127.0.0.1", "localhost", "", "127.0.0.256", "::1"})
         probes.push_back(network().pinger().ping(address));
     run_for(1.0);
     for (const auto& probe : probes) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/session.h"
+#include "engine/config/settings.h"
 #include "engine/net/curl_web_client.h"
 #include "engine/net/network.h"
 #include "engine/net/web_address.h"
@@ -32,7 +33,7 @@ TEST(OnlineSettings, TheShippedLinkFileIsThePlaceholderAndTheLimitsFollowTheSett
     const auto& s = world->service<Online_Settings>();
     EXPECT_EQ(s.link_file, "link");
     EXPECT_FALSE(lf::is_web_address(s.link_file));
-    EXPECT_EQ(s.probe_address, "8.8.8.8");
+    EXPECT_EQ(s.probe_address, world->service<lf::Settings>().text("net.probe.host"));
     EXPECT_EQ(s.web.timeout_seconds, 2.5);
     EXPECT_EQ(s.web.max_body_bytes, 1000u);
     EXPECT_EQ(s.picture.max_side, 64);
