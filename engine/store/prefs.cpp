@@ -349,17 +349,22 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
     if (path != memory_path) prepare_location(path);
     Opened opened;
     ValueMap carried;
-    try {
-        opened = open_checked(path);
-    } catch (const BadRows& bad) {
-        if (path == memory_path) throw StoreError("in-memory save: " + bad.reason);
-        const std::string moved = move_aside(path);
+    // A damaged file goes aside and a fresh save starts in its place; returns where it went.
+    const auto start_fresh = [&](const std::string& reason) {
+        if (path == memory_path) throw StoreError("in-memory save: " + reason);
+        std::string moved = move_aside(path);
         try {
             opened = open_checked(path);
         } catch (const DamagedFile& again) {
             throw StoreError("save file " + path +
                              ": a fresh save could not be started: " + again.reason);
         }
+        return moved;
+    };
+    try {
+        opened = open_checked(path);
+    } catch (const BadRows& bad) {
+        const std::string moved = start_fresh(bad.reason);
         carried = bad.good;
         if (message) {
             *message = "save file " + path + " was damaged (" + bad.reason + "); moved it to " +
@@ -368,14 +373,7 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
                        std::to_string(bad.bad) + " unreadable dropped";
         }
     } catch (const DamagedFile& damaged) {
-        if (path == memory_path) throw StoreError("in-memory save: " + damaged.reason);
-        const std::string moved = move_aside(path);
-        try {
-            opened = open_checked(path);
-        } catch (const DamagedFile& again) {
-            throw StoreError("save file " + path +
-                             ": a fresh save could not be started: " + again.reason);
-        }
+        const std::string moved = start_fresh(damaged.reason);
         if (message) {
             *message = "save file " + path + " was damaged (" + damaged.reason + "); moved it to " +
                        moved + " and started a fresh save";

@@ -80,10 +80,8 @@ void GameOverController::start() {
     scoreAcheivements();
     Saved_Keys::Write_Default(Saved_Keys::AcheivedLevelCounter, 0);
     levelAcheivements();
-    if (prefs().has_key(Saved_Keys::Points))
-        prefs().set_int(Saved_Keys::Points, prefs().get_int(Saved_Keys::Points, 0) + score);
-    else
-        prefs().set_int(Saved_Keys::Points, score);
+    // Absent, the points start from the run's score.
+    prefs().set_int(Saved_Keys::Points, prefs().get_int(Saved_Keys::Points, 0) + score);
 }
 
 void GameOverController::restartMethod() {
