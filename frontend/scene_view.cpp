@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/fog.h"
 #include "frontend/primitive_meshes.h"
 
 namespace lf {
@@ -58,7 +59,6 @@ void main() {
 }
 )";
 
-constexpr float fog_density = 0.012f;
 const glm::vec3 light_direction = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
 const Color concrete{0.62f, 0.6f, 0.56f, 1.0f};
 
@@ -66,6 +66,8 @@ struct View {
     glm::mat4 view_projection{1.0f};
     glm::vec3 eye{0.0f};
     Color background{0.45f, 0.55f, 0.65f, 1.0f};
+    Color fog_color{0.45f, 0.55f, 0.65f, 1.0f};
+    float fog_density = Fog::default_density;
 };
 
 View view_of(const World& world, glm::ivec2 size) {
@@ -83,6 +85,14 @@ View view_of(const World& world, glm::ivec2 size) {
         near_plane = camera->near_clip_plane;
         far_plane = camera->far_clip_plane;
         v.background = camera->background_color;
+    }
+    if (const Fog* fog = Fog::current(world)) {
+        // Far away everything fades into the fog, so the sky behind it takes its colour too.
+        v.background = fog->color;
+        v.fog_color = fog->color;
+        v.fog_density = fog->density;
+    } else {
+        v.fog_color = v.background;
     }
     // The engine's camera looks along +z; GL's along -z.
     const glm::mat4 camera_pose =
@@ -172,8 +182,8 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(v.view_projection));
     glUniform3fv(u_light_, 1, glm::value_ptr(light_direction));
     glUniform3fv(u_eye_, 1, glm::value_ptr(v.eye));
-    glUniform3f(u_fog_color_, v.background.r, v.background.g, v.background.b);
-    glUniform1f(u_fog_density_, fog_density);
+    glUniform3f(u_fog_color_, v.fog_color.r, v.fog_color.g, v.fog_color.b);
+    glUniform1f(u_fog_density_, v.fog_density);
 
     const auto meshes = world.find_all<MeshRenderer>();
     const auto skinned = world.find_all<SkinnedMeshRenderer>();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/game_object.h"
@@ -14,6 +15,7 @@
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/fog.h"
 #include "engine/ui/ui.h"
 #include "kits/shooter/damage_handler.h"
 #include "kits/shooter/touch_look.h"
@@ -35,6 +37,16 @@ constexpr float hurry_seconds = 25.0f;
 // Walking pace with room for detours, to tell how long the way to the bomb takes.
 constexpr float route_units_per_second = 3.0f;
 constexpr float medikit_below = 0.3f;
+// A player needs a moment to notice a soldier who comes into view before turning on him.
+constexpr float reaction_seconds_min = 0.25f;
+constexpr float reaction_seconds_max = 0.6f;
+// A player's aim wanders round the mark, up to this far off, and settles anew a few times a
+// second; a shot fired while it is off the soldier misses.
+constexpr float aim_wander_degrees = 2.5f;
+constexpr double aim_settle_seconds = 0.2;
+// A soldier who is still standing after this long is fought only on the way to the bomb: a
+// player gives up a duel that goes nowhere.
+constexpr double stand_and_fight_seconds = 8.0;
 
 float wrap_degrees(float degrees) {
     return std::remainder(degrees, 360.0f);
@@ -124,12 +136,13 @@ const Bot::Target* Bot::nearest_visible_target() {
     if (!camera) return nullptr;
     const glm::vec3 eye = camera->transform().position();
     Physics& physics = world_.service<Physics>();
-    // As far as the drawn weapon reaches, and never further than a player would bother.
-    float reach = engage_range;
+    // As far as the drawn weapon reaches and the fog lets a player make a soldier out, and never
+    // further than a player would bother.
+    float reach = std::min(engage_range, Fog::seeing_distance(world_));
     if (GameObject* player = scene_.named(player_name)) {
         if (auto* weapons = player->get_component<shooter::PlayerWeapons>()) {
             if (shooter::Weapon* weapon = weapons->current())
-                reach = std::min(weapon->range, engage_range);
+                reach = std::min(weapon->range, reach);
         }
     }
     for (auto* handler : scene_.soldiers()) {
@@ -146,12 +159,49 @@ const Bot::Target* Bot::nearest_visible_target() {
         if (distance > reach) continue;
         auto hit = physics.linecast(eye, aim, LayerMask::default_raycast(), QueryTriggers::ignore);
         if (hit && &hit->collider->game_object().root() != &body.root()) continue;
-        targets_.push_back({aim, distance});
+        targets_.push_back({aim, distance, handler});
     }
     if (targets_.empty()) return nullptr;
     return &*std::min_element(
         targets_.begin(), targets_.end(),
         [](const Target& a, const Target& b) { return a.distance < b.distance; });
+}
+
+const Bot::Target* Bot::noticed(const Target* target) {
+    const double now = world_.time();
+    if (!target) {
+        seen_since_ = -1.0;
+        engaged_ = false;
+        return nullptr;
+    }
+    if (seen_since_ < 0.0) {
+        seen_since_ = now;
+        reaction_ = random_.range_float(reaction_seconds_min, reaction_seconds_max);
+    }
+    if (now - seen_since_ < reaction_) return nullptr;
+    if (!engaged_) {
+        char what[64];
+        std::snprintf(what, sizeof(what), "engaged a soldier %.0f units away", target->distance);
+        actions_.push_back(what);
+        engaged_ = true;
+    }
+    if (now >= next_settle_) {
+        next_settle_ = now + aim_settle_seconds;
+        const float off = std::tan(glm::radians(random_.range_float(0.0f, aim_wander_degrees)));
+        const float around = random_.range_float(0.0f, 2.0f * glm::pi<float>());
+        wander_ = {std::cos(around) * off, std::sin(around) * off};
+    }
+    // Off the mark sideways and up or down, in proportion to the distance.
+    aimed_ = *target;
+    if (GameObject* camera = scene_.named("Camera")) {
+        const glm::vec3 to = target->aim - camera->transform().position();
+        const float flat = std::hypot(to.x, to.z);
+        const glm::vec3 side =
+            flat > 1e-4f ? glm::vec3(to.z / flat, 0.0f, -to.x / flat) : glm::vec3(1, 0, 0);
+        const float distance = glm::length(to);
+        aimed_.aim += side * (wander_.x * distance) + glm::vec3(0, wander_.y * distance, 0);
+    }
+    return &aimed_;
 }
 
 void Bot::walk_toward(const glm::vec3& point) {
@@ -259,13 +309,7 @@ void Bot::act(double frame_seconds) {
         prompt_pressed_ = true;
     }
 
-    const Target* target = nearest_visible_target();
-    if (target && !engaged_) {
-        char what[64];
-        std::snprintf(what, sizeof(what), "engaged a soldier %.0f units away", target->distance);
-        actions_.push_back(what);
-    }
-    engaged_ = target != nullptr;
+    const Target* target = noticed(nearest_visible_target());
     const float turn = turn_degrees_per_second * dt;
     if (defusing || (zone && shown("DefusePrompt"))) {
         // Hold still in the zone while the gauge fills; shoot whoever shows up.
@@ -276,7 +320,12 @@ void Bot::act(double frame_seconds) {
         }
         return;
     }
-    if (target && !in_hurry) {
+    if (target && target->who != fighting_) {
+        fighting_ = target->who;
+        fighting_since_ = now;
+    }
+    const bool duel_over = now - fighting_since_ > stand_and_fight_seconds;
+    if (target && !in_hurry && !duel_over) {
         release_movement();
         look_toward(target->aim, turn);
         input.hold_fire(aim_error_degrees(target->aim) < 2.0f);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "app/autoplay/scene_lookup.h"
@@ -32,6 +33,7 @@ class Bot {
     struct Target {
         glm::vec3 aim{0.0f};
         float distance = 0.0f;
+        const void* who = nullptr;  // the soldier, to tell one from the next
     };
 
     bool press(std::string_view name, std::string_view panel = {});
@@ -39,6 +41,9 @@ class Bot {
     void look_toward(const glm::vec3& point, float max_degrees);
     float aim_error_degrees(const glm::vec3& point);
     const Target* nearest_visible_target();
+    // The target as a player deals with it: only after a moment's reaction, and with the aim
+    // wandering round it. Null until then.
+    const Target* noticed(const Target* target);
     void walk_toward(const glm::vec3& point);
     void release_movement();
 
@@ -48,6 +53,13 @@ class Bot {
     float frame_seconds_ = 1.0f / 60.0f;
     std::vector<std::string> actions_;
     std::vector<Target> targets_;
+    Target aimed_;
+    double seen_since_ = -1.0;
+    const void* fighting_ = nullptr;
+    double fighting_since_ = 0.0;
+    float reaction_ = 0.0f;
+    double next_settle_ = 0.0;
+    glm::vec2 wander_{0.0f};
     std::vector<glm::vec3> path_;
     double next_plan_ = 0.0;
     double next_medikit_ = 0.0;

@@ -1,6 +1,7 @@
 #include "engine/render/render_types.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/fog.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/register.h"
 
@@ -8,6 +9,7 @@ namespace lf {
 
 void register_render_types(TypeRegistry& registry) {
     register_type<Camera>(registry, "Camera");
+    register_type<Fog>(registry, "Fog");
     register_type<MeshRenderer>(registry, "MeshRenderer");
     register_type<SkinnedMeshRenderer>(registry, "SkinnedMeshRenderer");
     register_type<LineRenderer>(registry, "LineRenderer");

@@ -49,13 +49,7 @@ class Builder {
                        "expected objects nested at most " + std::to_string(max_depth) + " deep");
             return nullptr;
         }
-        if (in.contains("instance")) {
-            if (file_name) {
-                ctx_.error(path + ".instance", "expected a template's root to be its own object");
-                return nullptr;
-            }
-            return instance(in, path, depth);
-        }
+        if (in.contains("instance")) return instance(in, path, file_name, depth);
         unknown_keys(ctx_, in, object_keys, path, "an object");
         std::string name = file_name ? *file_name : std::string();
         if (auto n = in.find("name"); n != in.end()) {
@@ -73,8 +67,11 @@ class Builder {
 
   private:
     // A placed template: its tree as the template builds it, named as the template (or as the
-    // record says), then the record's settings, overrides and extra children on top.
-    std::unique_ptr<GameObject> instance(const json& in, const std::string& path, int depth) {
+    // record says), then the record's settings, overrides and extra children on top. At a
+    // template's root (`file_name` set) it makes that template a variant of the other, named
+    // after its own file.
+    std::unique_ptr<GameObject> instance(const json& in, const std::string& path,
+                                         const std::string* file_name, int depth) {
         unknown_keys(ctx_, in, instance_keys, path, "an instance");
         const json& which = in["instance"];
         if (!which.is_string() || !is_asset_name(which.get<std::string>())) {
@@ -99,9 +96,10 @@ class Builder {
             ctx_.error(path + ".instance", "the template " + quote(name) + " failed: " + e);
         if (built.roots.empty()) return nullptr;
         std::unique_ptr<GameObject> object = std::move(built.roots.front());
+        if (file_name) object->set_name(*file_name);
         if (auto n = in.find("name"); n != in.end()) {
             std::string given = object->name();
-            load_name(given, *n, path + ".name", nullptr);
+            load_name(given, *n, path + ".name", file_name);
             object->set_name(given);
         }
         attributes(*object, in, path);

@@ -33,7 +33,9 @@
 //   of that object's first component of that type, the other fields keep the template's
 //   values. Override fields and extra children belong to the placing file: their references
 //   are paths from its top (the instance's objects included, as "Canvas/Panel/Label").
-//   A template cannot hold an instance of itself, directly or through others.
+//   A template cannot hold an instance of itself, directly or through others. A template whose
+//   root is an instance is a variant of that template: its tree with the overrides, named
+//   after the variant's own file.
 #pragma once
 
 #include <filesystem>

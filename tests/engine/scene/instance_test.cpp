@@ -162,15 +162,36 @@ INSTANTIATE_TEST_SUITE_P(
             R"($.objects[0].instance: the template "Broken" failed: assets/templates/Broken.json: $.components[0].fields.speeed: unknown field "speeed" of Probe)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InstanceTest, ATemplateRootCannotItselfBeAnInstance) {
-    assets.templ("Alias", R"({"instance": "Hud"})");
+TEST_F(InstanceTest, AVariantIsTheOtherTemplateWithItsOverridesUnderItsOwnFilesName) {
+    // A variant in a folder of its own keeps the base's name, as a scene's own soldiers do.
+    assets.templ("quiet/Hud", R"({"instance": "Hud", "overrides": [
+        {"object": "Panel/Label", "components": [{"type": "Text", "fields": {"text": "Hush"}}]}]})");
+    world.set_scene_source(std::make_unique<AssetLibrary>(assets.root()));
+    GameObject* made = world.instantiate("quiet/Hud");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name(), "Hud(Clone)");
+    GameObject* label = made->find_child("Panel")->find_child("Label");
+    EXPECT_EQ(label->get_component<Text>()->text, "Hush");
+    // The base's own references still point inside the new tree.
+    EXPECT_EQ(made->get_component<Probe>()->target.get(), made->find_child("Panel"));
+    EXPECT_EQ(label->get_component<Probe>()->target.get(), made);
+    EXPECT_EQ(made->tag(), "HUD");
+}
+
+TEST_F(InstanceTest, AVariantMustKeepItsFilesNameAndCannotBeOfItself) {
+    assets.templ("Renamed", R"({"instance": "Hud", "name": "Other"})");
+    assets.templ("Itself", R"({"instance": "Itself"})");
     AssetLibrary library(assets.root());
-    const auto built = library.build_template(world, "Alias");
-    EXPECT_TRUE(built.roots.empty());
-    ASSERT_EQ(built.errors.size(), 1u);
-    EXPECT_EQ(built.errors.front(),
-              "assets/templates/Alias.json: $.instance: expected a "
-              "template's root to be its own object");
+    const auto renamed = library.build_template(world, "Renamed");
+    EXPECT_TRUE(renamed.roots.empty());
+    EXPECT_EQ(first_error(renamed),
+              R"(assets/templates/Renamed.json: $.name: expected the template's file name )"
+              R"("Renamed", got "Other")");
+    const auto itself = library.build_template(world, "Itself");
+    EXPECT_TRUE(itself.roots.empty());
+    EXPECT_EQ(first_error(itself),
+              R"(assets/templates/Itself.json: $.instance: expected a template that does not )"
+              R"(hold an instance of itself, got "Itself")");
 }
 
 }  // namespace
