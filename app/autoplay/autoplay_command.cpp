@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/mission_run.h"
+#include "engine/navigation/navigation.h"
 
 namespace lf {
 
@@ -142,6 +143,8 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
     const int total = request.runs * static_cast<int>(levels.size());
     std::vector<LevelTable> tables;
     int done = 0;
+    // Every run opens the same scene: its navigation mesh is built once for them all.
+    const auto meshes = std::make_shared<NavMeshCache>();
     for (int level : levels) {
         LevelTable table;
         table.level = level;
@@ -153,6 +156,7 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
             options.mission = request.mission;
             options.level = level;
             options.real_time = request.speed == "real";
+            options.meshes = meshes;
             const MissionRun run = play_mission(options);
             if (!run.errors.empty() && run.frames == 0) {
                 for (const auto& e : run.errors) progress << e << "\n";

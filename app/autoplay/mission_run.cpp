@@ -31,6 +31,7 @@ MissionRun play_mission(const MissionRunOptions& options) {
         return run;
     }
     std::unique_ptr<World> world = make_world(options.session);
+    if (options.meshes) world->service<Navigation>().share_cache(options.meshes);
     for (const auto& line : world->log().lines()) {
         if (line.level == LogLevel::error) run.errors.push_back(line.text);
     }

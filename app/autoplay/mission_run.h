@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/autoplay/observer.h"
 #include "app/session.h"
+#include "engine/navigation/navigation.h"
 
 namespace lf {
 
@@ -20,6 +22,8 @@ struct MissionRunOptions {
     double frame_seconds = 1.0 / 60.0;
     double give_up_after = 900.0;  // game seconds
     bool real_time = false;        // sleeps so that a game second takes a second
+    // Navigation meshes shared with other runs; none: the run builds its own.
+    std::shared_ptr<NavMeshCache> meshes;
 };
 
 struct MissionRun {

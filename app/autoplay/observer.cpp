@@ -4,8 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ui.h"
-#include "kits/widgets/display.h"
 #include "kits/shooter/damage_handler.h"
+#include "kits/widgets/display.h"
 
 namespace lf {
 

@@ -130,6 +130,10 @@ std::vector<NavBox> Navigation::collect_static_boxes() const {
     return boxes;
 }
 
+void Navigation::share_cache(std::shared_ptr<NavMeshCache> cache) {
+    if (cache) cache_ = std::move(cache);
+}
+
 std::string Navigation::cache_key(const std::vector<NavBox>& boxes) const {
     std::uint64_t hash = 14695981039346656037ull;
     hash_bytes(hash, &settings_, sizeof(settings_));
@@ -146,8 +150,8 @@ void Navigation::refresh(bool force_build) {
     stale_ = false;
     const std::vector<NavBox> boxes = collect_static_boxes();
     const std::string key = cache_key(boxes);
-    auto found = cache_.find(key);
-    if (force_build || found == cache_.end()) {
+    auto found = cache_->find(key);
+    if (force_build || found == cache_->end()) {
         std::shared_ptr<const NavMesh> built;
         // A scene without static colliders (a menu) has no mesh, and that is no failure.
         if (!boxes.empty()) {
@@ -161,7 +165,7 @@ void Navigation::refresh(bool force_build) {
                                    "\": " + error);
             }
         }
-        found = cache_.insert_or_assign(key, std::move(built)).first;
+        found = cache_->insert_or_assign(key, std::move(built)).first;
     }
     if (found->second != current_ || force_build) {
         current_ = found->second;

@@ -19,6 +19,11 @@
 
 namespace lf {
 
+// Built meshes by scene and geometry (a failed build kept as null, so it is not retried). Each
+// world has its own; worlds made one after another for the same scenes (the autoplay's runs)
+// may share one, as the meshes never change once built.
+using NavMeshCache = std::map<std::string, std::shared_ptr<const NavMesh>>;
+
 class Navigation final : public WorldService {
   public:
     explicit Navigation(World& world);
@@ -29,6 +34,9 @@ class Navigation final : public WorldService {
     // Collects the colliders again and builds now, replacing the kept mesh of this scene: for
     // tools, and for levels assembled in code. False when the build failed.
     bool rebuild();
+
+    // Takes meshes from, and keeps new ones in, `cache` from now on.
+    void share_cache(std::shared_ptr<NavMeshCache> cache);
 
     // How many meshes have been built (cache hits do not count).
     int build_count() const { return build_count_; }
@@ -56,8 +64,8 @@ class Navigation final : public WorldService {
 
     World& world_;
     NavMeshSettings settings_;
-    // Scene name + geometry hash -> mesh; a failed build is kept as null, so it is not retried.
-    std::map<std::string, std::shared_ptr<const NavMesh>> cache_;
+    // Scene name + geometry hash -> mesh.
+    std::shared_ptr<NavMeshCache> cache_ = std::make_shared<NavMeshCache>();
     std::shared_ptr<const NavMesh> current_;
     std::unique_ptr<Crowd> crowd_;
     std::uint64_t crowd_generation_ = 0;

@@ -116,6 +116,26 @@ TEST_F(NavTest, ReopeningASceneReusesItsMeshAndRebuildBuildsAgain) {
     EXPECT_EQ(nav().build_count(), 2);
 }
 
+TEST_F(NavTest, WorldsSharingACacheBuildTheSceneOnce) {
+    auto meshes = std::make_shared<NavMeshCache>();
+    nav().share_cache(meshes);
+    open(yard);
+    ASSERT_NE(nav().mesh(), nullptr);
+    EXPECT_EQ(nav().build_count(), 1);
+
+    std::unique_ptr<World> next = make_test_world();
+    Navigation& next_nav = next->service<Navigation>();
+    next_nav.share_cache(meshes);
+    ASSERT_TRUE(next->open_scene(yard));
+    EXPECT_EQ(next_nav.mesh(), nav().mesh());
+    EXPECT_EQ(next_nav.build_count(), 0);
+    // A world of its own builds.
+    std::unique_ptr<World> alone = make_test_world();
+    ASSERT_TRUE(alone->open_scene(yard));
+    ASSERT_NE(alone->service<Navigation>().mesh(), nullptr);
+    EXPECT_EQ(alone->service<Navigation>().build_count(), 1);
+}
+
 TEST_F(NavTest, ChangedGeometryInTheSameSceneBuildsANewMesh) {
     open(yard);
     nav().mesh();
