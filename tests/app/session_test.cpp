@@ -79,6 +79,23 @@ TEST_F(SaveFile, AReadOnlySaveIsReportedInTheLogAndPlayGoesOnWithoutWritingIt) {
 
 namespace {
 
+TEST(Session, AnAssetsFolderThatCannotBeReadIsReportedNotTakenForOneWithoutSettings) {
+    lf::test::TempDir dir;
+    const fs::path assets = dir.path() / "assets";
+    fs::create_directories(assets / "config");
+    std::ofstream(assets / "config" / "settings.json") << "{}";
+    lf::test::as_unprivileged(dir.path(), [&] {
+        fs::permissions(assets, fs::perms::none);
+        try {
+            lf::make_world({.assets = assets});
+            ADD_FAILURE() << "the world was made without its settings";
+        } catch (const lf::SettingsError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "assets/config/settings.json: expected a readable file (Permission denied)");
+        }
+    });
+}
+
 TEST(Session, AScenesNavigationMeshIsBuiltAsTheSceneOpens) {
     auto world = lf::make_world({});
     ASSERT_TRUE(world->open_scene("test/level_Yard"));
