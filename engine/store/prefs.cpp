@@ -4,9 +4,7 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 
 #include "engine/store/read_only_save.h"

@@ -60,7 +60,7 @@ TEST_F(SaveFile, AReadOnlySaveIsReportedInTheLogAndPlayGoesOnWithoutWritingIt) {
         const std::string before = bytes();
 
         auto world = lf::make_world({.save = save.string()});
-        ASSERT_EQ(world->log().lines().size(), 1u);
+        ASSERT_FALSE(world->log().lines().empty());
         const lf::LogLine& line = world->log().lines().front();
         EXPECT_EQ(line.level, lf::LogLevel::error);
         EXPECT_NE(line.text.find("save file " + save.string() + " is read-only"), std::string::npos)

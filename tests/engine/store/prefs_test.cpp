@@ -422,7 +422,7 @@ TEST(Prefs, AFileThatCannotBeOpenedThrowsNamingItAndStaysInPlace) {
     const std::string unreadable = dir.file("unreadable/save.db");
     const std::string missing = dir.file("closed/save.db");
     as_unprivileged(dir.path(), [&] {
-        make_real_db(unreadable, 1);
+        const std::size_t size = make_real_db(unreadable, 1).size();
         fs::permissions(unreadable, fs::perms::owner_write);
         fs::create_directories(fs::path(missing).parent_path());
         fs::permissions(fs::path(missing).parent_path(),
@@ -438,8 +438,8 @@ TEST(Prefs, AFileThatCannotBeOpenedThrowsNamingItAndStaysInPlace) {
             EXPECT_FALSE(fs::exists(path + ".damaged-1"));
         }
         EXPECT_FALSE(fs::exists(missing));
+        EXPECT_EQ(fs::file_size(unreadable), size);
     });
-    EXPECT_EQ(read_bytes(unreadable).size(), fs::file_size(unreadable));
 }
 
 // ---- saves we may read but not write
