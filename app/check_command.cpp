@@ -4,6 +4,7 @@
 #include <exception>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +110,23 @@ std::vector<std::string> template_cycles(const AssetLibrary& library) {
     return found;
 }
 
+// The first folder at or under `folder` that cannot be listed, as an error line. Symbolic links
+// are not followed, as the asset listing does not follow them.
+std::optional<std::string> unreadable_folder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> inside;
+    for (std::filesystem::directory_iterator it(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (!it->is_symlink(ec) && !ec && it->is_directory(ec)) inside.push_back(it->path());
+        if (ec) break;
+    }
+    if (ec) return folder.string() + ": expected a readable folder (" + ec.message() + ")";
+    for (const auto& sub : inside) {
+        if (auto found = unreadable_folder(sub)) return found;
+    }
+    return std::nullopt;
+}
+
 std::string counted(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -117,19 +135,17 @@ std::string counted(std::size_t n, const char* one, const char* many) {
 
 int run_check(const std::filesystem::path& assets, std::ostream& out) {
     std::error_code ec;
+    // A folder that cannot be read would look absent, or hold fewer files than it does.
+    if (std::filesystem::is_directory(assets, ec)) {
+        if (const auto unreadable = unreadable_folder(assets)) {
+            out << *unreadable << "\n";
+            return 1;
+        }
+    }
     if (!std::filesystem::is_directory(assets / "scenes", ec) &&
         !std::filesystem::is_directory(assets / "templates", ec)) {
         out << assets.string() << ": no scenes/ or templates/ folder here\n";
         return 1;
-    }
-    for (const char* folder : {"scenes", "templates", "animators"}) {
-        const auto path = assets / folder;
-        if (!std::filesystem::is_directory(path, ec)) continue;
-        std::filesystem::directory_iterator list(path, ec);
-        if (ec) {
-            out << path.string() << ": expected a readable folder (" << ec.message() << ")\n";
-            return 1;
-        }
     }
     std::size_t files = 0;
     std::size_t failed = 0;

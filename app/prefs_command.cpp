@@ -113,16 +113,14 @@ std::string shown(std::string_view text) {
     return out + "\"";
 }
 
-// Reading commands must not create a save that was never there. `damaged` tells that the file
-// had to be moved aside, as the game itself would have done.
-std::optional<Prefs> open_for(PrefsAction action, const std::string& path, std::ostream& err,
-                              bool& damaged) {
+// Reading commands must not create a save that was never there. A damaged save is reported,
+// as the game itself would report it.
+std::optional<Prefs> open_for(PrefsAction action, const std::string& path, std::ostream& err) {
     std::error_code ec;
     if (action != PrefsAction::set && !std::filesystem::exists(path, ec)) return std::nullopt;
     std::string message;
     Prefs prefs = Prefs::open(path, &message);
-    damaged = !message.empty();
-    if (damaged) err << message << '\n';
+    if (prefs.damaged()) err << message << '\n';
     return prefs;
 }
 
@@ -174,10 +172,9 @@ int execute_prefs_request(const PrefsRequest& request, std::ostream& out, std::o
             value = parse_value(request, err);
             if (!value) return exit_failed;
         }
-        bool damaged = false;
-        std::optional<Prefs> prefs = open_for(request.action, path, err, damaged);
+        std::optional<Prefs> prefs = open_for(request.action, path, err);
         // What a damaged save held cannot be read back: that is a failure, not an empty save.
-        if (damaged && request.action != PrefsAction::set) return exit_failed;
+        if (prefs && prefs->damaged() && request.action != PrefsAction::set) return exit_failed;
         switch (request.action) {
             case PrefsAction::list:
                 if (prefs) {
@@ -196,6 +193,10 @@ int execute_prefs_request(const PrefsRequest& request, std::ostream& out, std::o
                 err << "no key '" << request.key << "' in save file " << path << '\n';
                 return exit_failed;
             case PrefsAction::set:
+                if (prefs->read_only()) {
+                    err << "could not write save file " << path << ": it is read-only\n";
+                    return exit_failed;
+                }
                 prefs->set_value(request.key, std::move(*value));
                 prefs->commit();
                 return exit_ok;

@@ -33,7 +33,13 @@ std::vector<std::string> load_settings(Settings& settings, const SessionOptions&
     std::vector<std::string> errors;
     // A folder of test scenes may come without settings; the game's own folder always has them.
     std::error_code ec;
-    if (std::filesystem::exists(assets / "config" / "settings.json", ec)) {
+    const bool has_settings = std::filesystem::exists(assets / "config" / "settings.json", ec);
+    // An assets folder that cannot be read is not one without settings.
+    if (ec) {
+        errors.push_back(shown("settings.json") + ": expected a readable file (" + ec.message() +
+                         ")");
+    }
+    if (has_settings) {
         settings.load_base(assets / "config" / "settings.json", shown("settings.json"), errors);
         if (options.development_profile)
             settings.load_overlay(assets / "config" / "dev.json", shown("dev.json"), errors);

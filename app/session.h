@@ -33,7 +33,8 @@ void register_all_types(TypeRegistry& registry);
 // The assets folder: $LASTFUSE_ASSETS, else the one beside the executable's source tree.
 std::filesystem::path default_assets_dir();
 
-// A world ready to open a scene. A damaged save is moved aside and reported in the log.
+// A world ready to open a scene. A damaged save is moved aside and a save that cannot be
+// written is opened read-only; either is reported in the log.
 // Settings that do not load throw SettingsError with every problem, one a line.
 std::unique_ptr<World> make_world(const SessionOptions& options);
 

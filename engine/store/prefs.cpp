@@ -4,10 +4,11 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <filesystem>
-#include <limits>
 #include <system_error>
+
+#include "engine/store/read_only_save.h"
+#include "engine/store/save_checks.h"
 
 namespace lf {
 
@@ -25,9 +26,14 @@ void StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
 namespace {
 
 namespace fs = std::filesystem;
+using store_detail::BadRows;
+using store_detail::DamagedFile;
 using store_detail::Db;
+using store_detail::prepare;
+using store_detail::run;
+using store_detail::single_text;
 using store_detail::Stmt;
-using ValueMap = std::map<std::string, StoredValue, std::less<>>;
+using store_detail::ValueMap;
 
 constexpr std::string_view memory_path = ":memory:";
 
@@ -41,174 +47,8 @@ constexpr const char* synchronous_pragma = "PRAGMA synchronous = NORMAL";
 // for one short transaction.
 constexpr int busy_timeout_ms = 1000;
 
-// Thrown inside open() only: the file is there but its contents cannot be trusted, as opposed
-// to a file we cannot reach at all (StoreError), which must never be moved aside.
-struct DamagedFile {
-    std::string reason;
-};
-
-bool is_damage_code(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-// Routes an SQLite result of the opening checks: damage goes to DamagedFile, anything else
-// (locked, I/O error, out of memory) is a StoreError that leaves the file alone.
-void check_open_step(sqlite3* db, int rc, const std::string& path, std::string_view doing) {
-    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
-    std::string reason = std::string(doing) + ": " + sqlite3_errmsg(db);
-    if (is_damage_code(rc)) throw DamagedFile{std::move(reason)};
-    throw StoreError("save file " + path + ": could not " + reason);
-}
-
-Stmt prepare(sqlite3* db, const std::string& path, std::string_view sql, std::string_view doing,
-             unsigned flags = 0) {
-    sqlite3_stmt* raw = nullptr;
-    const int rc =
-        sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), flags, &raw, nullptr);
-    Stmt stmt(raw);
-    check_open_step(db, rc, path, doing);
-    return stmt;
-}
-
-void run(sqlite3* db, const std::string& path, std::string_view sql, std::string_view doing) {
-    Stmt stmt = prepare(db, path, sql, doing);
-    int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    }
-    check_open_step(db, rc, path, doing);
-}
-
-std::string column_text(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
-                : std::string();
-}
-
-std::string single_text(sqlite3* db, const std::string& path, std::string_view sql,
-                        std::string_view doing) {
-    Stmt stmt = prepare(db, path, sql, doing);
-    const int rc = sqlite3_step(stmt.get());
-    check_open_step(db, rc, path, doing);
-    return rc == SQLITE_ROW ? column_text(stmt.get(), 0) : std::string();
-}
-
-bool same_text_nocase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(a.size())) == 0;
-}
-
-// False when the file has no prefs table yet.
-bool check_table(sqlite3* db, const std::string& path) {
-    const std::string type =
-        single_text(db, path, "SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE",
-                    "read the schema");
-    if (type.empty()) return false;
-    if (type != "table") throw DamagedFile{"'prefs' is a " + type + ", not a table"};
-
-    struct Column {
-        std::string_view name;
-        std::string_view type;
-        int not_null;
-        int primary_key;
-    };
-    constexpr std::array<Column, 3> expected{{
-        {"key", "TEXT", 0, 1},
-        {"kind", "INTEGER", 1, 0},
-        {"value", "", 0, 0},
-    }};
-    Stmt info = prepare(db, path, "PRAGMA table_info(prefs)", "read the prefs table shape");
-    std::size_t count = 0;
-    int rc;
-    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-        if (count == expected.size()) break;
-        const Column& want = expected[count++];
-        const bool matches = same_text_nocase(column_text(info.get(), 1), want.name) &&
-                             same_text_nocase(column_text(info.get(), 2), want.type) &&
-                             (want.not_null == 0 || sqlite3_column_int(info.get(), 3) != 0) &&
-                             sqlite3_column_int(info.get(), 5) == want.primary_key;
-        if (!matches) {
-            throw DamagedFile{"the prefs table has the wrong shape (column " +
-                              std::to_string(count) + " is '" + column_text(info.get(), 1) + " " +
-                              column_text(info.get(), 2) + "')"};
-        }
-    }
-    check_open_step(db, rc, path, "read the prefs table shape");
-    if (count != expected.size() || rc == SQLITE_ROW) {
-        throw DamagedFile{"the prefs table has the wrong shape (" +
-                          std::string(rc == SQLITE_ROW ? "more" : "fewer") + " than 3 columns)"};
-    }
-    return true;
-}
-
-StoredValue read_value(sqlite3_stmt* rows, const std::string& key) {
-    const auto unreadable = [&](std::string_view why) {
-        return DamagedFile{"row '" + key + "' is unreadable: " + std::string(why)};
-    };
-    if (sqlite3_column_type(rows, 1) != SQLITE_INTEGER) throw unreadable("kind is not a number");
-    const sqlite3_int64 kind = sqlite3_column_int64(rows, 1);
-    const int type = sqlite3_column_type(rows, 2);
-    switch (kind) {
-        case 0: {
-            const sqlite3_int64 value = sqlite3_column_int64(rows, 2);
-            if (type != SQLITE_INTEGER || value < std::numeric_limits<int>::min() ||
-                value > std::numeric_limits<int>::max()) {
-                throw unreadable("not a 32-bit integer");
-            }
-            return static_cast<int>(value);
-        }
-        case 1: {
-            // SQLite stores a bound NaN as NULL.
-            if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-            // The sqlite3 client stores a typed 5 as an integer.
-            if (type == SQLITE_INTEGER) return static_cast<float>(sqlite3_column_int64(rows, 2));
-            const double value = sqlite3_column_double(rows, 2);
-            if (type != SQLITE_FLOAT ||
-                (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())) {
-                throw unreadable("not a 32-bit float");
-            }
-            return static_cast<float>(value);
-        }
-        case 2:
-            if (type != SQLITE_TEXT) throw unreadable("not a text");
-            return column_text(rows, 2);
-        default:
-            throw unreadable("unknown kind " + std::to_string(kind));
-    }
-}
-
-struct Rows {
-    ValueMap good;
-    std::size_t bad = 0;
-    std::string first_bad;  // why the first bad row cannot be read
-};
-
-Rows load_rows(sqlite3* db, const std::string& path) {
-    Rows rows;
-    Stmt select = prepare(db, path, "SELECT key, kind, value FROM prefs", "read the saved values");
-    int rc;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        try {
-            if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT) {
-                throw DamagedFile{"a row has a key that is not a text"};
-            }
-            std::string key = column_text(select.get(), 0);
-            StoredValue value = read_value(select.get(), key);
-            rows.good.emplace(std::move(key), std::move(value));
-        } catch (const DamagedFile& bad) {
-            if (rows.bad++ == 0) rows.first_bad = bad.reason;
-        }
-    }
-    check_open_step(db, rc, path, "read the saved values");
-    return rows;
-}
-
-// A file whose every check passed but some rows: the good rows, to carry into a fresh save.
-struct BadRows {
-    ValueMap good;
-    std::size_t bad = 0;
-    std::string reason;
-};
+// SQLite gave a read-write open only read access (a file the folder checks let through).
+struct OnlyReadable {};
 
 struct Opened {
     Db db;
@@ -231,24 +71,16 @@ Opened open_checked(const std::string& path) {
                          (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     }
     sqlite3_extended_result_codes(db, 1);
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        throw StoreError("could not open save file " + path + ": it is read-only");
-    }
+    if (sqlite3_db_readonly(db, "main") == 1) throw OnlyReadable{};
     sqlite3_busy_timeout(db, busy_timeout_ms);
     // Closing a connection normally checkpoints its WAL into the file; a damaged file is kept
     // as found, so that only happens once the checks pass.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // Every check reads only: until they pass, the file must stay byte for byte as found.
-    const std::string integrity =
-        single_text(db, path, "PRAGMA integrity_check", "check the file's integrity");
-    if (integrity != "ok") throw DamagedFile{"integrity check failed: " + integrity};
-    const bool has_table = check_table(db, path);
-    if (has_table) {
-        Rows rows = load_rows(db, path);
-        if (rows.bad > 0) throw BadRows{std::move(rows.good), rows.bad, std::move(rows.first_bad)};
-        opened.values = std::move(rows.good);
-    }
+    store_detail::Checked checked = store_detail::read_checked(db, path);
+    const bool has_table = checked.has_table;
+    opened.values = std::move(checked.values);
 
     const std::string mode =
         single_text(db, path, "PRAGMA journal_mode = WAL", "switch to WAL journal mode");
@@ -346,23 +178,37 @@ std::string format_value(const StoredValue& value) {
 
 Prefs Prefs::open(const std::string& path, std::string* message) {
     if (message) message->clear();
-    if (path != memory_path) prepare_location(path);
+    if (path != memory_path) {
+        prepare_location(path);
+        // Checked before anything else: a damaged file we may not change is not moved aside.
+        if (const std::string why = store_detail::why_read_only(path);
+            !why.empty() && path_taken(path)) {
+            return open_read_only(path, why, message);
+        }
+    }
     Opened opened;
     ValueMap carried;
+    bool damaged = false;
     // A damaged file goes aside and a fresh save starts in its place; returns where it went.
     const auto start_fresh = [&](const std::string& reason) {
         if (path == memory_path) throw StoreError("in-memory save: " + reason);
+        damaged = true;
         std::string moved = move_aside(path);
         try {
             opened = open_checked(path);
         } catch (const DamagedFile& again) {
             throw StoreError("save file " + path +
                              ": a fresh save could not be started: " + again.reason);
+        } catch (const OnlyReadable&) {
+            throw StoreError("save file " + path +
+                             ": a fresh save could not be started: it opened for reading only");
         }
         return moved;
     };
     try {
         opened = open_checked(path);
+    } catch (const OnlyReadable&) {
+        return open_read_only(path, "the file opened for reading only", message);
     } catch (const BadRows& bad) {
         const std::string moved = start_fresh(bad.reason);
         carried = bad.good;
@@ -372,15 +218,16 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
                        std::to_string(carried.size()) + " readable values kept, " +
                        std::to_string(bad.bad) + " unreadable dropped";
         }
-    } catch (const DamagedFile& damaged) {
-        const std::string moved = start_fresh(damaged.reason);
+    } catch (const DamagedFile& found) {
+        const std::string moved = start_fresh(found.reason);
         if (message) {
-            *message = "save file " + path + " was damaged (" + damaged.reason + "); moved it to " +
+            *message = "save file " + path + " was damaged (" + found.reason + "); moved it to " +
                        moved + " and started a fresh save";
         }
     }
     Prefs prefs;
     prefs.path_ = path;
+    prefs.damaged_ = damaged;
     prefs.values_ = std::move(opened.values);
     prefs.db_ = std::move(opened.db);
     prefs.begin_ = std::move(opened.begin);
@@ -394,6 +241,32 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
     return prefs;
 }
 
+Prefs Prefs::open_read_only(const std::string& path, const std::string& why, std::string* message) {
+    Prefs prefs;
+    prefs.path_ = path;
+    prefs.read_only_ = true;
+    const std::string damaged_here = " and is read-only (" + why + "), so it was left as it is";
+    const std::string not_kept = ", but progress will not be kept";
+    std::string said;
+    try {
+        prefs.values_ = store_detail::read_without_writing(path).values;
+        said =
+            "save file " + path + " is read-only (" + why + "); playing with its values" + not_kept;
+    } catch (const BadRows& bad) {
+        prefs.values_ = bad.good;
+        prefs.damaged_ = true;
+        said = "save file " + path + " is damaged (" + bad.reason + ")" + damaged_here +
+               "; playing with the " + std::to_string(bad.good.size()) + " readable values kept, " +
+               std::to_string(bad.bad) + " unreadable dropped" + not_kept;
+    } catch (const DamagedFile& damaged) {
+        prefs.damaged_ = true;
+        said = "save file " + path + " is damaged (" + damaged.reason + ")" + damaged_here +
+               "; playing with a fresh save" + not_kept;
+    }
+    if (message) *message = std::move(said);
+    return prefs;
+}
+
 Prefs& Prefs::operator=(Prefs&& other) noexcept {
     if (this != &other) {
         close();
@@ -401,6 +274,8 @@ Prefs& Prefs::operator=(Prefs&& other) noexcept {
         values_ = std::move(other.values_);
         queued_ = std::move(other.queued_);
         in_frame_ = other.in_frame_;
+        read_only_ = other.read_only_;
+        damaged_ = other.damaged_;
         db_ = std::move(other.db_);
         begin_ = std::move(other.begin_);
         upsert_ = std::move(other.upsert_);
@@ -472,6 +347,10 @@ void Prefs::set_string(std::string_view key, std::string_view value) {
 }
 
 void Prefs::set_value(std::string_view key, StoredValue value) {
+    if (read_only_) {
+        values_.insert_or_assign(std::string(key), std::move(value));
+        return;
+    }
     values_.insert_or_assign(std::string(key), value);
     queued_.insert_or_assign(std::string(key), std::move(value));
 }

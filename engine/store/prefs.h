@@ -50,7 +50,9 @@ class Prefs {
   public:
     // ":memory:" gives a private in-memory store. A damaged file is moved aside to
     // "<path>.damaged-<N>" and a fresh save started; *message then says so, naming both paths.
-    // Throws StoreError when the path cannot be opened for writing at all.
+    // A save whose file or folder we may not write opens read-only (see read_only()), damaged or
+    // not, and *message says progress will not be kept. Throws StoreError when the path cannot
+    // be opened at all (nor created, for a missing file).
     static Prefs open(const std::string& path, std::string* message = nullptr);
 
     Prefs(Prefs&&) noexcept = default;
@@ -86,12 +88,18 @@ class Prefs {
     std::vector<std::pair<std::string, StoredValue>> entries() const;
 
     const std::string& path() const { return path_; }
+    // The file is never touched: writes serve this session's reads only, and commit() is a no-op.
+    bool read_only() const { return read_only_; }
+    // open() found the file damaged: it was moved aside, or left as it is when read-only.
+    bool damaged() const { return damaged_; }
 
   private:
     using Db = store_detail::Db;
     using Stmt = store_detail::Stmt;
 
     Prefs() = default;
+    static Prefs open_read_only(const std::string& path, const std::string& why,
+                                std::string* message);
     void write_queued();
     void close() noexcept;
 
@@ -99,6 +107,8 @@ class Prefs {
     std::map<std::string, StoredValue, std::less<>> values_;
     std::map<std::string, StoredValue, std::less<>> queued_;
     bool in_frame_ = false;
+    bool read_only_ = false;
+    bool damaged_ = false;
     // Members are destroyed in reverse order: the statements go before the connection.
     Db db_;
     Stmt begin_;

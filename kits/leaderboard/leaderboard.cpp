@@ -13,6 +13,12 @@ namespace lf::leaderboard {
 
 namespace {
 
+// An in-memory save has no file to keep reports in; a read-only one must be left as it is.
+bool kept_in_memory(World& world) {
+    const std::string& path = world.prefs().path();
+    return path.empty() || path == ":memory:" || world.prefs().read_only();
+}
+
 constexpr const char* create_table =
     "CREATE TABLE IF NOT EXISTS leaderboard(board TEXT NOT NULL, score INTEGER NOT NULL, "
     "reported_at TEXT NOT NULL)";
@@ -44,8 +50,8 @@ std::vector<Score> select_all(sqlite3* db, const std::string& file) {
 }  // namespace
 
 Leaderboard::Leaderboard(World& world) : world_(world) {
+    if (kept_in_memory(world)) return;
     const std::string& path = world.prefs().path();
-    if (path.empty() || path == ":memory:") return;
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
         sqlite3_busy_timeout(db_, 2000) != SQLITE_OK ||
         sqlite3_exec(db_, create_table, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -69,12 +75,12 @@ void Leaderboard::report_score(const std::string& board, int score,
 }
 
 bool Leaderboard::keep(const Score& score) {
-    const std::string& path = world_.prefs().path();
-    if (path.empty() || path == ":memory:") {
+    if (kept_in_memory(world_)) {
         memory_.push_back(score);
         return true;
     }
     if (!db_) return false;
+    const std::string& path = world_.prefs().path();
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db_, "INSERT INTO leaderboard(board, score, reported_at) VALUES(?,?,?)",
                            -1, &raw, nullptr) != SQLITE_OK) {

@@ -6,7 +6,7 @@
 //
 // Use:  lf::world().service<lf::leaderboard::Leaderboard>().report_score(id, score);
 // The completion callback, if given, runs at the end of the frame with whether the report was
-// kept. An in-memory save keeps its reports in memory.
+// kept. An in-memory or read-only save keeps its reports in memory, for the session.
 #pragma once
 
 #include <functional>
@@ -41,7 +41,7 @@ class Leaderboard final : public WorldService {
     bool keep(const Score& score);
 
     World& world_;
-    sqlite3* db_ = nullptr;  // null for an in-memory save
+    sqlite3* db_ = nullptr;  // null for an in-memory or read-only save
     std::vector<Score> memory_;
 };
 

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "tests/engine/scene/temp_assets.h"
+#include "tests/support/unprivileged.h"
 
 namespace lf::test {
 namespace {
@@ -109,6 +110,41 @@ TEST(CheckCommandTest, AFolderWithoutScenesOrTemplatesFails) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.lines,
               (std::vector<std::string>{empty + ": no scenes/ or templates/ folder here"}));
+}
+
+TEST(CheckCommandTest, AFolderThatCannotBeReadIsReportedNotSkipped) {
+    namespace fs = std::filesystem;
+    struct Case {
+        std::string closed;  // inside the assets folder
+        fs::perms left;
+        std::string reported;
+    };
+    const std::vector<Case> cases{
+        {"", fs::perms::none, ""},
+        // Listed but not searchable: its folders cannot be entered.
+        {"", fs::perms::owner_read, "/scenes"},
+        {"/scenes", fs::perms::none, "/scenes"},
+        {"/scenes/rooms", fs::perms::none, "/scenes/rooms"},
+        {"/templates", fs::perms::owner_write | fs::perms::owner_exec, "/templates"},
+        {"/sounds", fs::perms::none, "/sounds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("closed: assets" + c.closed);
+        TempAssets assets;
+        assets.scene("good", good_scene);
+        assets.scene("rooms/hall", good_scene);
+        assets.templ("crate", R"({"components": [{"type": "Image"}]})");
+        fs::create_directories(assets.root() / "sounds");
+        const std::string root = assets.root().string();
+        as_unprivileged(assets.root().parent_path(), [&] {
+            fs::permissions(root + c.closed, c.left);
+            const Outcome run = run_lastfuse("check --assets '" + root + "'");
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.lines,
+                      (std::vector<std::string>{
+                          root + c.reported + ": expected a readable folder (Permission denied)"}));
+        });
+    }
 }
 
 TEST(CheckCommandTest, ATemplateThatCreatesItselfIsReportedAtTheReferenceThatClosesTheCycle) {

@@ -15,6 +15,7 @@
 #include "engine/store/prefs.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace lf {
 namespace {
@@ -178,6 +179,26 @@ TEST(PrefsCommand, DamagedSaveIsReportedAndReplaced) {
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.err.find(path + ".damaged-1"), std::string::npos) << result.err;
     EXPECT_EQ(Prefs::open(path).get_int("Gold"), 1);
+}
+
+TEST(PrefsCommand, AReadOnlySaveReadsAndRefusesToBeWritten) {
+    TempDir dir;
+    const std::string path = dir.file("saves/save.db");
+    test::as_unprivileged(dir.path(), [&] {
+        ASSERT_EQ(run({"set", "Gold", "int", "250", "--save", path}).status, 0);
+        fs::permissions(dir.file("saves"), fs::perms::owner_read | fs::perms::owner_exec);
+
+        const CommandResult listed = run({"list", "--save", path});
+        EXPECT_EQ(listed.status, 0) << listed.err;
+        EXPECT_EQ(listed.out, "Gold int 250\n");
+        EXPECT_EQ(listed.err, "");
+        EXPECT_EQ(run({"get", "Gold", "--save", path}).out, "250\n");
+
+        const CommandResult set = run({"set", "Gold", "int", "1", "--save", path});
+        EXPECT_EQ(set.status, 1);
+        EXPECT_EQ(set.err, "could not write save file " + path + ": it is read-only\n");
+        EXPECT_EQ(run({"get", "Gold", "--save", path}).out, "250\n");
+    });
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/navigation/navigation.h"
 #include "engine/store/prefs.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -42,9 +45,56 @@ TEST_F(SaveFile, ADamagedSaveIsReportedInTheLogAndPlayGoesOnWithAFreshOne) {
     EXPECT_TRUE(fs::exists(save.string() + ".damaged-1"));
 }
 
+TEST_F(SaveFile, AReadOnlySaveIsReportedInTheLogAndPlayGoesOnWithoutWritingIt) {
+    lf::test::as_unprivileged(dir.path(), [&] {
+        {
+            auto world = lf::make_world({.save = save.string()});
+            world->prefs().set_int("Gold", 250);
+            world->step(1.0 / 60.0);
+        }
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        const auto bytes = [&] {
+            std::ifstream in(save, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string before = bytes();
+
+        auto world = lf::make_world({.save = save.string()});
+        ASSERT_FALSE(world->log().lines().empty());
+        const lf::LogLine& line = world->log().lines().front();
+        EXPECT_EQ(line.level, lf::LogLevel::error);
+        EXPECT_NE(line.text.find("save file " + save.string() + " is read-only"), std::string::npos)
+            << line.text;
+        EXPECT_NE(line.text.find("progress will not be kept"), std::string::npos) << line.text;
+        EXPECT_EQ(world->prefs().get_int("Gold"), 250);
+        world->prefs().set_int("Gold", 900);
+        EXPECT_NO_THROW(world->step(1.0 / 60.0));
+        EXPECT_EQ(world->prefs().get_int("Gold"), 900);
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    });
+}
+
 }  // namespace
 
 namespace {
+
+TEST(Session, AnAssetsFolderThatCannotBeReadIsReportedNotTakenForOneWithoutSettings) {
+    lf::test::TempDir dir;
+    const fs::path assets = dir.path() / "assets";
+    fs::create_directories(assets / "config");
+    std::ofstream(assets / "config" / "settings.json") << "{}";
+    lf::test::as_unprivileged(dir.path(), [&] {
+        fs::permissions(assets, fs::perms::none);
+        try {
+            lf::make_world({.assets = assets});
+            ADD_FAILURE() << "the world was made without its settings";
+        } catch (const lf::SettingsError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "assets/config/settings.json: expected a readable file (Permission denied)");
+        }
+    });
+}
 
 TEST(Session, AScenesNavigationMeshIsBuiltAsTheSceneOpens) {
     auto world = lf::make_world({});

@@ -19,6 +19,12 @@ class RawDb {
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
 
+    // What a killed game leaves behind: the commits made from here on stay in the WAL, beside
+    // its shared-memory index, instead of being merged into the file at close.
+    void keep_journal_at_close() {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+
     void exec(const std::string& sql) {
         char* error = nullptr;
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "kits/ads/stand_in.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf::test {
@@ -67,6 +69,30 @@ TEST(LeaderboardTest, TheCommandTellsASaveWithoutReportsFromNoSaveAtAll) {
     EXPECT_EQ(run_lastfuse("leaderboard --save '" + dir.file("none.db") + "'", &status),
               dir.file("none.db") + ": no save file here\n");
     EXPECT_EQ(status, 1);
+}
+
+TEST(LeaderboardTest, AReadOnlySaveKeepsReportsForTheSessionAndLeavesTheFolderAsItIs) {
+    TempDir dir;
+    const std::string save = dir.file("saves/save.db");
+    as_unprivileged(dir.path(), [&] {
+        make_world({.save = save});
+        std::filesystem::permissions(dir.file("saves"), std::filesystem::perms::owner_read |
+                                                            std::filesystem::perms::owner_exec);
+        auto world = make_world({.save = save});
+        ASSERT_TRUE(world->prefs().read_only());
+        auto& board = world->service<Leaderboard>();
+        board.report_score("lastfuse_high_score", 700);
+        world->step(1.0 / 60);
+        ASSERT_EQ(board.scores().size(), 1u);
+        EXPECT_EQ(board.scores()[0].score, 700);
+        for (const auto& line : world->log().lines()) {
+            EXPECT_EQ(line.text.find("leaderboard"), std::string::npos) << line.text;
+        }
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.file("saves")))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{"save.db"});
+    });
 }
 
 class MemoryLeaderboardTest : public WorldTest {};
