@@ -30,6 +30,15 @@ void Show_Icons(bool on) {
 
 void SoundController::awake() {
     lf::World& w = world();
+    // Kept across loads, the manager the player came with stays; a later scene's copy (a mission
+    // opened from the legacy menu, or opened again) leaves at once, before anything finds it.
+    for (const SoundController* other : w.find_all<SoundController>()) {
+        const lf::GameObject& kept = other->game_object();
+        if (other == this || !kept.survives_loads() || kept.destroy_pending()) continue;
+        game_object().set_active(false);
+        w.destroy(game_object());
+        return;
+    }
     w.platform().app->set_sleep_timeout(-1);
     w.keep_across_loads(game_object());
     lf::AudioSource* music = bgSoundSource.get();
