@@ -75,6 +75,17 @@ def button():
     return plate(260, 60, (46, 74, 115, 245), (140, 178, 230, 255), 12)
 
 
+def button_narrow():
+    return plate(140, 60, (46, 74, 115, 245), (140, 178, 230, 255), 12)
+
+
+def backdrop():
+    """A full-screen veil; one colour, so it is filled row by row."""
+    c = Canvas(1280, 720)
+    c.pixels = [[(8, 10, 16, 235)] * 1280 for _ in range(720)]
+    return c
+
+
 def pause():
     c = Canvas(56, 56)
     c.paint(circle(28, 28, 27), (20, 26, 34, 220))
@@ -202,6 +213,13 @@ def speaker(c):
     c.paint(cone, (235, 235, 240, 255))
 
 
+def round_button():
+    c = Canvas(64, 64)
+    c.paint(circle(32, 32, 31), (140, 178, 230, 255))
+    c.paint(circle(32, 32, 29), (46, 74, 115, 245))
+    return c
+
+
 def sound_on():
     c = Canvas(48, 48)
     c.paint(circle(24, 24, 23), (30, 90, 60, 235))
@@ -224,6 +242,8 @@ def sound_off():
 
 SPRITES = {
     "button": button,
+    "button_narrow": button_narrow,
+    "backdrop": backdrop,
     "pause": pause,
     "medikit": medikit,
     "health_bar": health_bar,
@@ -234,6 +254,7 @@ SPRITES = {
     "lock": lock,
     "coin": coin,
     "logo": logo,
+    "round_button": round_button,
     "sound_on": sound_on,
     "sound_off": sound_off,
 }

@@ -40,7 +40,7 @@ class Game_Controller : public Singleton<Game_Controller> {
     int selected_Mission = 1;
     int selected_Level = 1;
     // Whether the running mission was opened by the legacy menu's region loader, which decides
-    // the results screen at its end. Not saved: a new session starts in the newer menu.
+    // the results screen at its end. Not saved: it lasts as long as the process.
     bool isFromLegacyMenu = false;
     lf::Ref<LookAtPlayer> ref_BombStatus;
     lf::Ref<GamePlayCanvasPanel> ref_GamePlayCanvas;
