@@ -248,8 +248,10 @@ const CanvasElement* CanvasLayout::hit(float x, float y) const {
     };
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
         if (!contains(it->rect)) continue;
+        // A picture faded out to nothing (a backdrop before its panel opens) lets clicks through.
         const bool drawn =
-            (it->image && it->image->is_active_and_enabled()) || it->button || it->slider;
+            (it->image && it->image->is_active_and_enabled() && it->image->color.a > 0.0f) ||
+            it->button || it->slider;
         if (!drawn) continue;
         // What lies on a button (its label, an icon) passes the click to it.
         for (const GameObject* o = it->object; o; o = o->parent()) {

@@ -75,6 +75,17 @@ def button():
     return plate(260, 60, (46, 74, 115, 245), (140, 178, 230, 255), 12)
 
 
+def button_narrow():
+    return plate(140, 60, (46, 74, 115, 245), (140, 178, 230, 255), 12)
+
+
+def backdrop():
+    """A full-screen veil; one colour, so it is filled row by row."""
+    c = Canvas(1280, 720)
+    c.pixels = [[(8, 10, 16, 235)] * 1280 for _ in range(720)]
+    return c
+
+
 def pause():
     c = Canvas(56, 56)
     c.paint(circle(28, 28, 27), (20, 26, 34, 220))
@@ -148,8 +159,91 @@ def coin():
     return c
 
 
+# Block letters, 5 x 7 cells each, for the title.
+GLYPHS = {
+    "L": ["X....", "X....", "X....", "X....", "X....", "X....", "XXXXX"],
+    "A": [".XXX.", "X...X", "X...X", "XXXXX", "X...X", "X...X", "X...X"],
+    "S": [".XXXX", "X....", "X....", ".XXX.", "....X", "....X", "XXXX."],
+    "T": ["XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "..X.."],
+    "F": ["XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "X...."],
+    "U": ["X...X", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX."],
+    "E": ["XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "XXXXX"],
+}
+
+
+def block_text(lines, x0, y0, cell, gap):
+    """The cells of `lines` (one word a line) as one shape, a letter `cell` units a side."""
+    def inside(x, y):
+        row_height = 7 * cell + gap
+        line = int((y - y0) // row_height)
+        if y < y0 or line >= len(lines):
+            return False
+        cy = int((y - y0 - line * row_height) // cell)
+        column = int((x - x0) // cell)
+        if x < x0 or cy >= 7:
+            return False
+        letter, cx = divmod(column, 6)
+        word = lines[line]
+        if letter >= len(word) or cx >= 5:
+            return False
+        return GLYPHS[word[letter]][cy][cx] == "X"
+    return inside
+
+
+def logo():
+    """The legacy menu's title plate: a lit bomb beside the game's name."""
+    c = plate(420, 160, (36, 30, 28, 245), (235, 140, 40, 255), 18)
+    c.paint(circle(80, 92, 46), (235, 140, 40, 255))
+    c.paint(circle(80, 92, 43), (58, 62, 72, 255))
+    c.paint(circle(66, 78, 10), (120, 124, 136, 255))
+    c.paint(box(88, 34, 102, 52), (120, 100, 70, 255))
+    fuse = lambda x, y: abs(y - (34 - 0.02 * (x - 100) ** 2)) <= 2.5 and 100 <= x <= 126
+    c.paint(fuse, (200, 180, 140, 255))
+    c.paint(circle(128, 22, 9), (255, 120, 30, 230))
+    c.paint(circle(128, 22, 4), (255, 235, 120, 255))
+    words = ["LAST", "FUSE"]
+    c.paint(block_text(words, 173, 23, 8, 10), (20, 14, 10, 200))
+    c.paint(block_text(words, 170, 20, 8, 10), (250, 200, 60, 255))
+    return c
+
+
+def speaker(c):
+    c.paint(box(8, 18, 18, 30), (235, 235, 240, 255))
+    cone = lambda x, y: 18 <= x <= 28 and abs(y - 24) <= 6 + (x - 18) * 1.1
+    c.paint(cone, (235, 235, 240, 255))
+
+
+def round_button():
+    c = Canvas(64, 64)
+    c.paint(circle(32, 32, 31), (140, 178, 230, 255))
+    c.paint(circle(32, 32, 29), (46, 74, 115, 245))
+    return c
+
+
+def sound_on():
+    c = Canvas(48, 48)
+    c.paint(circle(24, 24, 23), (30, 90, 60, 235))
+    speaker(c)
+    for r in (8, 14):
+        arc = lambda x, y, r=r: abs(math.hypot(x - 28, y - 24) - r) <= 1.6 and x > 30
+        c.paint(arc, (235, 235, 240, 255))
+    return c
+
+
+def sound_off():
+    c = Canvas(48, 48)
+    c.paint(circle(24, 24, 23), (110, 40, 36, 235))
+    speaker(c)
+    cross = lambda x, y: 31 <= x <= 43 and 18 <= y <= 30 and (
+        abs((x - 37) - (y - 24)) <= 1.6 or abs((x - 37) + (y - 24)) <= 1.6)
+    c.paint(cross, (250, 210, 200, 255))
+    return c
+
+
 SPRITES = {
     "button": button,
+    "button_narrow": button_narrow,
+    "backdrop": backdrop,
     "pause": pause,
     "medikit": medikit,
     "health_bar": health_bar,
@@ -159,6 +253,10 @@ SPRITES = {
     "progress_bar": progress_bar,
     "lock": lock,
     "coin": coin,
+    "logo": logo,
+    "round_button": round_button,
+    "sound_on": sound_on,
+    "sound_off": sound_off,
 }
 
 

@@ -11,10 +11,12 @@ namespace {
 constexpr glm::vec3 shown{0.0f, 0.0f, 0.0f};
 constexpr glm::vec3 hidden{-3000.0f, 0.0f, 0.0f};
 
-// Every audio source on the scene object "SoundController", wherever this component sits.
+// Every audio source of the scene object "SoundController", wherever this component sits; the
+// ones on objects below it count too, so the button source on a child is switched with the music.
 std::vector<lf::AudioSource*> Manager_Sources() {
     lf::GameObject* manager = lf::world().find("SoundController");
-    return manager ? manager->get_components<lf::AudioSource>() : std::vector<lf::AudioSource*>{};
+    return manager ? manager->get_components_in_children<lf::AudioSource>(true)
+                   : std::vector<lf::AudioSource*>{};
 }
 
 void Place_Icon(const char* name, const glm::vec3& position) {
@@ -30,6 +32,15 @@ void Show_Icons(bool on) {
 
 void SoundController::awake() {
     lf::World& w = world();
+    // Kept across loads, the manager the player came with stays; a later scene's copy (a mission
+    // opened from the legacy menu, or opened again) leaves at once, before anything finds it.
+    for (const SoundController* other : w.find_all<SoundController>()) {
+        const lf::GameObject& kept = other->game_object();
+        if (other == this || !kept.survives_loads() || kept.destroy_pending()) continue;
+        game_object().set_active(false);
+        w.destroy(game_object());
+        return;
+    }
     w.platform().app->set_sleep_timeout(-1);
     w.keep_across_loads(game_object());
     lf::AudioSource* music = bgSoundSource.get();

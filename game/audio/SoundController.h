@@ -2,7 +2,8 @@
 // plays the looping menu music and the legacy buttons' clicks, keeps its own on/off switch
 // ("enableSound", 1 = on) and volume ("SoundVolume") in the save, and mutes or sets the volume
 // of every audio source on that object. Its one-shots consult no switch: they are silent only
-// because the sources are muted.
+// because the sources are muted. The first one kept across loads stays; later copies remove
+// themselves.
 #pragma once
 
 #include "engine/audio/audio_source.h"

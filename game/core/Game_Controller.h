@@ -39,6 +39,9 @@ class Game_Controller : public Singleton<Game_Controller> {
     int totalLevels = 0;
     int selected_Mission = 1;
     int selected_Level = 1;
+    // Whether the running mission was opened by the legacy menu's region loader, which decides
+    // the results screen at its end. Not saved: it lasts as long as the process.
+    bool isFromLegacyMenu = false;
     lf::Ref<LookAtPlayer> ref_BombStatus;
     lf::Ref<GamePlayCanvasPanel> ref_GamePlayCanvas;
 
@@ -67,6 +70,7 @@ class Game_Controller : public Singleton<Game_Controller> {
         v("totalLevels", &Game_Controller::totalLevels);
         v("selected_Mission", &Game_Controller::selected_Mission);
         v("selected_Level", &Game_Controller::selected_Level);
+        v("isFromLegacyMenu", &Game_Controller::isFromLegacyMenu);
         v("ref_BombStatus", &Game_Controller::ref_BombStatus);
         v("ref_GamePlayCanvas", &Game_Controller::ref_GamePlayCanvas);
         v("_instance", &Singleton<Game_Controller>::_instance);

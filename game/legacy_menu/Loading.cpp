@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
+#include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
 
 namespace {
@@ -41,5 +42,11 @@ lf::Routine Loading::Load_Level() {
         if (!sounds->get_component<lf::AudioListener>()) sounds->add_component<lf::AudioListener>();
     }
     levelToLoad = Scene_For_Flags();
+    // The run is a legacy one, and its level is the saved one: the results screen's next button
+    // has already advanced it, a restart keeps it.
+    Game_Controller& game = Game_Controller::Instance();
+    game.isFromLegacyMenu = true;
+    if (const int level = world().prefs().get_int(Saved_Keys::currentLevel, 0); level >= 1)
+        game.selected_Level = level;
     co_await world().load_scene_async(levelToLoad);
 }

@@ -1,5 +1,6 @@
 // Loading: the region loader. It opens the mission scene of the legacy region chosen last, read
-// from the saved region flags, so a restart or a next level from a mission reopens it too.
+// from the saved region flags, so a restart or a next level from a mission reopens it too, for
+// the saved level; the run it opens ends on the older results screen.
 #pragma once
 
 #include <string>

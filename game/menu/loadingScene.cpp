@@ -18,6 +18,8 @@ void loadingScene::startnextScene() {
         }
         scene = ref_sceneList[static_cast<std::size_t>(mission - 1)];
     }
+    // Whatever this overlay opens belongs to the newer menu's flow.
+    Game_Controller::Instance().isFromLegacyMenu = false;
     ref_Loading_Sync = world().load_scene_async(scene);
     canLoad = true;
 }

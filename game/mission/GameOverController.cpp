@@ -87,18 +87,21 @@ void GameOverController::start() {
 void GameOverController::restartMethod() {
     Mission_Calls::Ads("ShowInterstitialAds");
     Mission_Calls::Music("playButtonsSound");
+    lf::world().set_time_scale(1.0f);
     lf::world().load_scene("Loading");
 }
 
 void GameOverController::nexttMethod() {
     Mission_Calls::Ads("ShowInterstitialAds");
     Mission_Calls::Music("playButtonsSound");
+    lf::world().set_time_scale(1.0f);
     lf::world().load_scene("Loading");
 }
 
 void GameOverController::mainMenuMethod() {
     Mission_Calls::Ads("ShowInterstitialAds");
     Mission_Calls::Music("playButtonsSound");
+    lf::world().set_time_scale(1.0f);
     if (lf::GameObject* music = lf::world().find("SoundController")) lf::world().destroy(*music);
     lf::world().load_scene("Menu");
 }

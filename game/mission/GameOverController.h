@@ -1,6 +1,7 @@
 // GameOverController: the older results screen. Shown at the end of a run, it books the region
 // progress, the high score, the points and the achievements in the save, shows them, reports the
-// high score to the leaderboard and offers restart, next and menu buttons.
+// high score to the leaderboard and offers restart, next and menu buttons. It opens over a stopped
+// run, so its buttons set game time running again as they leave.
 #pragma once
 
 #include "engine/core/component.h"

@@ -57,8 +57,19 @@ void save_results(bool won) {
 
 }  // namespace
 
+bool GamePlayCanvasPanel::show_older_results() {
+    if (!Game_Controller::Instance().isFromLegacyMenu) return false;
+    lf::GameObject* screen = ref_ResultsScreen.get();
+    if (!screen) return false;
+    lf::world().set_time_scale(0.0f);
+    screen->set_active(true);
+    return true;
+}
+
 void GamePlayCanvasPanel::GameComplete() {
     save_results(true);
+    // The older screen books the legacy progress and points and asks for its own ads.
+    if (show_older_results()) return;
     show_panel(1, true);
     Mission_Calls::Ads("ShowVideoAds");
     show_custom_Videos();
@@ -66,6 +77,10 @@ void GamePlayCanvasPanel::GameComplete() {
 
 void GamePlayCanvasPanel::GameFail() {
     save_results(false);
+    if (show_older_results()) {
+        Mission_Calls::Sound("playGameFailed");
+        return;
+    }
     show_panel(2, true);
     Mission_Calls::Ads("ShowVideoAds");
     show_custom_Videos();
@@ -113,6 +128,8 @@ void GamePlayCanvasPanel::butttonClick(std::string name) {
         if (game.selected_Level >= game.getAvailableLevels()) return;
         lf::GameObject* loading = ref_NextLevelScreen.get();
         if (!loading) return;
+        // As the level selection's "Next" opens a level: an interstitial on the way.
+        Mission_Calls::Ads("ShowInterstitialAds");
         ++game.selected_Level;
         loading->set_active(true);
     }

@@ -1,6 +1,7 @@
 // GamePlayCanvasPanel: the mission's gameplay canvas. It starts the run, runs the pause panel,
-// turns the two endings into the completion or failure panel after their delays, and dispatches
-// the HUD buttons by name through the click pattern.
+// turns the two endings into the completion or failure panel after their delays (the older
+// results screen instead, for a run the legacy menu opened), and dispatches the HUD buttons by
+// name through the click pattern.
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@ class GamePlayCanvasPanel : public lf::Behaviour {
     std::vector<lf::Ref<lf::GameObject>> ref_gameStatusPanel;
     // The loading overlay that opens the next level of the same mission.
     lf::Ref<lf::GameObject> ref_NextLevelScreen;
+    // The older results screen, which ends a run the legacy menu opened.
+    lf::Ref<lf::GameObject> ref_ResultsScreen;
 
     void awake() override;
 
@@ -35,6 +38,7 @@ class GamePlayCanvasPanel : public lf::Behaviour {
         v("ref_LoadingScreen", &GamePlayCanvasPanel::ref_LoadingScreen);
         v("ref_gameStatusPanel", &GamePlayCanvasPanel::ref_gameStatusPanel);
         v("ref_NextLevelScreen", &GamePlayCanvasPanel::ref_NextLevelScreen);
+        v("ref_ResultsScreen", &GamePlayCanvasPanel::ref_ResultsScreen);
     }
     template <class V>
     static void operations(V& v) {
@@ -52,6 +56,8 @@ class GamePlayCanvasPanel : public lf::Behaviour {
   private:
     void butttonClick(std::string name);
     void show_panel(std::size_t index, bool shown);
+    // Shows the older results screen over the stopped run when the legacy menu opened it.
+    bool show_older_results();
 
     // One ending per run: once the completion or the failure is scheduled, the other is not.
     bool ending_scheduled_ = false;

@@ -154,6 +154,12 @@ TEST_F(CanvasLayoutTest, AClickGoesToTheTopmostButtonAndPassesThroughWhatLiesOnI
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->name(), "Over");
 
+    veil.get_component<Image>()->color.a = 0.0f;
+    layout.build(world, 1280, 720);
+    hit = layout.hit(at.x, at.y);
+    ASSERT_TRUE(hit) << "a veil faded out lets the click through";
+    EXPECT_EQ(hit->object->name(), "Under");
+
     veil.set_active(false);
     layout.build(world, 1280, 720);
     hit = layout.hit(at.x, at.y);

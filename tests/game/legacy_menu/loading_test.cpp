@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
+#include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
 #include "tests/support/world_fixture.h"
 
@@ -84,6 +85,26 @@ TEST_F(RegionLoader, WithNoFlagSetRegionOneOpensAndTheLogSaysWhy) {
         EXPECT_EQ(asked, std::vector<std::string>{"GamePlayRegion01"});
     }
     EXPECT_TRUE(log().contains("no region flag set, loading GamePlayRegion01"));
+}
+
+TEST_F(RegionLoader, MarksTheRunAsLegacyAndSizesItForTheSavedLevel) {
+    struct Case {
+        int saved_level;  // 0: absent
+        int selected_before;
+        int selected_after;
+    };
+    const Case cases[] = {{0, 2, 2}, {3, 1, 3}, {1, 4, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved_level);
+        Game_Controller& game = Game_Controller::Instance();
+        game.isFromLegacyMenu = false;
+        game.selected_Level = c.selected_before;
+        if (c.saved_level) prefs().set_int(Saved_Keys::currentLevel, c.saved_level);
+        flags({{1, 1}});
+        start_loader();
+        EXPECT_TRUE(game.isFromLegacyMenu);
+        EXPECT_EQ(game.selected_Level, c.selected_after);
+    }
 }
 
 TEST_F(RegionLoader, GivesTheSoundManagerOneListener) {

@@ -496,3 +496,38 @@ TEST_F(LegacyMenu, BackFromAMissionTheMusicGetsAListenerOnceAndTheFlagClears) {
 
 }  // namespace
 }  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+// The sound switch's icons sit on the main panel, where the manager finds them as it starts
+// (the settings panel starts hidden); the volume slider is on the settings panel.
+TEST_F(LegacyMenu, TheSavedSoundSwitchPlacesTheIconsAndTheVolumeSliderSetsEverySource) {
+    prefs().set_int(Saved_Keys::enableSound, 5);
+    prefs().set_float(Saved_Keys::SoundVolume, 0.4f);
+    start_menu();
+    EXPECT_EQ(pref(Saved_Keys::enableSound), 0);
+    EXPECT_EQ(object("Canvas/MainMenu/Sound/SoundOn").transform().local_position,
+              glm::vec3(-3000.0f, 0.0f, 0.0f));
+    EXPECT_EQ(object("Canvas/MainMenu/Sound/SoundOff").transform().local_position, glm::vec3(0.0f));
+    const auto sources = [&] {
+        auto found = object("SoundController").get_components<AudioSource>();
+        found.push_back(object("SoundController/Buttons").get_component<AudioSource>());
+        return found;
+    };
+    EXPECT_TRUE(sources().front()->mute());
+    auto& volume = *object("Canvas/Settings/Volume").get_component<widgets::WidgetSlider>();
+    EXPECT_FLOAT_EQ(volume.value(), 0.4f);
+
+    tap("Canvas/MainMenu/Sound");
+    EXPECT_EQ(pref(Saved_Keys::enableSound), 1);
+    EXPECT_FALSE(sources().front()->mute());
+    EXPECT_EQ(object("Canvas/MainMenu/Sound/SoundOn").transform().local_position, glm::vec3(0.0f));
+
+    volume.set_value(0.3f);
+    EXPECT_FLOAT_EQ(prefs().get_float(Saved_Keys::SoundVolume), 0.3f);
+    for (const AudioSource* source : sources()) EXPECT_FLOAT_EQ(source->volume(), 0.3f);
+}
+
+}  // namespace
+}  // namespace lf::test

@@ -160,6 +160,66 @@ TEST_F(Results, TheOlderLevelBadgesTable) {
     }
 }
 
+TEST_F(Results, ARunTheLegacyMenuOpenedEndsOnTheOlderScreenInPlaceOfTheNewerPanels) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "loss");
+        prefs().set_int(K::First_Time, 1);
+        prefs().set_int(K::currentLevel, 1);
+        prefs().set_int(K::isFromStage(1), 1);
+        prefs().set_int(K::unloackedLevelsStage(1), 1);
+        prefs().set_int(K::Points, 0);
+        Game_Controller::Instance().isFromLegacyMenu = true;
+        start();
+        run_for(0.7);
+        kill(*soldiers()[0]);
+        auto& canvas = *Game_Controller::Instance().ref_GamePlayCanvas;
+        win ? canvas.GameCompleted() : canvas.GameFailed();
+        run_for(win ? 7.1 : 0.3);
+
+        EXPECT_TRUE(shown("Canvas/ResultsScreen"));
+        EXPECT_FALSE(shown("Canvas/CompletePanel"));
+        EXPECT_FALSE(shown("Canvas/FailedPanel"));
+        EXPECT_EQ(world.time_scale(), 0.0f);
+        EXPECT_TRUE(shown(win ? "Canvas/ResultsScreen/MissionComplete"
+                              : "Canvas/ResultsScreen/MissionFailed"));
+        EXPECT_EQ(shown("Canvas/ResultsScreen/Next"), win);
+        EXPECT_EQ(text("Canvas/ResultsScreen/ScoreValue"), "20");
+        // The legacy progress and points are booked; the newer reward and unlock are not.
+        EXPECT_EQ(prefs().get_int(K::Points, -1), 20);
+        EXPECT_EQ(prefs().get_int(K::currentLevel, -1), win ? 2 : 1);
+        EXPECT_EQ(prefs().get_int(K::unloackedLevelsStage(1), -1), win ? 2 : 1);
+        EXPECT_FALSE(prefs().has_key(K::Gold));
+        EXPECT_FALSE(prefs().has_key(K::Mission_Levels(1)));
+
+        // Stopped behind the screen: no second ending, the run's clock stands still.
+        const int deaths = GameController::enemyDeathCounter;
+        run_for(10);
+        EXPECT_EQ(GameController::enemyDeathCounter, deaths);
+        EXPECT_FALSE(shown("Canvas/CompletePanel"));
+        EXPECT_FALSE(shown("Canvas/FailedPanel"));
+    }
+}
+
+TEST_F(Results, ARunTheNewerMenuOpenedKeepsTheNewerPanels) {
+    Game_Controller::Instance().isFromLegacyMenu = true;
+    open("Main_MenuS");
+    run_frames(1);
+    for (const char* button : {"Canvas/MainMenu/Play", "Canvas/MissionSelection/Mission1",
+                               "Canvas/LevelSelection/Level1", "Canvas/LevelSelection/Next"}) {
+        ASSERT_TRUE(click(button)) << button;
+        run_for(0.2);
+    }
+    run_for(2.2);
+    ASSERT_EQ(world.scene_name(), "GamePlayRegion01");
+    EXPECT_FALSE(Game_Controller::Instance().isFromLegacyMenu);
+    ASSERT_TRUE(click("Canvas/StartingPanel/Start"));
+    run_frames(1);
+    Game_Controller::Instance().ref_GamePlayCanvas->GameFailed();
+    run_for(0.3);
+    EXPECT_TRUE(shown("Canvas/FailedPanel"));
+    EXPECT_FALSE(shown("Canvas/ResultsScreen"));
+}
+
 TEST_F(Results, TheOlderScreensButtonsLeaveForTheLegacyScenes) {
     open_mission();
     show_results_screen();
