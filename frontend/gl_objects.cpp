@@ -1,6 +1,7 @@
 #include "frontend/gl_objects.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace lf::gl {
@@ -33,6 +34,37 @@ Texture make_rgba_texture(int width, int height, const unsigned char* pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     return texture;
+}
+
+RenderTarget make_render_target(const std::string& name, int width, int height) {
+    RenderTarget target;
+    target.width = width;
+    target.height = height;
+    target.color = make_rgba_texture(width, height, nullptr);
+    glBindTexture(GL_TEXTURE_2D, target.color.id());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    target.depth = Renderbuffer(depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    target.framebuffer = Framebuffer(framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color.id(),
+                           0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        throw std::runtime_error("render texture \"" + name + "\" (" + std::to_string(width) +
+                                 " x " + std::to_string(height) +
+                                 "): the driver could not make its framebuffer (status " +
+                                 std::to_string(status) + ")");
+    }
+    return target;
 }
 
 namespace {

@@ -62,7 +62,12 @@ void main() {
 const glm::vec3 light_direction = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
 const Color concrete{0.62f, 0.6f, 0.56f, 1.0f};
 
-struct View {
+// Larger render textures are drawn at this size.
+constexpr int max_target_pixels = 2048;
+
+}  // namespace
+
+struct SceneView::View {
     glm::mat4 view_projection{1.0f};
     glm::vec3 eye{0.0f};
     Color background{0.45f, 0.55f, 0.65f, 1.0f};
@@ -70,15 +75,18 @@ struct View {
     float fog_density = Fog::default_density;
 };
 
-View view_of(const World& world, glm::ivec2 size) {
-    View v;
+namespace {
+
+// The view from `camera`; with none, from above the origin.
+SceneView::View view_of(const World& world, const Camera* camera, glm::ivec2 size) {
+    SceneView::View v;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     glm::vec3 position(0.0f, 12.0f, -30.0f);
     glm::quat rotation = quat_from_euler_degrees(glm::vec3(20.0f, 0.0f, 0.0f));
     float fov = 60.0f;
     float near_plane = 0.3f;
     float far_plane = 1000.0f;
-    if (const Camera* camera = Camera::main(world)) {
+    if (camera) {
         position = camera->transform().position();
         rotation = camera->transform().rotation();
         fov = camera->field_of_view;
@@ -169,7 +177,29 @@ void SceneView::draw_mesh(const Mesh& m, const glm::mat4& model, const Material&
 
 void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textures,
                      Painter& painter) {
-    const View v = view_of(world, size);
+    // Cameras that draw into a picture (the mini-map) go first, so the canvas shows this frame.
+    for (const Camera* camera : world.find_all<Camera>()) {
+        if (!camera->is_active_and_enabled() || camera->target_texture.empty()) continue;
+        const RenderTexture& wanted = camera->target_texture;
+        const glm::ivec2 target_size{std::clamp(wanted.width, 1, max_target_pixels),
+                                     std::clamp(wanted.height, 1, max_target_pixels)};
+        const gl::RenderTarget& target =
+            textures.render_target(wanted.name, target_size.x, target_size.y);
+        View v = view_of(world, camera, target_size);
+        // A map drawn from high above is meant to be read: no haze, its own background.
+        v.background = camera->background_color;
+        v.fog_density = 0.0f;
+        // Pictures are read top row first, and GL fills a framebuffer bottom row first.
+        v.view_projection = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * v.view_projection;
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.id());
+        draw_view(world, v, target_size, textures, painter);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    draw_view(world, view_of(world, Camera::main(world), size), size, textures, painter);
+}
+
+void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
+                          TextureLibrary& textures, Painter& painter) {
     glViewport(0, 0, size.x, size.y);
     glClearColor(v.background.r, v.background.g, v.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

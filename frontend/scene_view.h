@@ -1,7 +1,8 @@
-// SceneView: the 3D picture from the main camera: the mesh renderers' primitives in their
-// materials' colours and textures, line renderers as camera-facing ribbons, one directional
-// light and distance fog in the camera's background colour. Level geometry without a renderer
-// of its own (the test levels, the mission yards) shows its solid box colliders, so it reads.
+// SceneView: the 3D picture from the main camera, and from every camera that draws into a
+// render texture: the mesh renderers' primitives in their materials' colours and textures, line
+// renderers as camera-facing ribbons, one directional light and the scene's distance fog. Level
+// geometry without a renderer of its own (the test levels, the mission yards) shows its solid box
+// colliders, so it reads.
 #pragma once
 
 #include <map>
@@ -26,10 +27,15 @@ class SceneView {
   public:
     SceneView();
 
-    // Clears to the camera's background and draws the world's 3D objects.
+    // Draws the pictures of the cameras with a render texture, then clears to the main
+    // camera's background (or the fog's) and draws the world's 3D objects from it.
     void draw(const World& world, glm::ivec2 size, TextureLibrary& textures, Painter& painter);
 
+    struct View;
+
   private:
+    void draw_view(const World& world, const View& view, glm::ivec2 size, TextureLibrary& textures,
+                   Painter& painter);
     struct Mesh {
         gl::VertexArray vao;
         gl::Buffer vbo;

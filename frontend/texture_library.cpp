@@ -8,14 +8,30 @@ namespace lf {
 
 GLuint TextureLibrary::get(const std::string& name) {
     if (name.empty()) return 0;
+    if (auto t = targets_.find(name); t != targets_.end()) return t->second.color.id();
     return entry(name).texture.id();
 }
 
 std::optional<glm::vec2> TextureLibrary::size(const std::string& name) {
     if (name.empty()) return std::nullopt;
+    if (auto t = targets_.find(name); t != targets_.end())
+        return glm::vec2(static_cast<float>(t->second.width), static_cast<float>(t->second.height));
     const Entry& e = entry(name);
     if (!e.texture) return std::nullopt;
     return e.size;
+}
+
+const gl::RenderTarget& TextureLibrary::render_target(const std::string& name, int width,
+                                                      int height) {
+    auto it = targets_.find(name);
+    if (it != targets_.end() && it->second.width == width && it->second.height == height)
+        return it->second;
+    gl::RenderTarget made = gl::make_render_target(name, width, height);
+    if (it != targets_.end()) {
+        it->second = std::move(made);
+        return it->second;
+    }
+    return targets_.emplace(name, std::move(made)).first->second;
 }
 
 const TextureLibrary::Entry& TextureLibrary::entry(const std::string& name) {

@@ -1,6 +1,7 @@
 // TextureLibrary: pictures by asset name, read once from the assets folder's textures/ or
 // sprites/ (PNG or JPEG through stb_image) into GL textures. A name without a file draws
-// untextured; a file stb_image cannot read is reported in the log.
+// untextured; a file stb_image cannot read is reported in the log. The pictures cameras draw
+// into (render textures) are found by their names too, before any file.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +26,8 @@ class TextureLibrary {
     GLuint get(const std::string& name);
     // The picture's size in pixels; nullopt when there is none.
     std::optional<glm::vec2> size(const std::string& name);
+    // The render texture `name` of that size, made on first use or when its size changes.
+    const gl::RenderTarget& render_target(const std::string& name, int width, int height);
 
   private:
     std::filesystem::path assets_;
@@ -36,6 +39,7 @@ class TextureLibrary {
     const Entry& entry(const std::string& name);
 
     std::map<std::string, Entry, std::less<>> textures_;
+    std::map<std::string, gl::RenderTarget, std::less<>> targets_;
 };
 
 }  // namespace lf
