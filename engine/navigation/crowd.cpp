@@ -45,12 +45,14 @@ std::unique_ptr<Crowd> Crowd::create(const NavMesh& mesh) {
                                                const_cast<dtNavMesh*>(mesh.detour_mesh()))) {
         return nullptr;
     }
-    // Coarse sampling of the velocities around the wanted one: soldiers step around each other
-    // well enough with it, at a small share of the finest setting's cost.
+    // Two rings of seven directions, refined once: the coarsest sampling of the velocities
+    // around the wanted one with which an agent still finds its way past another standing in a
+    // corridor (five directions, or no refinement, leave it stuck), at half the cost of three
+    // rings refined twice.
     dtObstacleAvoidanceParams avoidance = *crowd->crowd_->getObstacleAvoidanceParams(0);
     avoidance.adaptiveDivs = 7;
-    avoidance.adaptiveRings = 3;
-    avoidance.adaptiveDepth = 3;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
     crowd->crowd_->setObstacleAvoidanceParams(0, &avoidance);
     return crowd;
 }
