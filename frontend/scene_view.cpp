@@ -77,8 +77,9 @@ struct SceneView::View {
 
 namespace {
 
-// The view from `camera`; with none, from above the origin.
-SceneView::View view_of(const World& world, const Camera* camera, glm::ivec2 size) {
+// The view from `camera` (with none, from above the origin) through `fog` (none: the default
+// haze in the camera's background colour).
+SceneView::View view_of(const Camera* camera, const Fog* fog, glm::ivec2 size) {
     SceneView::View v;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     glm::vec3 position(0.0f, 12.0f, -30.0f);
@@ -94,7 +95,7 @@ SceneView::View view_of(const World& world, const Camera* camera, glm::ivec2 siz
         far_plane = camera->far_clip_plane;
         v.background = camera->background_color;
     }
-    if (const Fog* fog = Fog::current(world)) {
+    if (fog) {
         // Far away everything fades into the fog, so the sky behind it takes its colour too.
         v.background = fog->color;
         v.fog_color = fog->color;
@@ -185,9 +186,8 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
                                      std::clamp(wanted.height, 1, max_target_pixels)};
         const gl::RenderTarget& target =
             textures.render_target(wanted.name, target_size.x, target_size.y);
-        View v = view_of(world, camera, target_size);
         // A map drawn from high above is meant to be read: no haze, its own background.
-        v.background = camera->background_color;
+        View v = view_of(camera, nullptr, target_size);
         v.fog_density = 0.0f;
         // Pictures are read top row first, and GL fills a framebuffer bottom row first.
         v.view_projection = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * v.view_projection;
@@ -195,7 +195,8 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
         draw_view(world, v, target_size, textures, painter);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    draw_view(world, view_of(world, Camera::main(world), size), size, textures, painter);
+    draw_view(world, view_of(Camera::main(world), Fog::current(world), size), size, textures,
+              painter);
 }
 
 void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,

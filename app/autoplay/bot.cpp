@@ -138,7 +138,7 @@ const Bot::Target* Bot::nearest_visible_target() {
     Physics& physics = world_.service<Physics>();
     // As far as the drawn weapon reaches and the fog lets a player make a soldier out, and never
     // further than a player would bother.
-    float reach = std::min(engage_range, Fog::seeing_distance(world_));
+    float reach = std::min(engage_range, Fog::seeing_distance(scene_.fog()));
     if (GameObject* player = scene_.named(player_name)) {
         if (auto* weapons = player->get_component<shooter::PlayerWeapons>()) {
             if (shooter::Weapon* weapon = weapons->current())

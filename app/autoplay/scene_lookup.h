@@ -1,6 +1,6 @@
 // SceneLookup: the objects the bot and the observer look at every frame, found by name once and
 // kept as handles until they are gone, so that a frame does not walk the whole scene again for
-// each of them. Soldiers are listed again a few times a second.
+// each of them. Soldiers and the fog are looked for again a few times a second.
 #pragma once
 
 #include <map>
@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "engine/render/fog.h"
 #include "kits/shooter/damage_handler.h"
 
 namespace lf {
@@ -65,6 +66,16 @@ class SceneLookup {
         return live;
     }
 
+    // The scene's fog (Fog::current); null without one.
+    Fog* fog() {
+        if (world_.frame_count() >= next_fog_look_) {
+            next_fog_look_ = world_.frame_count() + 6;
+            Fog* found = Fog::current(world_);
+            fog_ = found ? Ref<Fog>(*found) : Ref<Fog>();
+        }
+        return fog_.get();
+    }
+
     static GameObject* find_under(GameObject& root, std::string_view name) {
         for (const auto& owned : root.children()) {
             GameObject* child = owned.get();
@@ -80,6 +91,8 @@ class SceneLookup {
     std::map<std::string, Ref<GameObject>, std::less<>> canvas_found_;
     std::vector<Ref<shooter::DamageHandler>> soldiers_;
     std::uint64_t next_listing_ = 0;
+    Ref<Fog> fog_;
+    std::uint64_t next_fog_look_ = 0;
 };
 
 }  // namespace lf

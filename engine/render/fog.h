@@ -18,12 +18,11 @@ class Fog : public Behaviour {
     Color color{0.45f, 0.55f, 0.65f, 1.0f};
     float density = default_density;  // per unit of distance
 
-    // The first active and enabled fog; null when the world has none.
-    static const Fog* current(const World& world);
-    // How much of something `distance` away the fog hides, 0 (clear) to 1 (hidden).
-    static float amount(float density, float distance);
-    // How far a world's fog lets a player make something out: hidden less than half.
-    static float seeing_distance(const World& world);
+    // The first active and enabled fog (a walk over the scene); null when the world has none.
+    static Fog* current(const World& world);
+    // How far `fog` lets a player make something out: hidden less than half. Null is a world
+    // without a Fog object.
+    static float seeing_distance(const Fog* fog);
 
     template <class V>
     static void fields(V& v) {
