@@ -23,7 +23,7 @@ bool hit_scan(const HitScanShot& shot) {
         // The game's step must not cost the shot its own damage and effects.
         if (auto& report = hooks().player_hit) {
             try {
-                report(struck);
+                report(struck, shot.player_damage);
             } catch (const std::exception& e) {
                 here.log().error(std::string("exception in player hit: ") + e.what());
             }
@@ -42,7 +42,7 @@ bool hit_scan(const HitScanShot& shot) {
 
 void HitScanBullet::awake() {
     hit_scan({transform().position(), transform().forward(), range, damage, layers, impact_effects,
-              impact_lifetime});
+              impact_lifetime, player_damage});
     world().destroy(game_object());
 }
 

@@ -2,7 +2,9 @@
 // the player's weapons share; HitScanBullet is the bullet object a Shooter creates, which
 // shoots once along its forward as it appears and then goes away.
 // A shot that hits the player (root object "PlayerController") first runs the game's
-// ShooterHooks::player_hit, then sends the damage message, then creates its impact effects.
+// ShooterHooks::player_hit with the shot's `player_damage` (what the hit costs the game's side of
+// the player, 3 unless the bullet says otherwise), then sends the damage message (`damage`, to
+// the kit's damage handlers), then creates its impact effects.
 #pragma once
 
 #include <vector>
@@ -26,6 +28,7 @@ struct HitScanShot {
     int layers = default_shot_layers;
     const std::vector<TemplateRef>& impact_effects;
     float impact_lifetime = 2.0f;  // seconds until an impact effect goes; 0 keeps it
+    float player_damage = 3.0f;
 };
 
 // True when the ray hit something. Trigger volumes do not stop a shot.
@@ -38,6 +41,7 @@ class HitScanBullet : public Behaviour {
     int layers = default_shot_layers;
     std::vector<TemplateRef> impact_effects;
     float impact_lifetime = 2.0f;
+    float player_damage = 3.0f;
 
     // It shoots as it appears, so the shot lands in the frame the gun fired.
     void awake() override;
@@ -49,6 +53,7 @@ class HitScanBullet : public Behaviour {
         v("layers", &HitScanBullet::layers);
         v("impact_effects", &HitScanBullet::impact_effects);
         v("impact_lifetime", &HitScanBullet::impact_lifetime);
+        v("player_damage", &HitScanBullet::player_damage);
     }
 };
 

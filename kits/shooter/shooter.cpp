@@ -24,7 +24,7 @@ bool Shooter::fire() {
         const Transform& from = place_of(muzzle, transform());
         world().instantiate(bullet.name, from.position(), from.rotation());
     }
-    if (!casing.empty() && game_object().name() != no_casings_name) eject_casing();
+    if (!casing.empty() && eject_casings && game_object().name() != no_casings_name) eject_casing();
     return true;
 }
 
