@@ -1,5 +1,5 @@
 // lastfuse: the game's one executable. Subcommands: play (the window), autoplay, check, prefs,
-// scenario, leaderboard.
+// scenario, replay, leaderboard.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "app/check_command.h"
 #include "app/leaderboard_command.h"
 #include "app/prefs_command.h"
+#include "app/replay/replay_command.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/session.h"
 #include "engine/store/save_location.h"
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
     scenario->add_option("--seed", options.seed, "seed of the random generator");
     add_settings_options(*scenario);
 
+    lf::ReplayRequest replay_request;
+    CLI::App* replay = app.add_subcommand("replay", "play a recorded session back headless");
+    replay->add_option("--assets", assets, "assets folder");
+    lf::add_replay_options(*replay, replay_request);
+
     std::string leaderboard_save;
     CLI::App* leaderboard =
         app.add_subcommand("leaderboard", "list the score reports kept in a save, best first");
@@ -98,6 +104,7 @@ int main(int argc, char** argv) {
                 std::cerr);
         }
         if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
+        if (*replay) return lf::run_replay(replay_request, options, std::cout, std::cerr);
         if (*autoplay) {
             // Runs start from an empty in-memory save unless a file is named.
             autoplay_request.seed = options.seed;
