@@ -121,10 +121,13 @@ struct BadFile {
     const char* says;
 };
 
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+
 class ReplayRefuses : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(ReplayRefuses, NamingTheFileAndLine) {
-    const fs::path file = temp_file("bad.lfreplay");
+    // ctest runs the cases side by side: each has its own file.
+    const fs::path file = temp_file((std::string(GetParam().name) + ".lfreplay").c_str());
     std::ofstream(file, std::ios::binary) << GetParam().text;
     try {
         lf::read_replay(file);
