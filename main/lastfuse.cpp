@@ -1,15 +1,11 @@
 // lastfuse: the game's commands. autoplay, check, prefs, scenario and leaderboard run here
 // headless, without loading a window library; play runs lastfuse-play, the window's program
 // beside this one, with the same arguments.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "app/autoplay/autoplay_command.h"
 #include "app/check_command.h"
@@ -19,38 +15,17 @@
 #include "app/scenario/scenario_runner.h"
 #include "app/session.h"
 #include "engine/store/save_location.h"
-
-namespace {
-
-std::filesystem::path play_program() {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::path(".") : self.parent_path()) / "lastfuse-play";
-}
-
-// Returns only when the window's program cannot be started.
-int run_play_program(char** argv) {
-    const std::string program = play_program().string();
-    std::vector<char*> arguments(argv, argv + 1);
-    arguments.front() = const_cast<char*>(program.c_str());
-    for (char** a = argv + 1; *a; ++a) arguments.push_back(*a);
-    arguments.push_back(nullptr);
-    execv(program.c_str(), arguments.data());
-    std::cerr << "cannot start the window's program " << program << ": " << std::strerror(errno)
-              << "\n";
-    return 1;
-}
-
-}  // namespace
+#include "main/play_program.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "play") return run_play_program(argv);
+    if (argc > 1 && std::string(argv[1]) == "play") return lf::run_play_program(argv);
 
     CLI::App app{"Last Fuse", "lastfuse"};
     app.require_subcommand(1);
 
     lf::CommandLine line;
     lf::SessionOptions& options = line.options;
+    std::string& assets = line.assets;
     // Listed for --help only: the window's program parses its own options.
     app.add_subcommand("play", "play the game in a window (lastfuse play --help for its options)")
         ->allow_extras();
@@ -62,7 +37,7 @@ int main(int argc, char** argv) {
 
     CLI::App* check =
         app.add_subcommand("check", "load every scene and template and report errors");
-    check->add_option("--assets", line.assets, "assets folder");
+    check->add_option("--assets", assets, "assets folder");
 
     lf::PrefsRequest prefs;
     CLI::App* prefs_command = &lf::add_prefs_command(app, prefs);
@@ -71,7 +46,7 @@ int main(int argc, char** argv) {
     CLI::App* scenario = app.add_subcommand("scenario", "play scripted sessions and check them");
     // A missing file is reported and counted by the runner itself.
     scenario->add_option("files", scenario_files, "scenario files")->required();
-    scenario->add_option("--assets", line.assets, "assets folder");
+    scenario->add_option("--assets", assets, "assets folder");
     scenario->add_option("--seed", options.seed, "seed of the random generator");
     line.add_settings_options(*scenario);
 
