@@ -79,24 +79,11 @@ int main(int argc, char** argv) {
                 std::cerr);
         }
         if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
-<<<<<<< HEAD:app/main.cpp
         if (*replay) return lf::run_replay(replay_request, options, std::cout, std::cerr);
-        if (*autoplay) {
-            // Runs start from an empty in-memory save unless a file is named.
-            autoplay_request.seed = options.seed;
-            autoplay_request.save = save;
-            return lf::run_autoplay(autoplay_request, options, std::cout, std::cerr);
-        }
-        // What is left is play: the window, on the player's own save and network.
-        options.save = save.empty() ? lf::default_save_path() : save;
-        options.system_network = true;
-        return lf::run_play(options, play_request, std::cout, std::cerr);
-=======
         // What is left is autoplay. Runs start from an empty in-memory save unless a file is named.
         autoplay_request.seed = options.seed;
         autoplay_request.save = line.save;
         return lf::run_autoplay(autoplay_request, options, std::cout, std::cerr);
->>>>>>> main:main/lastfuse.cpp
     } catch (const std::exception& e) {
         // Settings that do not load, or a save location that cannot be made.
         std::cerr << e.what() << "\n";
