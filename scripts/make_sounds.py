@@ -194,6 +194,11 @@ RECIPES = {
         p.synth(0.4, "whitenoise", "lowpass", "3000", "fade", "l", "0", "0.4", "0.38"),
         p.synth(1.2, "sine", "60-25", "fade", "l", "0", "1.2", "1.1"),
         effects=("overdrive", "15", "reverb", "70")),
+    "MissileBlast": lambda p, n: p.mix(
+        p.synth(1.5, "brownnoise", "lowpass", "700", "fade", "l", "0", "1.5", "1.45", "gain",
+                "8"),
+        p.synth(0.25, "whitenoise", "highpass", "800", "fade", "l", "0", "0.25", "0.24"),
+        effects=("overdrive", "10", "reverb", "40")),
     # The interface.
     "ButtonClick": lambda p, n: p.synth(0.04, "sine", "1400", "fade", "0", "0.04", "0.03"),
     "UI_Hover": lambda p, n: p.synth(0.05, "sine", "950", "fade", "h", "0.01", "0.05", "0.03",
