@@ -71,6 +71,8 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
                  TextureLibrary& textures) {
     for (const CanvasElement& e : layout.elements()) {
         const float edge = std::max(1.0f, 2.0f * e.scale);
+        if (e.modal && e.placed->is_active_and_enabled())
+            painter.rect(layout.screen(), theme::backdrop);
         if (e.image && e.image->is_active_and_enabled()) {
             draw_image(e, painter, textures);
         } else if (e.button && e.button->is_active_and_enabled()) {
@@ -101,8 +103,7 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
                          theme::plate);
         }
         if (e.text && e.text->is_active_and_enabled()) {
-            const int pixels = static_cast<int>(std::lround(e.text->font_size * e.scale));
-            draw_text(painter, text, e.text->text, pixels, e.rect, e.text->color);
+            draw_text(painter, text, e.text->text, e.text_pixels, e.text_box, e.text->color);
         }
         if (e.sprite && e.sprite->is_active_and_enabled()) {
             painter.image(e.rect, textures.get(e.sprite->sprite.name), e.sprite->color);
@@ -116,8 +117,7 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
             draw_slider(e.rect, e.widget_slider->value(), painter);
         }
         if (e.label && e.label->is_active_and_enabled()) {
-            const int pixels = static_cast<int>(std::lround(CanvasLayout::label_pixels * e.scale));
-            draw_text(painter, text, e.label->text, pixels, e.rect, e.label->color);
+            draw_text(painter, text, e.label->text, e.text_pixels, e.text_box, e.label->color);
         }
     }
 }
