@@ -289,10 +289,39 @@ void CanvasLayout::place_text(CanvasElement& e) const {
     }
     e.text_pixels =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(font_size) * e.scale)));
-    const glm::vec2 size = e.words->empty() ? glm::vec2(0.0f) : measure_(*e.words, e.text_pixels);
     const float inset = align.x == 0.5f ? 0.0f : text_inset * e.scale;
     const ScreenRect inner{e.rect.x + inset, e.rect.y, std::max(e.rect.width - 2.0f * inset, 0.0f),
                            e.rect.height};
+    e.lines.clear();
+    glm::vec2 size{0.0f};
+    if (!e.words->empty()) {
+        // Words placed by a rect wrap at spaces onto as many lines as they need.
+        const glm::vec2 whole = measure_(*e.words, e.text_pixels);
+        if (e.placed && whole.x > inner.width) {
+            std::string line;
+            std::size_t at = 0;
+            while (at <= e.words->size()) {
+                std::size_t end = e.words->find(' ', at);
+                if (end == std::string::npos) end = e.words->size();
+                const std::string word = e.words->substr(at, end - at);
+                const std::string longer = line.empty() ? word : line + " " + word;
+                if (!line.empty() && measure_(longer, e.text_pixels).x > inner.width) {
+                    e.lines.push_back(line);
+                    line = word;
+                } else {
+                    line = longer;
+                }
+                at = end + 1;
+            }
+            if (!line.empty()) e.lines.push_back(line);
+        } else {
+            e.lines.push_back(*e.words);
+        }
+        for (const std::string& line : e.lines) {
+            const glm::vec2 extent = measure_(line, e.text_pixels);
+            size = {std::max(size.x, extent.x), size.y + extent.y};
+        }
+    }
     e.text_box = {std::round(inner.x + (inner.width - size.x) * align.x),
                   std::round(inner.y + (inner.height - size.y) * align.y), size.x, size.y};
 }

@@ -68,6 +68,7 @@ struct CanvasElement {
     float scale = 1.0f;  // pixels per reference unit, times the local scales above it
     // The words of its text or label: their pixel size and where they are drawn.
     const std::string* words = nullptr;
+    std::vector<std::string> lines;  // the words as drawn, wrapped to the rect's width
     int text_pixels = 0;
     ScreenRect text_box;
     bool modal = false;

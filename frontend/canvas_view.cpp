@@ -35,6 +35,8 @@ void draw_image(const CanvasElement& e, Painter& painter, TextureLibrary& textur
     const Image& image = *e.image;
     const GLuint texture = textures.get(image.sprite.name);
     Color color = image.color;
+    // A picture on a button that takes no click (a locked day, a chosen tab) is dimmed.
+    if (texture && e.button && !e.button->interactable) color = times(color, 0.45f);
     if (!texture && color == default_color) {
         color = e.button ? (e.button->interactable ? theme::button : theme::disabled)
                 : e.leaf ? theme::plate
@@ -52,6 +54,20 @@ void draw_slider(const ScreenRect& r, float t, Painter& painter) {
     painter.rect(track, theme::track);
     painter.rect({track.x, track.y, track.width * t, track.height}, theme::button_edge);
     painter.rect({r.x + t * r.width - r.height * 0.5f, r.y, r.height, r.height}, theme::plate);
+}
+
+// The element's lines in its text box, each aligned as the whole is.
+void draw_lines(const CanvasElement& e, float align, const Color& color, Painter& painter,
+                TextCache& text) {
+    float y = e.text_box.y;
+    for (const std::string& line : e.lines) {
+        const TextCache::Entry* entry = text.get(line, e.text_pixels);
+        if (!entry) continue;
+        const float x = e.text_box.x + (e.text_box.width - entry->size.x) * align;
+        painter.image({std::round(x), std::round(y), entry->size.x, entry->size.y},
+                      entry->texture.id(), color);
+        y += entry->size.y;
+    }
 }
 
 }  // namespace
@@ -79,7 +95,10 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
             painter.rect(e.rect, e.button->interactable ? theme::button : theme::disabled);
         }
         if (e.button && e.button->is_active_and_enabled()) {
-            if (e.button->interactable) painter.frame(e.rect, theme::button_edge, edge);
+            // A plain plate gets an edge; a picture has its own.
+            const bool textured = e.image && textures.get(e.image->sprite.name);
+            if (e.button->interactable && !textured)
+                painter.frame(e.rect, theme::button_edge, edge);
             // An icon (a squarish picture) says what it does itself; a plate gets its name.
             const bool icon = e.image && textures.get(e.image->sprite.name) &&
                               e.rect.width < 2.0f * e.rect.height;
@@ -103,7 +122,7 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
                          theme::plate);
         }
         if (e.text && e.text->is_active_and_enabled()) {
-            draw_text(painter, text, e.text->text, e.text_pixels, e.text_box, e.text->color);
+            draw_lines(e, e.text->align.x, e.text->color, painter, text);
         }
         if (e.sprite && e.sprite->is_active_and_enabled()) {
             painter.image(e.rect, textures.get(e.sprite->sprite.name), e.sprite->color);
@@ -117,7 +136,7 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
             draw_slider(e.rect, e.widget_slider->value(), painter);
         }
         if (e.label && e.label->is_active_and_enabled()) {
-            draw_text(painter, text, e.label->text, e.text_pixels, e.text_box, e.label->color);
+            draw_lines(e, e.label->align.x, e.label->color, painter, text);
         }
     }
 }
