@@ -44,6 +44,13 @@ const std::vector<ScreenState> states = {
     {"Main_MenuS", {"Daily_Reward", "Day1"}},
     {"Main_MenuS", {"Daily_Reward", "SpecialOffer"}},
     {"Main_MenuS", {"Exit"}},
+    {"GamePlayRegion01", {}},
+    {"GamePlayRegion01", {"Start"}},
+    {"GamePlayRegion01", {"Start", "Pause"}},
+    {"GamePlayRegion01", {"Start", "!GameComplete"}},
+    {"GamePlayRegion01", {"Start", "!GameFail"}},
+    {"GamePlayRegion01", {"Start", "+Canvas/ResultsScreen"}},
+    {"GamePlayRegion01", {"Start", "Pause", "Home"}},
 };
 
 const std::vector<glm::ivec2> sizes = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}};
@@ -65,8 +72,15 @@ class ScreensLayout : public ::testing::TestWithParam<ScreenState> {
         for (double t = 0.0; t < seconds; t += frame) world.step(frame);
     }
 
-    // A button by name as the layout finds it, or a call on the mission's canvas ("!Name").
+    // A button by name as the layout finds it, a call on the mission's canvas ("!Name"), or
+    // a screen that a long way reaches shown at once ("+Path": the older results screen).
     ::testing::AssertionResult press(World& world, const std::string& name) {
+        if (name.front() == '+') {
+            GameObject* shown = world.find_path(name.substr(1));
+            if (!shown) return ::testing::AssertionFailure() << "no " << name;
+            shown->set_active(true);
+            return ::testing::AssertionSuccess();
+        }
         if (name.front() == '!') {
             GameObject* canvas = world.find("Canvas");
             if (!canvas) return ::testing::AssertionFailure() << "no Canvas for " << name;
