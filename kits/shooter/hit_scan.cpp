@@ -69,8 +69,8 @@ void HitScanBullet::awake() {
               layers,
               impact_effects,
               impact_lifetime,
-              player_damage,
-              {wall_hit_sound, metal_hit_sound, body_hit_sound, player_hit_sound}});
+              {wall_hit_sound, metal_hit_sound, body_hit_sound, player_hit_sound},
+              player_damage});
     world().destroy(game_object());
 }
 

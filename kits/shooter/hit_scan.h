@@ -37,8 +37,8 @@ struct HitScanShot {
     int layers = default_shot_layers;
     const std::vector<TemplateRef>& impact_effects;
     float impact_lifetime = 2.0f;  // seconds until an impact effect goes; 0 keeps it
-    float player_damage = 3.0f;
     ImpactSounds sounds = {};
+    float player_damage = 3.0f;
 };
 
 // True when the ray hit something. Trigger volumes do not stop a shot.
