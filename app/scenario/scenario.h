@@ -24,6 +24,9 @@ namespace lf {
 //   run SECONDS                          double   (0 to 3600, an integer or a number with a dot)
 //   frames N                             uint64   (0 to 216000, an hour of frames)
 //   seed N                               uint64
+//   replay FILE [SECONDS]                string, double (-1: to the end): starts the world as the
+//                                        replay file (beside the scenario) started and plays its
+//                                        frames, up to that game time; a scenario's first step
 //   clock "YYYY-MM-DD HH:MM:SS"          DateTime
 //   clock +SECONDS                       double   (up to 100 years)
 //   call TYPE.METHOD [ARG]               Member [, Value]
