@@ -13,8 +13,8 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_file.h"
-#include "engine/scene/codec.h"
 #include "engine/scene/asset_library.h"
+#include "engine/scene/codec.h"
 
 namespace lf {
 
@@ -167,7 +167,8 @@ std::vector<std::string> unknown_clips(const std::filesystem::path& file, const 
 
 // Every clip's file: there, readable, and holding sound.
 std::vector<std::string> clip_file_errors(const std::filesystem::path& assets,
-                                          const ClipCatalogue& clips, const std::string& catalogue) {
+                                          const ClipCatalogue& clips,
+                                          const std::string& catalogue) {
     std::vector<std::string> found;
     const std::string folder = std::filesystem::path(catalogue).parent_path().generic_string();
     for (const auto& [name, length] : clips.all()) {

@@ -24,6 +24,7 @@ struct MissionRunOptions {
     bool real_time = false;        // sleeps so that a game second takes a second
     // Navigation meshes shared with other runs; none: the run builds its own.
     std::shared_ptr<NavMeshCache> meshes;
+    std::string audio_out;  // a WAV file for what the player heard; empty: none
 };
 
 struct MissionRun {
