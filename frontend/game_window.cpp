@@ -155,7 +155,8 @@ void GameWindow::handle(const SDL_Event& event) {
             if (code == SDLK_ESCAPE) {
                 set_captured(false);
                 // In a mission the back key pauses, and on the pause panel it resumes.
-                press_button(world_->time_scale() > 0.0f ? "Pause" : "Resume");
+                if (press_button(world_->time_scale() > 0.0f ? "Pause" : "Resume"))
+                    play_ui(sounds_.back);
             }
             if (code == SDLK_e) press_button("DefusePrompt");
             if (code == SDLK_h) press_button("Medikit");
@@ -171,6 +172,7 @@ void GameWindow::handle(const SDL_Event& event) {
             } else {
                 input.move_pointer(
                     {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                hover(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -192,15 +194,9 @@ void GameWindow::handle(const SDL_Event& event) {
 void GameWindow::click(float x, float y) {
     // An ad's placeholder card takes the click that closes it.
     if (auto* ads = world_->find_service<ads::StandIn>(); ads && ads->close_card()) return;
-    // Window coordinates to drawable pixels (they differ on high-density screens).
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_.handle(), &w, &h);
-    const glm::ivec2 size = window_.size();
-    if (w > 0 && h > 0) {
-        x *= static_cast<float>(size.x) / static_cast<float>(w);
-        y *= static_cast<float>(size.y) / static_cast<float>(h);
-    }
+    const glm::vec2 at = drawable(x, y);
+    x = at.x;
+    y = at.y;
     if (const CanvasElement* hit = layout_.hit(x, y)) {
         if (hit->button) {
             hit->button->click();
@@ -216,9 +212,33 @@ void GameWindow::click(float x, float y) {
     if (can_look()) set_captured(true);
 }
 
-void GameWindow::press_button(std::string_view name) {
+glm::vec2 GameWindow::drawable(float x, float y) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.handle(), &w, &h);
+    const glm::ivec2 size = window_.size();
+    if (w <= 0 || h <= 0) return {x, y};
+    return {x * static_cast<float>(size.x) / static_cast<float>(w),
+            y * static_cast<float>(size.y) / static_cast<float>(h)};
+}
+
+void GameWindow::hover(float x, float y) {
+    const glm::vec2 at = drawable(x, y);
+    const CanvasElement* hit = layout_.hit(at.x, at.y);
+    const Button* under = hit && hit->button && hit->button->interactable ? hit->button : nullptr;
+    if (under && under != hovered_) play_ui(sounds_.hover);
+    hovered_ = under;
+}
+
+void GameWindow::play_ui(const std::string& clip) {
+    world_->service<AudioService>().play_effect(clip, "Window");
+}
+
+bool GameWindow::press_button(std::string_view name) {
     const CanvasElement* e = layout_.find(name);
-    if (e && e->button) e->button->click();
+    if (!e || !e->button) return false;
+    e->button->click();
+    return true;
 }
 
 void GameWindow::set_captured(bool captured) {

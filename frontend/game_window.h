@@ -24,6 +24,7 @@ union SDL_Event;
 
 namespace lf {
 
+class Button;
 class Painter;
 class SceneView;
 class TextCache;
@@ -36,6 +37,13 @@ struct Picture {
 
     // Pixel (x, y) from the top left as 0xRRGGBB.
     std::uint32_t rgb(int x, int y) const;
+};
+
+// The interface's own sounds, which the game's scenes do not play: a button under the pointer,
+// and the back key when it acts.
+struct WindowSounds {
+    std::string hover = "UI_Hover";
+    std::string back = "UI_Back";
 };
 
 class GameWindow {
@@ -72,7 +80,12 @@ class GameWindow {
     void draw();
     void draw_cards();
     void click(float x, float y);
-    void press_button(std::string_view name);
+    // False when no such button shows.
+    bool press_button(std::string_view name);
+    // Window coordinates to drawable pixels (they differ on high-density screens).
+    glm::vec2 drawable(float x, float y) const;
+    void hover(float x, float y);
+    void play_ui(const std::string& clip);
     void set_captured(bool captured);
     bool can_look() const;
     void play_controls();
@@ -87,6 +100,8 @@ class GameWindow {
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<TextureLibrary> textures_;
     CanvasLayout layout_;
+    WindowSounds sounds_;
+    const Button* hovered_ = nullptr;  // compared, never followed: it may be gone
     bool captured_ = false;
     bool fire_held_ = false;
     bool quit_ = false;
