@@ -13,8 +13,9 @@
 
 class HostageAI : public lf::Behaviour {
   public:
-    float distanceTrigger = 0.0f;
-    float destroyTime = 0.0f;
+    // The game's hostages wait for the player within 6 units and are gone 6 s after the alert.
+    float distanceTrigger = 6.0f;
+    float destroyTime = 6.0f;
     bool canAlert = false;
     lf::Ref<lf::GameObject> ref_dest;
     std::vector<lf::ClipRef> crySounds;

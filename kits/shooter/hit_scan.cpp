@@ -43,7 +43,7 @@ bool hit_scan(const HitScanShot& shot) {
         // The game's step must not cost the shot its own damage and effects.
         if (auto& report = hooks().player_hit) {
             try {
-                report(struck);
+                report(struck, shot.player_damage);
             } catch (const std::exception& e) {
                 here.log().error(std::string("exception in player hit: ") + e.what());
             }
@@ -69,7 +69,8 @@ void HitScanBullet::awake() {
               layers,
               impact_effects,
               impact_lifetime,
-              {wall_hit_sound, metal_hit_sound, body_hit_sound, player_hit_sound}});
+              {wall_hit_sound, metal_hit_sound, body_hit_sound, player_hit_sound},
+              player_damage});
     world().destroy(game_object());
 }
 

@@ -27,7 +27,7 @@ bool Shooter::fire() {
     if (!bullet.empty()) {
         world().instantiate(bullet.name, from.position(), from.rotation());
     }
-    if (!casing.empty() && game_object().name() != no_casings_name) eject_casing();
+    if (!casing.empty() && eject_casings && game_object().name() != no_casings_name) eject_casing();
     return true;
 }
 

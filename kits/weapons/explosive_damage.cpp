@@ -82,7 +82,8 @@ void ExplosiveDamage::Explode() {
     for (Collider* collider : caught_colliders(game_object(), centre, radius, mask)) {
         GameObject& hit = collider->game_object();
         if (hooks().player_collider_hit && hit.root().name() == player_root_name) {
-            call_safely("player collider hit", [&] { hooks().player_collider_hit(*collider); });
+            call_safely("player collider hit",
+                        [&] { hooks().player_collider_hit(*collider, player_damage); });
         }
         send_damage(hit, damage);
         push(*collider, centre, radius, force);
