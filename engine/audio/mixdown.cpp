@@ -45,6 +45,11 @@ bool write_mixdown(const std::vector<AudioRecord>& records, const std::filesyste
                    double end, const std::filesystem::path& out, MixdownReport& report,
                    std::string& error) {
     const double begin = records.empty() ? 0.0 : records.front().unscaled_time;
+    // The last voices are heard out: a voice-over that starts as the run ends is not cut off.
+    for (const AudioRecord& r : records) {
+        if (r.kind == AudioRecord::Kind::stop || r.loop || r.pitch == 0.0f) continue;
+        end = std::max(end, r.unscaled_time + r.length / std::abs(r.pitch));
+    }
     report.seconds = std::max(0.0, end - begin);
     const auto frames = static_cast<std::size_t>(report.seconds * out_rate);
     std::vector<float> mix(frames * 2, 0.0f);

@@ -21,7 +21,8 @@ struct MixdownReport {
     std::map<std::string, int> heard;  // voices mixed in, by clip
 };
 
-// Writes `out` from `records`, clip files under `sounds`, up to real time `end`. False, with
+// Writes `out` from `records`, clip files under `sounds`, up to real time `end` or the end of
+// the last voice that plays out, whichever is later. False, with
 // `error` naming the file, when it cannot be written.
 bool write_mixdown(const std::vector<AudioRecord>& records, const std::filesystem::path& sounds,
                    double end, const std::filesystem::path& out, MixdownReport& report,
