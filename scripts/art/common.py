@@ -172,10 +172,12 @@ def euler_quat(degrees):
     return Euler(tuple(math.radians(d) for d in degrees), "XYZ").to_quaternion()
 
 
-def action(rig, name, keys, length, loop=True):
+def action(rig, name, keys, length, loop=True, armature_axes=False):
     """keys: {frame: {bone: (rx, ry, rz) degrees or ((rx, ry, rz), (tx, ty, tz))}}, frames in
     0..length. A looping clip repeats its first key at its end. The action goes on its own NLA
-    track, so that the exporter writes one animation per clip."""
+    track, so that the exporter writes one animation per clip. With `armature_axes` the angles
+    and offsets are about the armature's axes (X to the model's left, Y back, Z up) instead of
+    the bone's own."""
     act = bpy.data.actions.new(name)
     rig.animation_data_create()
     rig.animation_data.action = act
@@ -189,8 +191,14 @@ def action(rig, name, keys, length, loop=True):
             pb = rig.pose.bones[bone]
             value = pose.get(bone, (0, 0, 0))
             rot, loc = (value if isinstance(value[0], tuple) else (value, (0, 0, 0)))
-            pb.rotation_quaternion = euler_quat(rot)
-            pb.location = Vector(loc)
+            q = euler_quat(rot)
+            offset = Vector(loc)
+            if armature_axes:
+                rest = rig.data.bones[bone].matrix_local.to_quaternion()
+                q = rest.inverted() @ q @ rest
+                offset = rest.inverted() @ offset
+            pb.rotation_quaternion = q
+            pb.location = offset
             pb.keyframe_insert("rotation_quaternion", frame=frame)
             pb.keyframe_insert("location", frame=frame)
     for fc in act.fcurves:
