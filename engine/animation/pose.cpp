@@ -31,7 +31,8 @@ void sample_clip(const ModelClip& clip, float time, Pose& pose) {
         std::size_t a = b == 0 ? 0 : b - 1;
         if (b >= t.size()) b = t.size() - 1;
         float f = 0.0f;
-        if (!ch.step && b != a && t[b] > t[a]) f = std::clamp((time - t[a]) / (t[b] - t[a]), 0.0f, 1.0f);
+        if (!ch.step && b != a && t[b] > t[a])
+            f = std::clamp((time - t[a]) / (t[b] - t[a]), 0.0f, 1.0f);
         NodePose& node = pose[static_cast<std::size_t>(ch.node)];
         switch (ch.path) {
             case ChannelPath::translation:
@@ -41,7 +42,8 @@ void sample_clip(const ModelClip& clip, float time, Pose& pose) {
                 node.scale = glm::mix(glm::vec3(ch.values[a]), glm::vec3(ch.values[b]), f);
                 break;
             case ChannelPath::rotation:
-                node.rotation = glm::normalize(glm::slerp(as_quat(ch.values[a]), as_quat(ch.values[b]), f));
+                node.rotation =
+                    glm::normalize(glm::slerp(as_quat(ch.values[a]), as_quat(ch.values[b]), f));
                 break;
         }
     }
@@ -68,7 +70,8 @@ std::vector<glm::mat4> global_matrices(const ModelAsset& model, const Pose& pose
     return out;
 }
 
-std::vector<glm::mat4> joint_matrices(const ModelSkin& skin, const std::vector<glm::mat4>& globals) {
+std::vector<glm::mat4> joint_matrices(const ModelSkin& skin,
+                                      const std::vector<glm::mat4>& globals) {
     std::vector<glm::mat4> out(skin.joints.size(), glm::mat4(1.0f));
     for (std::size_t j = 0; j < skin.joints.size(); ++j) {
         const auto node = static_cast<std::size_t>(skin.joints[j]);

@@ -65,7 +65,8 @@ const Animator* Model::driver() const {
 std::string Model::wanted_clip(float& rate) const {
     rate = 1.0f;
     std::string wanted = clip;
-    if (const Animator* a = driver(); a && a->controller_data() && !a->current_state_name().empty()) {
+    if (const Animator* a = driver();
+        a && a->controller_data() && !a->current_state_name().empty()) {
         const auto state = a->controller_data()->find_state(a->current_state_name());
         wanted = a->controller_data()->states()[*state].clip;
         rate = a->speed * a->controller_data()->states()[*state].speed;

@@ -45,14 +45,14 @@ class Model : public Behaviour {
     };
 
     ModelName file;
-    Color tint;                      // multiplies every material's colour
-    std::string clip;                // looped when no animator drives the model
-    float cross_fade = 0.2f;         // seconds from one clip to the next
-    float walk_speed = 1.5f;         // ground speed of the walk clip at its own pace
-    float run_speed = 3.5f;          // ground speed of the run clip at its own pace
-    float walk_below = 2.2f;         // a run slower than this is played as a walk
-    float stand_below = 0.25f;       // slower than this a runner stands and aims
-    std::vector<std::string> hold_clips{"die", "kneel"};  // clips that stop on their last frame
+    Color tint;                                  // multiplies every material's colour
+    std::string clip;                            // looped when no animator drives the model
+    float cross_fade = 0.2f;                     // seconds from one clip to the next
+    float walk_speed = 1.5f;                     // ground speed of the walk clip at its own pace
+    float run_speed = 3.5f;                      // ground speed of the run clip at its own pace
+    float walk_below = 2.2f;                     // a run slower than this is played as a walk
+    float stand_below = 0.25f;                   // slower than this a runner stands and aims
+    std::vector<std::string> hold_clips{"die"};  // clips that stop on their last frame
     // Drawn the size of the box collider on the same object (a prop made 1 x 1 x 1 standing on
     // its middle), so one crate model serves every crate.
     bool fit_collider = false;

@@ -61,7 +61,8 @@ class AccessorReader {
     int components() const { return components_; }
 
     float get(std::size_t i, int c) const {
-        const unsigned char* p = bytes_ + i * stride_ + static_cast<std::size_t>(c * component_size_);
+        const unsigned char* p =
+            bytes_ + i * stride_ + static_cast<std::size_t>(c * component_size_);
         switch (type_) {
             case TINYGLTF_COMPONENT_TYPE_FLOAT: {
                 float f;
@@ -160,15 +161,16 @@ void read_nodes(const tg::Model& in, ModelAsset& out, std::vector<int>& remap) {
         made.parent = parent[static_cast<std::size_t>(old)] < 0
                           ? -1
                           : remap[static_cast<std::size_t>(parent[static_cast<std::size_t>(old)])];
-        if (node.matrix.size() == 16) throw Bad(path + ".matrix", "expected translation, rotation "
-                                                                  "and scale instead of a matrix");
+        if (node.matrix.size() == 16)
+            throw Bad(path + ".matrix",
+                      "expected translation, rotation "
+                      "and scale instead of a matrix");
         if (node.translation.size() == 3)
             made.translation = {node.translation[0], node.translation[1], node.translation[2]};
         if (node.rotation.size() == 4)
-            made.rotation = glm::quat(static_cast<float>(node.rotation[3]),
-                                      static_cast<float>(node.rotation[0]),
-                                      static_cast<float>(node.rotation[1]),
-                                      static_cast<float>(node.rotation[2]));
+            made.rotation = glm::quat(
+                static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2]));
         if (node.scale.size() == 3) made.scale = {node.scale[0], node.scale[1], node.scale[2]};
         if (node.mesh >= static_cast<int>(in.meshes.size()))
             throw Bad(path + ".mesh", "expected a mesh index");
@@ -232,7 +234,8 @@ void read_clips(const tg::Model& in, ModelAsset& out, const std::vector<int>& re
             made.node = remap[static_cast<std::size_t>(ch.target_node)];
             if (ch.sampler < 0 || static_cast<std::size_t>(ch.sampler) >= anim.samplers.size())
                 throw Bad(path + ".sampler", "expected a sampler index");
-            const tg::AnimationSampler& sampler = anim.samplers[static_cast<std::size_t>(ch.sampler)];
+            const tg::AnimationSampler& sampler =
+                anim.samplers[static_cast<std::size_t>(ch.sampler)];
             if (sampler.interpolation == "CUBICSPLINE")
                 throw Bad(path, "expected LINEAR or STEP interpolation, got CUBICSPLINE");
             made.step = sampler.interpolation == "STEP";
@@ -304,8 +307,9 @@ void read_meshes(const tg::Model& in, ModelAsset& out) {
             for (const ModelVertex& v : made.vertices) {
                 for (int c = 0; c < 4; ++c) {
                     if (v.weights[c] > 0.0f && v.joints[c] >= ModelAsset::max_joints)
-                        throw Bad(path + ".attributes.JOINTS_0", "expected joints below " +
-                                                                     std::to_string(ModelAsset::max_joints));
+                        throw Bad(
+                            path + ".attributes.JOINTS_0",
+                            "expected joints below " + std::to_string(ModelAsset::max_joints));
                 }
             }
             if (prim.indices >= 0) {
@@ -331,7 +335,8 @@ void read_meshes(const tg::Model& in, ModelAsset& out) {
         ModelMaterial made;
         made.name = m.name;
         const auto& c = m.pbrMetallicRoughness.baseColorFactor;
-        if (c.size() == 4) made.base_color = Color{float(c[0]), float(c[1]), float(c[2]), float(c[3])};
+        if (c.size() == 4)
+            made.base_color = Color{float(c[0]), float(c[1]), float(c[2]), float(c[3])};
         const int texture = m.pbrMetallicRoughness.baseColorTexture.index;
         if (texture >= 0 && static_cast<std::size_t>(texture) < in.textures.size())
             made.image = in.textures[static_cast<std::size_t>(texture)].source;

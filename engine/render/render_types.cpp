@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/fog.h"
 #include "engine/render/renderer.h"
+#include "engine/render/level_surface.h"
 #include "engine/render/model.h"
 #include "engine/scene/register.h"
 
@@ -15,6 +16,7 @@ void register_render_types(TypeRegistry& registry) {
     register_type<SkinnedMeshRenderer>(registry, "SkinnedMeshRenderer");
     register_type<LineRenderer>(registry, "LineRenderer");
     register_type<Model>(registry, "Model");
+    register_type<LevelSurface>(registry, "LevelSurface");
 }
 
 }  // namespace lf

@@ -2,6 +2,7 @@
 
 Every prop fills the cube from -0.5 to 0.5 on each axis (Blender's Z up, -Y its front), so that
 the game stretches it over the box collider it dresses: one crate model serves every crate.
+Containers are painted pale so that a scene's tint gives each its colour.
 Run: blender -b -P scripts/art/props.py   (writes assets/models/*.glb)
 """
 
@@ -29,7 +30,7 @@ def crate(b):
               [(0, 1, 2, 3), (4, 7, 6, 5), (0, 4, 5, 1), (1, 5, 6, 2), (2, 6, 7, 3), (3, 7, 4, 0)], dark)
 
 
-def container(b, rgb=(0.62, 0.16, 0.1)):
+def container(b, rgb=(0.86, 0.86, 0.84)):
     paint = c.material("container_paint", rgb)
     trim = c.material("container_trim", tuple(x * 0.6 for x in rgb))
     b.box((0.98, 0.94, 0.96), (0, 0, 0), paint)

@@ -64,7 +64,8 @@ TEST(ModelAssetTest, ASampledClipBendsTheUpperBoneAboutItsJoint) {
         float time;
         float degrees;
     };
-    for (const Case c : {Case{0.0f, 0.0f}, Case{0.5f, 45.0f}, Case{1.0f, 90.0f}, Case{3.0f, 90.0f}}) {
+    for (const Case c :
+         {Case{0.0f, 0.0f}, Case{0.5f, 45.0f}, Case{1.0f, 90.0f}, Case{3.0f, 90.0f}}) {
         SCOPED_TRACE(c.time);
         Pose pose = rest_pose(*model);
         sample_clip(*model->find_clip("bend"), c.time, pose);
@@ -137,7 +138,8 @@ TEST_F(ModelTest, PlaysTheClipOfTheAnimatorsStateAndCrossFadesToTheNext) {
 // A glb holding only its JSON chunk.
 void write_glb(const std::filesystem::path& path, std::string json_text) {
     while (json_text.size() % 4) json_text += ' ';
-    const std::uint32_t header[5] = {0x46546C67u, 2u, static_cast<std::uint32_t>(20 + json_text.size()),
+    const std::uint32_t header[5] = {0x46546C67u, 2u,
+                                     static_cast<std::uint32_t>(20 + json_text.size()),
                                      static_cast<std::uint32_t>(json_text.size()), 0x4E4F534Au};
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
@@ -166,8 +168,9 @@ TEST(ModelAssetTest, BrokenFilesAreReportedWithTheFileAndWhere) {
     for (const Case c :
          {Case{"absent", "assets/models/absent.glb: no such model"},
           Case{"garbage", "assets/models/garbage.glb: $: expected a glTF 2.0 binary"},
-          Case{"spider", "assets/models/spider.glb: $.skins[0].joints: expected at most 64 joints, "
-                         "got 65"},
+          Case{"spider",
+               "assets/models/spider.glb: $.skins[0].joints: expected at most 64 joints, "
+               "got 65"},
           Case{"../escape", "expected an asset name as the model"}}) {
         SCOPED_TRACE(c.name);
         std::string error;
