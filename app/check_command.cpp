@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/session.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_service.h"
+#include "engine/render/model.h"
 #include "engine/scene/asset_library.h"
 
 namespace lf {
@@ -127,6 +129,35 @@ std::optional<std::string> unreadable_folder(const std::filesystem::path& folder
     return std::nullopt;
 }
 
+// Every clip an animator's states name that the model it drives lacks, at the model's file
+// field. The animator is the one on the model's object or the nearest above it, as it plays.
+// A template placed in several files is reported once, at its own file.
+void missing_clips(World& world, const AssetLibrary& library, const GameObject& object,
+                   std::set<std::string>& seen, std::vector<std::string>& found) {
+    for (const Model* model : object.get_components<Model>()) {
+        if (model->file.name.empty()) continue;
+        const Animator* animator = nullptr;
+        for (const GameObject* o = &object; o && !animator; o = o->parent())
+            animator = o->get_component<Animator>();
+        if (!animator || animator->controller.name.empty()) continue;
+        std::string error;
+        const auto asset = library.model(model->file.name, ModelParts::skeleton, error);
+        std::vector<std::string> errors;
+        const auto controller =
+            world.service<AnimatorLibrary>().find(animator->controller.name, errors);
+        if (!asset || !controller) continue;  // reported by the load itself
+        for (const AnimatorState& state : controller->states()) {
+            if (state.clip.empty() || asset->find_clip(state.clip)) continue;
+            std::string line = model->file.origin + ": expected model " + quote(model->file.name) +
+                               " to have clip " + quote(state.clip) + ", which state " +
+                               quote(state.name) + " of animator controller " +
+                               quote(animator->controller.name) + " plays";
+            if (seen.insert(line).second) found.push_back(std::move(line));
+        }
+    }
+    for (const auto& child : object.children()) missing_clips(world, library, *child, seen, found);
+}
+
 std::string counted(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -158,6 +189,7 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         for (const auto& e : found) out << e << "\n";
     };
     const AssetLibrary listing(assets);
+    std::set<std::string> clip_lines;
     // Each file in a fresh world, as the game would open it.
     auto check = [&](const std::string& name, bool scene) {
         const std::string file = scene ? listing.scene_file(name) : listing.template_file(name);
@@ -168,9 +200,11 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         try {
             auto world = make_world({.assets = assets});
             auto& library = static_cast<AssetLibrary&>(*world->scene_source());
-            report(
-                (scene ? library.build_scene(*world, name) : library.build_template(*world, name))
-                    .errors);
+            auto built =
+                scene ? library.build_scene(*world, name) : library.build_template(*world, name);
+            for (const auto& root : built.roots)
+                missing_clips(*world, library, *root, clip_lines, built.errors);
+            report(built.errors);
         } catch (const std::exception& e) {
             report({file + ": $: the file failed to load: " + e.what()});
         }
