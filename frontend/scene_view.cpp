@@ -135,9 +135,9 @@ void main() {
 )";
 
 const glm::vec3 sun_direction = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
-const glm::vec3 sun_color{0.78f, 0.74f, 0.66f};
-const glm::vec3 sky_ambient{0.5f, 0.54f, 0.6f};
-const glm::vec3 ground_ambient{0.36f, 0.33f, 0.3f};
+const glm::vec3 sun_color{0.66f, 0.63f, 0.56f};
+const glm::vec3 sky_ambient{0.5f, 0.53f, 0.58f};
+const glm::vec3 ground_ambient{0.4f, 0.38f, 0.35f};
 const Color concrete{0.62f, 0.6f, 0.56f, 1.0f};
 // Shadows reach this far round the point ahead of the eye, in a map this many texels square.
 constexpr float shadow_radius = 36.0f;

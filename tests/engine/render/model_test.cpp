@@ -173,6 +173,20 @@ TEST_F(ModelTest, ARunnersLegsFollowHowFastItsObjectMoves) {
         EXPECT_EQ(m.playing().clip, c.clip);
         EXPECT_NEAR(m.playing().rate, c.rate, 0.05f);
     }
+    // A wound flinches for the length of "hit", over whatever plays.
+    m.flinch();
+    run_frames(2);
+    ASSERT_TRUE(m.flinch_time());
+    Pose struck;
+    m.sample(*m.asset(), struck);
+    Pose unstruck = rest_pose(*m.asset());
+    sample_clip(*m.asset()->find_clip("run"), static_cast<float>(m.playing().time), unstruck);
+    float moved = 0.0f;
+    for (std::size_t i = 0; i < struck.size(); ++i)
+        moved += 1.0f - std::abs(glm::dot(struck[i].rotation, unstruck[i].rotation));
+    EXPECT_GT(moved, 1e-4f) << "the flinch bends the body";
+    run_for(m.asset()->find_clip("hit")->duration);
+    EXPECT_FALSE(m.flinch_time());
     // Falling dead holds the last frame of "die".
     animator.set_bool("canDie", true);
     run_for(3.0);
