@@ -16,6 +16,7 @@ class App;
 namespace lf {
 
 struct AutoplayRequest {
+    bool campaign = false;  // the whole game from an empty save, through the menu
     int mission = 1;
     std::vector<int> levels;  // empty: level 1
     std::uint64_t seed = 1;

@@ -25,6 +25,7 @@ class ExplosiveDamage : public Behaviour {
     float lifetime = 0.0f;         // seconds after its start until it goes off by itself; 0: never
     TemplateRef explosion_effect;  // created at the centre; none: no effect
     int layers = -1;               // layer bits the blast reaches
+    ClipRef blast_sound;           // sounds from the centre, heard far off
 
     void start() override;
     // Goes off once; later calls (an impact after the lifetime ran out) do nothing.
@@ -40,6 +41,7 @@ class ExplosiveDamage : public Behaviour {
         v("lifetime", &ExplosiveDamage::lifetime);
         v("explosion_effect", &ExplosiveDamage::explosion_effect);
         v("layers", &ExplosiveDamage::layers);
+        v("blast_sound", &ExplosiveDamage::blast_sound);
     }
     template <class V>
     static void operations(V& v) {

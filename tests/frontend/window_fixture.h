@@ -17,7 +17,8 @@ class WindowTest : public ::testing::Test {
   protected:
     static constexpr double frame = 1.0 / 60.0;
 
-    WindowTest() : game_(SessionOptions{}, WindowOptions{}) {}
+    WindowTest() : WindowTest(SessionOptions{}) {}
+    explicit WindowTest(const SessionOptions& session) : game_(session, WindowOptions{}) {}
 
     GameWindow& game() { return game_; }
     World& world() { return game_.world(); }
