@@ -204,7 +204,7 @@ Result frames(World& world, const Step& step) {
 }
 
 Result seed(World& world, const Step& step) {
-    world.random().seed(std::get<std::uint64_t>(step.args[0]));
+    world.seed_random(std::get<std::uint64_t>(step.args[0]));
     return pass();
 }
 
