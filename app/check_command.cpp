@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bake_command.h"
 #include "app/session.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_service.h"
@@ -168,9 +169,20 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         try {
             auto world = make_world({.assets = assets});
             auto& library = static_cast<AssetLibrary&>(*world->scene_source());
-            report(
+            auto found =
                 (scene ? library.build_scene(*world, name) : library.build_template(*world, name))
-                    .errors);
+                    .errors;
+            // A scene that builds is opened as the game opens it, for its baked mesh's key.
+            if (scene && found.empty()) {
+                std::vector<std::string> open_errors;
+                if (const auto problem = baked_mesh_problem(assets, name, open_errors)) {
+                    found.push_back(file + ": $: expected a current navigation mesh beside it, " +
+                                    "found " + *problem + "; run `lastfuse bake`");
+                }
+                for (const auto& e : open_errors)
+                    found.push_back(file + ": $: the scene failed to open: " + e);
+            }
+            report(found);
         } catch (const std::exception& e) {
             report({file + ": $: the file failed to load: " + e.what()});
         }

@@ -1,4 +1,4 @@
-// lastfuse: the game's commands. autoplay, check, prefs, scenario and leaderboard run here
+// lastfuse: the game's commands. autoplay, bake, check, prefs, scenario and leaderboard run here
 // headless, without loading a window library; play runs lastfuse-play, the window's program
 // beside this one, with the same arguments.
 #include <iostream>
@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/autoplay/autoplay_command.h"
+#include "app/bake_command.h"
 #include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/leaderboard_command.h"
@@ -39,6 +40,14 @@ int main(int argc, char** argv) {
         app.add_subcommand("check", "load every scene and template and report errors");
     check->add_option("--assets", assets, "assets folder");
 
+    std::vector<std::string> bake_scenes;
+    bool bake_check = false;
+    CLI::App* bake = app.add_subcommand(
+        "bake", "bake each scene's navigation mesh into scenes/NAME.navmesh beside it");
+    bake->add_option("scenes", bake_scenes, "scenes to bake (default: every scene)");
+    bake->add_option("--assets", assets, "assets folder");
+    bake->add_flag("--check", bake_check, "write nothing; fail on a mesh that is not current");
+
     lf::PrefsRequest prefs;
     CLI::App* prefs_command = &lf::add_prefs_command(app, prefs);
 
@@ -66,6 +75,10 @@ int main(int argc, char** argv) {
     if (*check)
         return lf::run_check(options.assets.empty() ? lf::default_assets_dir() : options.assets,
                              std::cout);
+    if (*bake) {
+        return lf::run_bake(options.assets.empty() ? lf::default_assets_dir() : options.assets,
+                            bake_scenes, bake_check, std::cout);
+    }
     try {
         if (*leaderboard) {
             return lf::run_leaderboard(
