@@ -16,7 +16,7 @@
 #include "app/scenario/scenario_runner.h"
 #include "app/session.h"
 #include "engine/store/save_location.h"
-#include "main/play_program.h"
+#include "programs/play_program.h"
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "play") return lf::run_play_program(argv);
