@@ -1,6 +1,6 @@
-// lastfuse: the game's commands. autoplay, bake, check, prefs, scenario and leaderboard run here
-// headless, without loading a window library; play runs lastfuse-play, the window's program
-// beside this one, with the same arguments.
+// lastfuse: the game's commands. autoplay, bake, check, prefs, scenario, replay and leaderboard
+// run here headless, without loading a window library; play runs lastfuse-play, the window's
+// program beside this one, with the same arguments.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/leaderboard_command.h"
 #include "app/prefs_command.h"
+#include "app/replay/replay_command.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/session.h"
 #include "engine/store/save_location.h"
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
     scenario->add_option("--seed", options.seed, "seed of the random generator");
     line.add_settings_options(*scenario);
 
+    lf::ReplayRequest replay_request;
+    CLI::App* replay = app.add_subcommand("replay", "play a recorded session back headless");
+    replay->add_option("--assets", assets, "assets folder");
+    lf::add_replay_options(*replay, replay_request);
+
     std::string leaderboard_save;
     CLI::App* leaderboard =
         app.add_subcommand("leaderboard", "list the score reports kept in a save, best first");
@@ -86,6 +92,7 @@ int main(int argc, char** argv) {
                 std::cerr);
         }
         if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
+        if (*replay) return lf::run_replay(replay_request, options, std::cout, std::cerr);
         // What is left is autoplay. Runs start from an empty in-memory save unless a file is named.
         autoplay_request.seed = options.seed;
         autoplay_request.save = line.save;

@@ -93,6 +93,7 @@ class World {
     Log& log() { return log_; }
     Random& random() { return random_; }
     TypeRegistry& types() { return types_; }
+    const TypeRegistry& types() const { return types_; }
     Prefs& prefs() { return *prefs_; }
     void set_prefs(std::unique_ptr<Prefs> prefs);
     Platform& platform() { return platform_; }
