@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/bake_command.h"
 #include "app/session.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_file.h"
-#include "engine/scene/codec.h"
 #include "engine/scene/asset_library.h"
+#include "engine/scene/codec.h"
 
 namespace lf {
 
@@ -167,7 +168,8 @@ std::vector<std::string> unknown_clips(const std::filesystem::path& file, const 
 
 // Every clip's file: there, readable, and holding sound.
 std::vector<std::string> clip_file_errors(const std::filesystem::path& assets,
-                                          const ClipCatalogue& clips, const std::string& catalogue) {
+                                          const ClipCatalogue& clips,
+                                          const std::string& catalogue) {
     std::vector<std::string> found;
     const std::string folder = std::filesystem::path(catalogue).parent_path().generic_string();
     for (const auto& [name, length] : clips.all()) {
@@ -238,6 +240,16 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
             auto found =
                 (scene ? library.build_scene(*world, name) : library.build_template(*world, name))
                     .errors;
+            // A scene that builds is opened as the game opens it, for its baked mesh's key.
+            if (scene && found.empty()) {
+                std::vector<std::string> open_errors;
+                if (const auto problem = baked_mesh_problem(assets, name, open_errors)) {
+                    found.push_back(file + ": $: expected a current navigation mesh beside it, " +
+                                    "found " + *problem + "; run `lastfuse bake`");
+                }
+                for (const auto& e : open_errors)
+                    found.push_back(file + ": $: the scene failed to open: " + e);
+            }
             if (clips) {
                 const auto path = assets / (scene ? "scenes" : "templates") / (name + ".json");
                 for (auto& e : unknown_clips(path, file, *clips, catalogue_file))
