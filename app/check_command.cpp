@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/bake_command.h"
 #include "app/session.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_file.h"
 #include "engine/render/model.h"
-#include "engine/scene/codec.h"
 #include "engine/scene/asset_library.h"
+#include "engine/scene/codec.h"
 
 namespace lf {
 
@@ -198,7 +199,8 @@ std::vector<std::string> unknown_clips(const std::filesystem::path& file, const 
 
 // Every clip's file: there, readable, and holding sound.
 std::vector<std::string> clip_file_errors(const std::filesystem::path& assets,
-                                          const ClipCatalogue& clips, const std::string& catalogue) {
+                                          const ClipCatalogue& clips,
+                                          const std::string& catalogue) {
     std::vector<std::string> found;
     const std::string folder = std::filesystem::path(catalogue).parent_path().generic_string();
     for (const auto& [name, length] : clips.all()) {
@@ -272,6 +274,16 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
             auto found = std::move(built.errors);
             for (const auto& root : built.roots)
                 missing_clips(*world, library, *root, clip_lines, found);
+            // A scene that builds is opened as the game opens it, for its baked mesh's key.
+            if (scene && found.empty()) {
+                std::vector<std::string> open_errors;
+                if (const auto problem = baked_mesh_problem(assets, name, open_errors)) {
+                    found.push_back(file + ": $: expected a current navigation mesh beside it, " +
+                                    "found " + *problem + "; run `lastfuse bake`");
+                }
+                for (const auto& e : open_errors)
+                    found.push_back(file + ": $: the scene failed to open: " + e);
+            }
             if (clips) {
                 const auto path = assets / (scene ? "scenes" : "templates") / (name + ".json");
                 for (auto& e : unknown_clips(path, file, *clips, catalogue_file))
