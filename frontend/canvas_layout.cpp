@@ -349,7 +349,7 @@ const CanvasElement* CanvasLayout::hit(float x, float y) const {
         // A picture faded out to nothing (a backdrop before its panel opens) lets clicks through.
         const bool drawn =
             (it->image && it->image->is_active_and_enabled() && it->image->color.a > 0.0f) ||
-            it->button || it->slider;
+            it->button || it->slider || it->widget_slider;
         if (!drawn) continue;
         // What lies on a button (its label, an icon) passes the click to it.
         for (const GameObject* o = it->object; o; o = o->parent()) {
