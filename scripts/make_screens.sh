@@ -49,6 +49,7 @@ exit                1280x720   Main_MenuS        2   Exit
 mission_start       1280x720   GamePlayRegion01  2   
 mission_hud         1280x720   GamePlayRegion01  2   Start
 mission_pause       1280x720   GamePlayRegion01  3   Start Pause
+mission_failed      1280x720   GamePlayRegion01  150 Start
 mission_hud_4x3     1024x768   GamePlayRegion01  2   Start
 mission_hud_21x9    2560x1080  GamePlayRegion01  2   Start
 # the legacy menu
