@@ -81,8 +81,8 @@ GameWindow::GameWindow(const SessionOptions& session, const WindowOptions& windo
     for (const auto& e : errors) world_->log().error(e);
     try {
         World& w = *world_;
-        world_->service<AudioService>().set_backend(
-            std::make_unique<SdlAudio>(w, assets / "sounds", [this, &w](const VoiceStart& voice) {
+        world_->service<AudioService>().set_backend(std::make_unique<SdlAudio>(
+            w, w.log(), assets / "sounds", [this, &w](const VoiceStart& voice) {
                 subtitles_.voice_started(voice, w.unscaled_time());
             }));
     } catch (const std::exception& e) {
@@ -117,6 +117,7 @@ bool GameWindow::frame(double seconds) {
     play_controls();
     const auto t1 = SteadyClock::now();
     world_->step(seconds);
+    world_->service<AudioService>().refresh();
     const auto t2 = SteadyClock::now();
     if (captured_ && !can_look()) set_captured(false);
     draw();
