@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/session.h"
+#include "engine/core/ref.h"
 #include "frontend/canvas_layout.h"
 #include "frontend/console.h"
 #include "frontend/subtitles.h"
@@ -90,12 +91,12 @@ class GameWindow {
     // Where the ad placeholder card shows, when one does.
     std::optional<CardPlace> shown_card() const;
     void draw_cards();
-    void click(float x, float y);
+    void click(float window_x, float window_y);
+    glm::vec2 drawable(glm::vec2 window_point) const;
+    void drag_to(float x);
     // False when no such button shows.
     bool press_button(std::string_view name);
-    // Window coordinates to drawable pixels (they differ on high-density screens).
-    glm::vec2 drawable(float x, float y) const;
-    void hover(float x, float y);
+    void hover(glm::vec2 window_point);
     void play_ui(const std::string& clip);
     void set_captured(bool captured);
     bool can_look() const;
@@ -113,6 +114,7 @@ class GameWindow {
     CanvasLayout layout_;
     WindowSounds sounds_;
     const Button* hovered_ = nullptr;  // compared, never followed: it may be gone
+    Ref<GameObject> dragged_;          // the slider under a held button
     bool captured_ = false;
     bool fire_held_ = false;
     bool quit_ = false;

@@ -143,6 +143,7 @@ int run_campaign(const AutoplayRequest& request, const SessionOptions& session, 
         options.session = session;
         options.session.seed = request.seed + static_cast<std::uint64_t>(r);
         options.meshes = meshes;
+        options.levels = request.first;
         options.transcript = request.runs == 1;
         runs.push_back(play_campaign(options));
         if (request.runs > 1) draw_progress(progress, r + 1, request.runs);
@@ -173,6 +174,9 @@ void add_autoplay_options(CLI::App& command, AutoplayRequest& request) {
     auto* level =
         command.add_option("--level", request.levels, "level (may be given several times)")
             ->check(CLI::Range(1, 1000));
+    command.add_option("--first", request.first, "with --campaign: only its first N levels")
+        ->check(CLI::Range(1, campaign_missions * campaign_levels))
+        ->needs(campaign);
     campaign->excludes(mission)->excludes(level);
     command.add_option("--runs", request.runs, "runs per level, seeds SEED, SEED+1, ...")
         ->check(CLI::Range(1, 100000));

@@ -213,6 +213,12 @@ void path_step(Reader& r, Step& s) {
     s.args = {name_arg(r, "an object path")};
 }
 
+void replay_step(Reader& r, Step& s) {
+    s.args = {name_arg(r, "a replay file"), -1.0};
+    if (auto t = r.next())
+        s.args[1] = seconds_from(*t, t->text, max_run_seconds, "seconds (0 to 3600)");
+}
+
 void pref_set(Reader& r, Step& s) {
     std::string key = name_arg(r, "a pref key");
     Token kind = r.take("int, float or text");
@@ -411,6 +417,7 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
          [](Reader& r, Step& s) {
              s.args = {count_arg(r, max_frames, "a number of frames (0 to 216000)")};
          }},
+        {"replay", replay_step},
         {"seed",
          [](Reader& r, Step& s) {
              s.args = {count_arg(r, std::numeric_limits<std::uint64_t>::max(),

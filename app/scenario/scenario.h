@@ -23,7 +23,10 @@ namespace lf {
 //   load SCENE                           string
 //   run SECONDS                          double   (0 to 3600, an integer or a number with a dot)
 //   frames N                             uint64   (0 to 216000, an hour of frames)
-//   seed N                               uint64
+//   seed N                               uint64   (the gameplay and the cosmetic streams)
+//   replay FILE [SECONDS]                string, double (-1: to the end): starts the world as the
+//                                        replay file (beside the scenario) started and plays its
+//                                        frames, up to that game time; a scenario's first step
 //   clock "YYYY-MM-DD HH:MM:SS"          DateTime
 //   clock +SECONDS                       double   (up to 100 years)
 //   call TYPE.METHOD [ARG]               Member [, Value]

@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/replay/replay_session.h"
 #include "app/scenario/scenario_network.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
@@ -204,7 +205,35 @@ Result frames(World& world, const Step& step) {
 }
 
 Result seed(World& world, const Step& step) {
-    world.random().seed(std::get<std::uint64_t>(step.args[0]));
+    world.seed_random(std::get<std::uint64_t>(step.args[0]));
+    return pass();
+}
+
+Result replay(World& world, const Step& step) {
+    std::filesystem::path file = text_arg(step, 0);
+    if (file.is_relative()) file = world.service<ScenarioNetwork>().folder / file;
+    Replay recorded;
+    try {
+        recorded = read_replay(file);
+    } catch (const ReplayError& e) {
+        throw CannotRun{"a replay file", e.what()};
+    }
+    const auto* library = dynamic_cast<const AssetLibrary*>(world.scene_source());
+    std::vector<std::string> notes;
+    apply_replay_start(world, recorded.header, library ? library->root() : default_assets_dir(),
+                       notes);
+    std::vector<std::string> errors;
+    if (!open_replay_scene(world, recorded.header, errors))
+        throw CannotRun{"the replay's scene to open", errors.empty() ? "none" : errors.front()};
+    const double until = std::get<double>(step.args[1]);
+    for (const ReplayFrame& frame : recorded.frames) {
+        if (until >= 0.0 && world.time() >= until) break;
+        feed_frame(world, frame, notes);
+        world.step(frame.seconds);
+    }
+    // A replay that differs from what it plays here (build, assets, a widget gone) says so in
+    // the log, where `expect log` can see it.
+    for (const auto& note : notes) world.log().debug(file.string() + ": " + note);
     return pass();
 }
 
@@ -587,6 +616,7 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"run", run},
         {"frames", frames},
         {"seed", seed},
+        {"replay", replay},
         {"clock", clock},
         {"call", call},
         {"click", click},

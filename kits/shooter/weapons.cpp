@@ -31,14 +31,14 @@ bool Weapon::fire() {
     }
     --ammo_in_clip;
     play_held(shot_sound);
-    hit_scan({transform().position(),
-              transform().forward(),
-              range,
-              damage,
-              layers,
-              impact_effects,
-              impact_lifetime,
-              {wall_hit_sound, metal_hit_sound, body_hit_sound, {}}});
+    hit_scan({.origin = transform().position(),
+              .direction = transform().forward(),
+              .range = range,
+              .damage = damage,
+              .layers = layers,
+              .impact_effects = impact_effects,
+              .impact_lifetime = impact_lifetime,
+              .sounds = {wall_hit_sound, metal_hit_sound, body_hit_sound, {}}});
     return true;
 }
 

@@ -51,6 +51,8 @@ TEST(ScenarioGrammar, EachStepFormReadsItsArguments) {
         {"run 0.2", "run | s=0.2"},
         {"run 3", "run | s=3"},
         {"frames 12", "frames | n=12"},
+        {"replay bug.lfreplay", "replay | bug.lfreplay | s=-1"},
+        {"replay \"my bug.lfreplay\" 12.5", "replay | my bug.lfreplay | s=12.5"},
         {"seed 18446744073709551615", "seed | n=18446744073709551615"},
         {"clock \"2024-02-29 23:59:59\"", "clock | at 2024-02-29 23:59:59"},
         {"clock +90.5", "clock | s=90.5"},
