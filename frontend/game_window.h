@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/session.h"
+#include "engine/core/ref.h"
 #include "frontend/canvas_layout.h"
 #include "frontend/console.h"
 #include "frontend/subtitles.h"
@@ -82,7 +83,9 @@ class GameWindow {
     // Where the ad placeholder card shows, when one does.
     std::optional<CardPlace> shown_card() const;
     void draw_cards();
-    void click(float x, float y);
+    void click(float window_x, float window_y);
+    glm::vec2 drawable(glm::vec2 window_point) const;
+    void drag_to(float x);
     void press_button(std::string_view name);
     void set_captured(bool captured);
     bool can_look() const;
@@ -98,6 +101,7 @@ class GameWindow {
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<TextureLibrary> textures_;
     CanvasLayout layout_;
+    Ref<GameObject> dragged_;  // the slider under a held button
     bool captured_ = false;
     bool fire_held_ = false;
     bool quit_ = false;
