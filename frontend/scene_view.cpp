@@ -177,7 +177,7 @@ void SceneView::draw_mesh(const Mesh& m, const glm::mat4& model, const Material&
 }
 
 void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textures,
-                     Painter& painter) {
+                     Painter& painter, const CombatFeedback* feedback, const Viewmodel* held) {
     // Cameras that draw into a picture (the mini-map) go first, so the canvas shows this frame.
     for (const Camera* camera : world.find_all<Camera>()) {
         if (!camera->is_active_and_enabled() || camera->target_texture.empty()) continue;
@@ -195,12 +195,16 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
         draw_view(world, v, target_size, textures, painter);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    draw_view(world, view_of(Camera::main(world), Fog::current(world), size), size, textures,
-              painter);
+    const Camera* eye = Camera::main(world);
+    const View main = view_of(eye, Fog::current(world), size);
+    draw_view(world, main, size, textures, painter, feedback);
+    if (feedback) draw_effects(world, main, *feedback, held, painter);
+    if (held && eye) draw_viewmodel(*held, size, textures);
 }
 
 void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
-                          TextureLibrary& textures, Painter& painter) {
+                          TextureLibrary& textures, Painter& painter,
+                          const CombatFeedback* feedback) {
     glViewport(0, 0, size.x, size.y);
     glClearColor(v.background.r, v.background.g, v.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -229,10 +233,22 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
     }
     for (const SkinnedMeshRenderer* r : skinned) {
         if (!drawn(*r)) continue;
-        const glm::mat4 model =
+        glm::mat4 model =
             world_matrix(r->game_object()) * glm::translate(glm::mat4(1.0f), {0, 1, 0});
-        for (std::size_t i = 0; i < r->material_count(); ++i)
-            draw_mesh(mesh(Primitive::capsule), model, r->drawn_material(i), textures);
+        // A hit soldier jerks back and lights up for a moment.
+        const float flinch = feedback ? feedback->flinch(r->game_object().root()) : 0.0f;
+        if (flinch > 0.0f)
+            model = model * glm::rotate(glm::mat4(1.0f), glm::radians(-12.0f * flinch), {1, 0, 0});
+        for (std::size_t i = 0; i < r->material_count(); ++i) {
+            Material drawn = r->drawn_material(i);
+            if (flinch > 0.0f) {
+                const float k = 0.7f * flinch;
+                drawn.color = {drawn.color.r + (1.0f - drawn.color.r) * k,
+                               drawn.color.g + (0.35f - drawn.color.g) * k,
+                               drawn.color.b + (0.25f - drawn.color.b) * k, drawn.color.a};
+            }
+            draw_mesh(mesh(Primitive::capsule), model, drawn, textures);
+        }
     }
     // Level geometry that has no renderer of its own is drawn from its solid boxes, so that a
     // level built from colliders alone can be seen and walked.
@@ -283,6 +299,113 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
         }
     }
     painter.end();
+    glDisable(GL_DEPTH_TEST);
+}
+
+namespace {
+
+// A square facing the eye, in world space.
+void billboard(Painter& painter, const glm::vec3& centre, const glm::vec3& right,
+               const glm::vec3& up, float half, const glm::vec4& colour) {
+    const glm::vec3 r = right * half;
+    const glm::vec3 u = up * half;
+    painter.triangle(centre - r - u, centre + r - u, centre + r + u, colour, colour, colour);
+    painter.triangle(centre - r - u, centre + r + u, centre - r + u, colour, colour, colour);
+}
+
+// A ribbon from a to b facing the eye, fading from its head (b) to its tail.
+void streak(Painter& painter, const glm::vec3& eye, const glm::vec3& a, const glm::vec3& b,
+            float width, const glm::vec4& tail, const glm::vec4& head) {
+    glm::vec3 side = glm::cross(b - a, eye - a);
+    if (glm::length(side) < 1e-6f) return;
+    side = glm::normalize(side) * (width * 0.5f);
+    painter.triangle(a - side, a + side, b + side, tail, tail, head);
+    painter.triangle(a - side, b + side, b - side, tail, head, head);
+}
+
+}  // namespace
+
+void SceneView::draw_effects(const World& world, const View& v, const CombatFeedback& feedback,
+                             const Viewmodel* held, Painter& painter) {
+    const Camera* eye = Camera::main(world);
+    if (!eye || feedback.effects().empty()) return;
+    const Transform& t = eye->transform();
+    const glm::vec3 right = t.right();
+    const glm::vec3 up = t.up();
+    // The player's shots leave the eye; their tracers start at the weapon's muzzle on screen.
+    const glm::vec3 muzzle = held ? t.transform_point(held->muzzle) : t.position();
+    const double now = feedback.now();
+    painter.begin_world(v.view_projection);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (const ShotEffect& e : feedback.effects()) {
+        const float k = e.strength(now);
+        switch (e.kind) {
+            case EffectKind::tracer: {
+                const glm::vec3 from = e.by_player ? muzzle : e.at;
+                // The streak runs ahead along the shot over its short life.
+                const float run = 1.0f - k;
+                const glm::vec3 head = glm::mix(from, e.to, std::min(1.0f, 0.35f + run));
+                const glm::vec3 tail = glm::mix(from, e.to, std::max(0.0f, run - 0.1f));
+                streak(painter, v.eye, tail, head, e.by_player ? 0.025f : 0.04f,
+                       {1.0f, 0.85f, 0.4f, 0.0f}, {1.0f, 0.9f, 0.55f, 0.9f * k + 0.1f});
+                break;
+            }
+            case EffectKind::muzzle_flash:
+                // The player's flash is on the weapon in hand.
+                if (!e.by_player) {
+                    billboard(painter, e.at, right, up, 0.3f, {1.0f, 0.75f, 0.25f, k});
+                    billboard(painter, e.at, right, up, 0.14f, {1.0f, 0.97f, 0.8f, k});
+                }
+                break;
+            case EffectKind::puff: {
+                const float grow = 1.0f - k;
+                const glm::vec3 at = e.at + e.normal * (0.05f + 0.25f * grow);
+                billboard(painter, at, right, up, 0.2f + 0.4f * grow,
+                          {0.72f, 0.7f, 0.66f, 0.75f * k});
+                break;
+            }
+            case EffectKind::spark: {
+                const glm::vec3 at = e.at + e.normal * 0.05f;
+                billboard(painter, at, right, up, 0.2f * k + 0.04f, {1.0f, 0.9f, 0.4f, k});
+                for (int i = 0; i < 4; ++i) {
+                    const float a = static_cast<float>(i) * 1.57f + 0.4f;
+                    const glm::vec3 out = right * std::cos(a) + up * std::sin(a) + e.normal;
+                    const glm::vec3 tip = at + glm::normalize(out) * (0.45f * (1.0f - k) + 0.1f);
+                    streak(painter, v.eye, at, tip, 0.025f, {1, 0.95f, 0.6f, k},
+                           {1, 0.7f, 0.2f, 0});
+                }
+                break;
+            }
+            case EffectKind::flinch:
+                break;
+        }
+    }
+    painter.end();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneView::draw_viewmodel(const Viewmodel& held, glm::ivec2 size, TextureLibrary& textures) {
+    if (held.parts.empty()) return;
+    // Its own space in front of everything: the weapon never sinks into a wall.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
+    const glm::mat4 projection = glm::perspective(glm::radians(55.0f), aspect, 0.01f, 10.0f) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(projection));
+    const glm::vec3 light = glm::normalize(glm::vec3(0.4f, -0.8f, 0.5f));
+    glUniform3fv(u_light_, 1, glm::value_ptr(light));
+    glUniform3f(u_eye_, 0.0f, 0.0f, 0.0f);
+    glUniform1f(u_fog_density_, 0.0f);
+    for (const ViewmodelPart& part : held.parts) {
+        Material m;
+        m.color = part.color;
+        draw_mesh(mesh(part.shape), part.model, m, textures);
+    }
+    glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -2,7 +2,8 @@
 // render texture: the mesh renderers' primitives in their materials' colours and textures, line
 // renderers as camera-facing ribbons, one directional light and the scene's distance fog. Level
 // geometry without a renderer of its own (the test levels, the mission yards) shows its solid box
-// colliders, so it reads.
+// colliders, so it reads. Over the main view go the shot effects (tracers, flashes, puffs and
+// sparks, soldiers flinching as they are hit) and, last, the held weapon in its own space.
 #pragma once
 
 #include <map>
@@ -12,9 +13,11 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/renderer.h"
+#include "frontend/combat_feedback.h"
 #include "frontend/gl_objects.h"
 #include "frontend/painter.h"
 #include "frontend/texture_library.h"
+#include "frontend/viewmodel.h"
 
 namespace lf {
 
@@ -29,13 +32,19 @@ class SceneView {
 
     // Draws the pictures of the cameras with a render texture, then clears to the main
     // camera's background (or the fog's) and draws the world's 3D objects from it.
-    void draw(const World& world, glm::ivec2 size, TextureLibrary& textures, Painter& painter);
+    // With `feedback`, hit soldiers flinch and the shot effects show; with `held`, the weapon in
+    // hand is drawn over everything else of the 3D picture.
+    void draw(const World& world, glm::ivec2 size, TextureLibrary& textures, Painter& painter,
+              const CombatFeedback* feedback = nullptr, const Viewmodel* held = nullptr);
 
     struct View;
 
   private:
+    void draw_effects(const World& world, const View& view, const CombatFeedback& feedback,
+                      const Viewmodel* held, Painter& painter);
+    void draw_viewmodel(const Viewmodel& held, glm::ivec2 size, TextureLibrary& textures);
     void draw_view(const World& world, const View& view, glm::ivec2 size, TextureLibrary& textures,
-                   Painter& painter);
+                   Painter& painter, const CombatFeedback* feedback = nullptr);
     struct Mesh {
         gl::VertexArray vao;
         gl::Buffer vbo;

@@ -6,20 +6,60 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "kits/shooter/combat_events.h"
 #include "kits/shooter/damage_handler.h"
 #include "kits/shooter/hooks.h"
 
 namespace lf::shooter {
 
+namespace {
+
+DamageHandler* handler_of(GameObject& object) {
+    for (GameObject* at = &object; at; at = at->parent()) {
+        if (auto* handler = at->get_component<DamageHandler>()) return handler;
+    }
+    return nullptr;
+}
+
+bool tagged_metal(const GameObject& object) {
+    for (const GameObject* at = &object; at; at = at->parent()) {
+        if (at->tag() == CombatEvents::metal_tag) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool hit_scan(const HitScanShot& shot) {
     World& here = world();
+    CombatEvents& events = here.service<CombatEvents>();
     // Trigger volumes are zones, not bodies: a shot passes through them.
     const auto hit = here.service<Physics>().raycast(
         shot.origin, shot.direction, shot.range, LayerMask(static_cast<std::uint32_t>(shot.layers)),
         QueryTriggers::ignore);
-    if (!hit) return false;
+    CombatEvent fired;
+    fired.kind = CombatEventKind::shot;
+    fired.by_player = shot.by_player;
+    fired.from = shot.origin;
+    fired.to = shot.origin + shot.direction * shot.range;
+    if (!hit) {
+        events.record(fired);
+        return false;
+    }
     GameObject& struck = hit->collider->game_object();
-    if (struck.root().name() == player_name) {
+    DamageHandler* handler = handler_of(struck);
+    const bool on_player = struck.root().name() == player_name;
+    fired.to = hit->point;
+    fired.normal = hit->normal;
+    fired.struck = struck;
+    fired.surface = handler && !on_player  ? Surface::body
+                    : tagged_metal(struck) ? Surface::metal
+                                           : Surface::solid;
+    events.record(fired);
+    if (on_player) {
+        CombatEvent hurt = fired;
+        hurt.kind = CombatEventKind::player_hurt;
+        events.record(hurt);
         // The game's step must not cost the shot its own damage and effects.
         if (auto& report = hooks().player_hit) {
             try {
@@ -29,7 +69,17 @@ bool hit_scan(const HitScanShot& shot) {
             }
         }
     }
+    const bool was_alive = handler && handler->health > 0.0f && !handler->dying();
     send_damage(struck, shot.damage);
+    if (fired.surface == Surface::body) {
+        CombatEvent landed = fired;
+        landed.kind = CombatEventKind::hit;
+        events.record(landed);
+        if (was_alive && (handler->health <= 0.0f || handler->dying())) {
+            landed.kind = CombatEventKind::kill;
+            events.record(landed);
+        }
+    }
     // Effects face out of the surface they hit.
     const glm::quat facing = glm::rotation(glm::vec3(0.0f, 0.0f, 1.0f), hit->normal);
     for (const TemplateRef& effect : shot.impact_effects) {

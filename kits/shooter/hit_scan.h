@@ -3,6 +3,7 @@
 // shoots once along its forward as it appears and then goes away.
 // A shot that hits the player (root object "PlayerController") first runs the game's
 // ShooterHooks::player_hit, then sends the damage message, then creates its impact effects.
+// Every shot is recorded in the world's CombatEvents (the shot, and a hit, kill or player hurt).
 #pragma once
 
 #include <vector>
@@ -26,6 +27,7 @@ struct HitScanShot {
     int layers = default_shot_layers;
     const std::vector<TemplateRef>& impact_effects;
     float impact_lifetime = 2.0f;  // seconds until an impact effect goes; 0 keeps it
+    bool by_player = false;        // for the combat events: whose shot it was
 };
 
 // True when the ray hit something. Trigger volumes do not stop a shot.
