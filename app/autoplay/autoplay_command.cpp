@@ -134,6 +134,7 @@ void add_autoplay_options(CLI::App& command, AutoplayRequest& request) {
     command.add_option("--plot", request.plot, "draw the table as an SVG chart into FILE");
     command.add_option("--speed", request.speed, "fast or real")
         ->check(CLI::IsMember({"fast", "real"}));
+    command.add_option("--record", request.record, "record the run as a replay FILE (one run)");
 }
 
 int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::ostream& out,
@@ -141,6 +142,10 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
     const std::vector<int> levels = request.levels.empty() ? std::vector<int>{1} : request.levels;
     const bool batch = request.runs > 1 || levels.size() > 1;
     const int total = request.runs * static_cast<int>(levels.size());
+    if (batch && !request.record.empty()) {
+        progress << "--record keeps one run: give one level and no --runs\n";
+        return 2;
+    }
     std::vector<LevelTable> tables;
     int done = 0;
     // Every run opens the same scene: its navigation mesh is built once for them all.
@@ -157,6 +162,7 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
             options.level = level;
             options.real_time = request.speed == "real";
             options.meshes = meshes;
+            options.record = request.record;
             const MissionRun run = play_mission(options);
             if (!run.errors.empty() && run.frames == 0) {
                 for (const auto& e : run.errors) progress << e << "\n";
@@ -175,13 +181,7 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
                                .dump(2)
                         << "\n";
                 } else {
-                    for (const auto& e : run.errors) out << e << "\n";
-                    out << "mission " << request.mission << " level " << level << " seed "
-                        << options.session.seed << "\n";
-                    for (const auto& line : run.transcript) out << line << "\n";
-                    out << "ending: " << run.tally.ending << " after " << fixed(run.tally.time, 2)
-                        << " s, " << run.tally.kills << " kills, damage taken "
-                        << fixed(run.tally.damage, 3) << "\n";
+                    print_run(out, run, request.mission, level, options.session.seed);
                 }
             }
             ++table.runs;

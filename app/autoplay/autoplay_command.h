@@ -23,7 +23,8 @@ struct AutoplayRequest {
     bool json = false;
     std::string plot;  // an SVG file to draw the table into
     std::string speed = "fast";
-    std::string save;  // empty: an in-memory save for each run
+    std::string save;    // empty: an in-memory save for each run
+    std::string record;  // a replay file for the one run
 };
 
 void add_autoplay_options(CLI::App& command, AutoplayRequest& request);

@@ -12,6 +12,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/input/widgets.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -94,7 +95,7 @@ bool Bot::press(std::string_view name, std::string_view panel) {
     }
     if (!object || !object->active_in_hierarchy()) return false;
     Button* button = object->get_component<Button>();
-    return button && button->click();
+    return button && click_widget(world_, *button);
 }
 
 void Bot::release_movement() {

@@ -2,7 +2,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "kits/ads/stand_in.h"
-#include "tests/frontend/window/window_fixture.h"
+#include "tests/frontend/window_fixture.h"
 
 namespace lf::test {
 namespace {

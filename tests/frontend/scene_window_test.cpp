@@ -2,7 +2,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "tests/frontend/window/window_fixture.h"
+#include "tests/frontend/window_fixture.h"
 
 namespace lf::test {
 namespace {

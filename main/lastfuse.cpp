@@ -1,5 +1,6 @@
-// lastfuse: the game's one executable. Subcommands: play (the window), autoplay, check, prefs,
-// scenario, leaderboard.
+// lastfuse: the game's commands. autoplay, check, prefs, scenario, replay and leaderboard run
+// here headless, without loading a window library; play runs lastfuse-play, the window's program
+// beside this one, with the same arguments.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,43 +9,30 @@
 
 #include "app/autoplay/autoplay_command.h"
 #include "app/check_command.h"
+#include "app/command_line.h"
 #include "app/leaderboard_command.h"
 #include "app/prefs_command.h"
+#include "app/replay/replay_command.h"
 #include "app/scenario/scenario_runner.h"
 #include "app/session.h"
 #include "engine/store/save_location.h"
-#include "frontend/play_command.h"
+#include "main/play_program.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Last Fuse"};
+    if (argc > 1 && std::string(argv[1]) == "play") return lf::run_play_program(argv);
+
+    CLI::App app{"Last Fuse", "lastfuse"};
     app.require_subcommand(1);
 
-    lf::SessionOptions options;
-    bool shipped_settings = false;
-    std::string assets;
-    std::string save;
-    auto add_session_options = [&](CLI::App& command) {
-        command.add_option("--assets", assets, "assets folder (scenes/, templates/, config/)");
-        command.add_option("--save", save, "save file (default: $XDG_DATA_HOME/lastfuse/save.db)");
-        command.add_option("--seed", options.seed, "seed of the random generator");
-    };
-    std::vector<std::string> config_files;
-    auto add_settings_options = [&](CLI::App& command) {
-        command.add_option("--config", config_files, "settings file laid over the shipped ones")
-            ->check(CLI::ExistingFile);
-        command.add_option("--set", options.settings, "one setting, key=value");
-        command.add_flag("--shipped-settings", shipped_settings,
-                         "the shipped settings alone, without the development profile");
-    };
-
-    CLI::App* play = app.add_subcommand("play", "play the game");
-    add_session_options(*play);
-    add_settings_options(*play);
-    lf::PlayRequest play_request;
-    lf::add_play_options(*play, play_request);
+    lf::CommandLine line;
+    lf::SessionOptions& options = line.options;
+    std::string& assets = line.assets;
+    // Listed for --help only: the window's program parses its own options.
+    app.add_subcommand("play", "play the game in a window (lastfuse play --help for its options)")
+        ->allow_extras();
     CLI::App* autoplay = app.add_subcommand("autoplay", "play headless and print what happens");
-    add_session_options(*autoplay);
-    add_settings_options(*autoplay);
+    line.add_session_options(*autoplay);
+    line.add_settings_options(*autoplay);
     lf::AutoplayRequest autoplay_request;
     lf::add_autoplay_options(*autoplay, autoplay_request);
 
@@ -61,7 +49,12 @@ int main(int argc, char** argv) {
     scenario->add_option("files", scenario_files, "scenario files")->required();
     scenario->add_option("--assets", assets, "assets folder");
     scenario->add_option("--seed", options.seed, "seed of the random generator");
-    add_settings_options(*scenario);
+    line.add_settings_options(*scenario);
+
+    lf::ReplayRequest replay_request;
+    CLI::App* replay = app.add_subcommand("replay", "play a recorded session back headless");
+    replay->add_option("--assets", assets, "assets folder");
+    lf::add_replay_options(*replay, replay_request);
 
     std::string leaderboard_save;
     CLI::App* leaderboard =
@@ -72,21 +65,9 @@ int main(int argc, char** argv) {
     // Usage errors exit 2 and failures 1 on every subcommand, whatever the parser's own codes.
     std::vector<std::string> words(argv + 1, argv + argc);
     if (!words.empty() && words.front() == "prefs") words = lf::prefs_words(words);
-    std::vector<std::string> reversed(words.rbegin(), words.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return 2;
-    }
+    if (const auto code = lf::parse_words(app, words)) return *code;
 
-    if (!assets.empty()) options.assets = assets;
-    options.config_files.assign(config_files.begin(), config_files.end());
-    options.development_profile = !shipped_settings;
+    line.resolve();
     if (*prefs_command) return lf::execute_prefs_request(prefs, std::cout, std::cerr);
     if (*check)
         return lf::run_check(options.assets.empty() ? lf::default_assets_dir() : options.assets,
@@ -98,16 +79,11 @@ int main(int argc, char** argv) {
                 std::cerr);
         }
         if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
-        if (*autoplay) {
-            // Runs start from an empty in-memory save unless a file is named.
-            autoplay_request.seed = options.seed;
-            autoplay_request.save = save;
-            return lf::run_autoplay(autoplay_request, options, std::cout, std::cerr);
-        }
-        // What is left is play: the window, on the player's own save and network.
-        options.save = save.empty() ? lf::default_save_path() : save;
-        options.system_network = true;
-        return lf::run_play(options, play_request, std::cout, std::cerr);
+        if (*replay) return lf::run_replay(replay_request, options, std::cout, std::cerr);
+        // What is left is autoplay. Runs start from an empty in-memory save unless a file is named.
+        autoplay_request.seed = options.seed;
+        autoplay_request.save = line.save;
+        return lf::run_autoplay(autoplay_request, options, std::cout, std::cerr);
     } catch (const std::exception& e) {
         // Settings that do not load, or a save location that cannot be made.
         std::cerr << e.what() << "\n";

@@ -1,5 +1,5 @@
 #include "kits/ads/ads.h"
-#include "tests/frontend/window/window_fixture.h"
+#include "tests/frontend/window_fixture.h"
 
 namespace lf::test {
 namespace {

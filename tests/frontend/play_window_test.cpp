@@ -14,7 +14,7 @@
 #include "kits/shooter/touch_look.h"
 #include "kits/shooter/weapons.h"
 #include "kits/widgets/display.h"
-#include "tests/frontend/window/window_fixture.h"
+#include "tests/frontend/window_fixture.h"
 
 namespace lf::test {
 namespace {
