@@ -157,21 +157,25 @@ void bomb_marker(const HudInput& in, Painter& painter, TextCache& text, float sc
     const bool lit = std::fmod(static_cast<float>(in.world.unscaled_time()) * rate, 1.0f) < 0.7f;
     const glm::vec4 colour = lit ? bomb_amber : glm::vec4(0.6f, 0.4f, 0.05f, 0.9f);
     const glm::vec2 size{static_cast<float>(in.size.x), static_cast<float>(in.size.y)};
+    // Off screen it waits at the edge it lies beyond, clear of the HUD's top and bottom rows.
+    const glm::vec2 low{40.0f * scale, 100.0f * scale};
+    const glm::vec2 high = size - glm::vec2(40.0f * scale, 130.0f * scale);
     const glm::vec3 at = marker->screenPosition();
-    const float margin = 40.0f * scale;
     glm::vec2 p{at.x, at.y};
     glm::vec2 pointing{0.0f};
-    if (!marker->onScreen()) {
+    if (at.z <= 0.0f) {
+        // Behind the view: at the side it is nearer turning to.
         const Camera* eye = Camera::main(in.world);
-        if (!eye) return;
-        const EdgeArrow a =
-            edge_arrow(bearing_to(eye->transform().position(), eye->transform().forward(),
-                                  marker->worldPosition()),
-                       in.size, margin);
-        p = a.tip - a.direction * (14.0f * scale);
-        pointing = a.direction;
+        const float bearing = eye ? bearing_to(eye->transform().position(),
+                                               eye->transform().forward(), marker->worldPosition())
+                                  : 0.0f;
+        p = {bearing >= 0.0f ? high.x : low.x, size.y * 0.5f};
+        pointing = {bearing >= 0.0f ? 1.0f : -1.0f, 0.0f};
+    } else if (!marker->onScreen() || p != glm::clamp(p, low, high)) {
+        const glm::vec2 centre = size * 0.5f;
+        if (glm::length(p - centre) > 1e-3f) pointing = glm::normalize(p - centre);
+        p = glm::clamp(p, low, high);
     }
-    p = glm::clamp(p, glm::vec2(margin), size - glm::vec2(margin));
     const float r = 13.0f * scale;
     tri(painter, p + glm::vec2(0, -r - 2), p + glm::vec2(r + 2, 0), p + glm::vec2(0, r + 2),
         shadow);

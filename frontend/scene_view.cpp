@@ -345,8 +345,16 @@ void SceneView::draw_effects(const World& world, const View& v, const CombatFeed
                 const glm::vec3 from = e.by_player ? muzzle : e.at;
                 // The streak runs ahead along the shot over its short life.
                 const float run = 1.0f - k;
-                const glm::vec3 head = glm::mix(from, e.to, std::min(1.0f, 0.35f + run));
+                glm::vec3 head = glm::mix(from, e.to, std::min(1.0f, 0.35f + run));
                 const glm::vec3 tail = glm::mix(from, e.to, std::max(0.0f, run - 0.1f));
+                // A shot coming at the eye ends short of it: a streak through the lens would
+                // cover the screen.
+                if (!e.by_player && glm::distance(head, v.eye) < 2.0f) {
+                    const glm::vec3 along = head - tail;
+                    const float length = glm::length(along);
+                    if (length < 2.5f) break;
+                    head = tail + along * ((length - 2.0f) / length);
+                }
                 streak(painter, v.eye, tail, head, e.by_player ? 0.025f : 0.04f,
                        {1.0f, 0.85f, 0.4f, 0.0f}, {1.0f, 0.9f, 0.55f, 0.9f * k + 0.1f});
                 break;

@@ -68,7 +68,7 @@ Viewmodel make_viewmodel(const ViewmodelInput& in) {
     const auto t = static_cast<float>(in.now);
 
     // Rest pose: lower right, a little in front of the eye.
-    glm::vec3 offset{0.15f, -0.14f, 0.52f};
+    glm::vec3 offset{0.16f, -0.14f, 0.52f};
     float pitch = 0.0f;  // degrees, positive tips the muzzle up
     float roll = 0.0f;
 
@@ -105,6 +105,7 @@ Viewmodel make_viewmodel(const ViewmodelInput& in) {
     frame = glm::rotate(frame, glm::radians(-9.0f), {0, 1, 0});
     frame = glm::rotate(frame, glm::radians(-pitch), {1, 0, 0});
     frame = glm::rotate(frame, glm::radians(roll), {0, 0, 1});
+    frame = glm::scale(frame, glm::vec3(0.85f));
 
     const glm::vec3 b = s.body;
     out.parts.push_back({Primitive::cube, box(frame, {0, 0, 0}, b), s.color});
