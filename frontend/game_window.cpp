@@ -298,9 +298,11 @@ void GameWindow::draw() {
     scene_view_->draw(*world_, size, *textures_, *painter_, &feedback_, &viewmodel);
     layout_.build(*world_, size.x, size.y);
     painter_->begin_screen(size.x, size.y);
+    const HudInput hud{*world_, layout_, feedback_, size, walking()};
+    draw_hud(hud, *painter_, *text_);
     draw_canvas(layout_, *painter_, *text_, *textures_);
     draw_overlay(world_->service<Overlay>().run(), *painter_, *textures_);
-    draw_hud({*world_, layout_, feedback_, size, walking()}, *painter_, *text_);
+    draw_hud_over_canvas(hud, *painter_);
     const auto words = subtitles_.shown(world_->unscaled_time());
     float bottom = static_cast<float>(size.y) * 0.92f;
     const int pixels = std::max(12, size.y / 30);

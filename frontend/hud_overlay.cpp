@@ -195,7 +195,10 @@ void bomb_marker(const HudInput& in, Painter& painter, TextCache& text, float sc
     const glm::vec2 extent = text.measure(words, pixels);
     float y = p.y + r + 4.0f;
     if (y + extent.y > size.y) y = p.y - r - 4.0f - extent.y;
-    const ScreenRect box{p.x - extent.x * 0.5f - 6.0f, y, extent.x + 12.0f, extent.y + 2.0f};
+    // The words stay whole on the screen, the diamond at an edge or not.
+    const float width = extent.x + 12.0f;
+    const float x = std::clamp(p.x - width * 0.5f, 4.0f, std::max(4.0f, size.x - width - 4.0f));
+    const ScreenRect box{x, y, width, extent.y + 2.0f};
     painter.rect(box, {0, 0, 0, 0.55f});
     draw_text(painter, text, words, pixels, box, {1.0f, 0.85f, 0.4f, 1.0f});
 }
@@ -329,11 +332,17 @@ void draw_hud(const HudInput& in, Painter& painter, TextCache& text) {
     if (const CanvasElement* health = in.layout.find("PlayerHealth"); health && health->image) {
         if (health->image->fill_amount() < low_health) low_health_veil(in, painter);
     }
-    health_cross(in.layout, painter);
-    mini_map(in, painter, eye->transform());
     damage_arrows(in, painter, scale, eye->transform());
     bomb_marker(in, painter, text, scale);
     crosshair(in, painter, scale, centre);
+}
+
+void draw_hud_over_canvas(const HudInput& in, Painter& painter) {
+    if (!in.layout.find("Pause")) return;
+    const Camera* eye = Camera::main(in.world);
+    if (!eye) return;
+    health_cross(in.layout, painter);
+    mini_map(in, painter, eye->transform());
 }
 
 }  // namespace lf

@@ -44,6 +44,11 @@ float bearing_to(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3
 // The run is on and no panel is up: the HUD's pause button shows and no panel's button does.
 bool hud_in_play(const CanvasLayout& layout);
 
+// Under the canvas, while in play (a panel covers them): the veil, the damage arrows, the bomb
+// marker, the crosshair and the hit marker.
 void draw_hud(const HudInput& in, Painter& painter, TextCache& text);
+// Over the canvas and the overlay pass, while the HUD shows: the cross on the health bar and the
+// mini-map, drawn over the map camera's picture.
+void draw_hud_over_canvas(const HudInput& in, Painter& painter);
 
 }  // namespace lf

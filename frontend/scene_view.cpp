@@ -233,8 +233,10 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
     }
     for (const SkinnedMeshRenderer* r : skinned) {
         if (!drawn(*r)) continue;
-        glm::mat4 model =
-            world_matrix(r->game_object()) * glm::translate(glm::mat4(1.0f), {0, 1, 0});
+        // The stand-in's girth matches a soldier's 0.8-unit body box, so what shows is what hits.
+        glm::mat4 model = world_matrix(r->game_object()) *
+                          glm::translate(glm::mat4(1.0f), {0, 1, 0}) *
+                          glm::scale(glm::mat4(1.0f), {0.8f, 1.0f, 0.8f});
         // A hit soldier jerks back and lights up for a moment.
         const float flinch = feedback ? feedback->flinch(r->game_object().root()) : 0.0f;
         if (flinch > 0.0f)
