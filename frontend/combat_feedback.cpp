@@ -8,7 +8,7 @@ namespace lf {
 
 using shooter::CombatEvent;
 using shooter::CombatEventKind;
-using shooter::Surface;
+using shooter::HitSurface;
 
 float ShotEffect::strength(double now) const {
     if (lifetime <= 0.0f) return 0.0f;
@@ -55,8 +55,8 @@ void CombatFeedback::take(const CombatEvent& e) {
             if (e.by_player) player_.last_shot = e.time;
             add(EffectKind::muzzle_flash, e.from, flash_seconds);
             add(EffectKind::tracer, e.from, tracer_seconds);
-            if (e.surface == Surface::solid) add(EffectKind::puff, e.to, puff_seconds);
-            if (e.surface == Surface::metal) add(EffectKind::spark, e.to, spark_seconds);
+            if (e.surface == HitSurface::solid) add(EffectKind::puff, e.to, puff_seconds);
+            if (e.surface == HitSurface::metal) add(EffectKind::spark, e.to, spark_seconds);
             break;
         case CombatEventKind::hit:
             if (e.by_player) player_.last_hit = e.time;

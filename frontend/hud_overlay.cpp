@@ -134,19 +134,6 @@ void low_health_veil(const HudInput& in, Painter& painter) {
     painter.rect({d, d, w - 2 * d, h - 2 * d}, {0.75f, 0.02f, 0.02f, 0.08f});
 }
 
-void health_cross(const CanvasLayout& layout, Painter& painter) {
-    const CanvasElement* bar = layout.find("PlayerHealth");
-    if (!bar) return;
-    const ScreenRect& r = bar->rect;
-    const float size = r.height * 0.7f;
-    const float x = r.x + r.height * 0.5f;
-    const float y = r.y + (r.height - size) * 0.5f;
-    const float t = size * 0.3f;
-    const Color cross{1.0f, 1.0f, 1.0f, 0.95f};
-    painter.rect({x + (size - t) * 0.5f, y, t, size}, cross);
-    painter.rect({x, y + (size - t) * 0.5f, size, t}, cross);
-}
-
 void bomb_marker(const HudInput& in, Painter& painter, TextCache& text, float scale) {
     const auto markers = in.world.find_all<UI_BombMarker>();
     const UI_BombMarker* marker = markers.empty() ? nullptr : markers.front();
@@ -341,7 +328,6 @@ void draw_hud_over_canvas(const HudInput& in, Painter& painter) {
     if (!in.layout.find("Pause")) return;
     const Camera* eye = Camera::main(in.world);
     if (!eye) return;
-    health_cross(in.layout, painter);
     mini_map(in, painter, eye->transform());
 }
 

@@ -1,7 +1,7 @@
 // HudOverlay: what the mission screen draws over the 3D view besides the canvas: the crosshair
 // (opening while moving and firing), the hit marker (larger and red on a kill), an arrow at the
 // screen's edge towards whoever hit the player in the last second, a red veil below a quarter
-// health, the cross on the health bar, the planted bomb's marker with its distance, and the
+// health, the planted bomb's marker with its distance, and the
 // mini-map turned with the player (its arrow, the soldiers in sight and the planted bomb).
 // Drawn from the world as it is and the combat feedback; it keeps nothing between frames.
 #pragma once
@@ -47,8 +47,8 @@ bool hud_in_play(const CanvasLayout& layout);
 // Under the canvas, while in play (a panel covers them): the veil, the damage arrows, the bomb
 // marker, the crosshair and the hit marker.
 void draw_hud(const HudInput& in, Painter& painter, TextCache& text);
-// Over the canvas and the overlay pass, while the HUD shows: the cross on the health bar and the
-// mini-map, drawn over the map camera's picture.
+// Over the canvas and the overlay pass, while the HUD shows: the mini-map, drawn over the map
+// camera's picture.
 void draw_hud_over_canvas(const HudInput& in, Painter& painter);
 
 }  // namespace lf

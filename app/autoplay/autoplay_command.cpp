@@ -8,6 +8,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay/campaign.h"
+#include "app/autoplay/campaign_table.h"
 #include "app/autoplay/mission_run.h"
 #include "engine/navigation/navigation.h"
 
@@ -122,12 +124,60 @@ std::string table_svg(const std::vector<LevelTable>& tables, int mission) {
     return svg;
 }
 
+int write_file(const std::string& path, const std::string& text, std::ostream& progress) {
+    std::ofstream file(path);
+    file << text;
+    if (!file) {
+        progress << path << ": could not write the chart\n";
+        return 1;
+    }
+    return 0;
+}
+
+int run_campaign(const AutoplayRequest& request, const SessionOptions& session, std::ostream& out,
+                 std::ostream& progress) {
+    std::vector<CampaignRun> runs;
+    const auto meshes = std::make_shared<NavMeshCache>();
+    for (int r = 0; r < request.runs; ++r) {
+        CampaignOptions options;
+        options.session = session;
+        options.session.seed = request.seed + static_cast<std::uint64_t>(r);
+        options.meshes = meshes;
+        options.levels = request.first;
+        options.transcript = request.runs == 1;
+        runs.push_back(play_campaign(options));
+        if (request.runs > 1) draw_progress(progress, r + 1, request.runs);
+    }
+    const CampaignTable table = tabulate(runs);
+    if (request.json) {
+        nlohmann::json json = campaign_json(table);
+        if (request.runs == 1) json["transcript"] = runs.front().transcript;
+        out << json.dump(2) << "\n";
+    } else {
+        if (request.runs == 1) {
+            for (const auto& line : runs.front().transcript) out << line << "\n";
+        }
+        out << campaign_text(table);
+    }
+    if (!request.plot.empty() && write_file(request.plot, campaign_svg(table), progress) != 0)
+        return 1;
+    return 0;
+}
+
 }  // namespace
 
 void add_autoplay_options(CLI::App& command, AutoplayRequest& request) {
-    command.add_option("--mission", request.mission, "mission, 1 to 7")->check(CLI::Range(1, 7));
-    command.add_option("--level", request.levels, "level (may be given several times)")
-        ->check(CLI::Range(1, 1000));
+    auto* campaign = command.add_flag("--campaign", request.campaign,
+                                      "play the whole game from an empty save through the menu");
+    auto* mission = command.add_option("--mission", request.mission, "mission, 1 to 7")
+                        ->check(CLI::Range(1, 7));
+    auto* level =
+        command.add_option("--level", request.levels, "level (may be given several times)")
+            ->check(CLI::Range(1, 1000));
+    command.add_option("--first", request.first, "with --campaign: only its first N levels")
+        ->check(CLI::Range(1, campaign_missions * campaign_levels))
+        ->needs(campaign);
+    campaign->excludes(mission)->excludes(level);
     command.add_option("--runs", request.runs, "runs per level, seeds SEED, SEED+1, ...")
         ->check(CLI::Range(1, 100000));
     command.add_flag("--json", request.json, "print JSON");
@@ -139,6 +189,7 @@ void add_autoplay_options(CLI::App& command, AutoplayRequest& request) {
 
 int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::ostream& out,
                  std::ostream& progress) {
+    if (request.campaign) return run_campaign(request, session, out, progress);
     const std::vector<int> levels = request.levels.empty() ? std::vector<int>{1} : request.levels;
     const bool batch = request.runs > 1 || levels.size() > 1;
     const int total = request.runs * static_cast<int>(levels.size());
@@ -202,14 +253,8 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
             print_table(out, tables, request.mission);
         }
     }
-    if (!request.plot.empty()) {
-        std::ofstream file(request.plot);
-        file << table_svg(tables, request.mission);
-        if (!file) {
-            progress << request.plot << ": could not write the chart\n";
-            return 1;
-        }
-    }
+    if (!request.plot.empty())
+        return write_file(request.plot, table_svg(tables, request.mission), progress);
     return 0;
 }
 

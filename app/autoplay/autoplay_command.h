@@ -16,6 +16,8 @@ class App;
 namespace lf {
 
 struct AutoplayRequest {
+    bool campaign = false;  // the whole game from an empty save, through the menu
+    int first = 0;          // the campaign's first levels only; 0: all of them
     int mission = 1;
     std::vector<int> levels;  // empty: level 1
     std::uint64_t seed = 1;

@@ -48,6 +48,8 @@ constexpr double aim_settle_seconds = 0.2;
 // A soldier who is still standing after this long is fought only on the way to the bomb: a
 // player gives up a duel that goes nowhere.
 constexpr double stand_and_fight_seconds = 8.0;
+// How long a player looks at an end panel before tapping one of its buttons.
+constexpr double panel_reading_seconds = 0.5;
 
 float wrap_degrees(float degrees) {
     return std::remainder(degrees, 360.0f);
@@ -205,7 +207,7 @@ const Bot::Target* Bot::noticed(const Target* target) {
     return &aimed_;
 }
 
-void Bot::walk_toward(const glm::vec3& point) {
+void Bot::walk_toward(const glm::vec3& point, const glm::vec3* face) {
     GameObject* player = scene_.named(player_name);
     if (!player) return;
     const glm::vec3 here = player->transform().position();
@@ -226,8 +228,36 @@ void Bot::walk_toward(const glm::vec3& point) {
     glm::vec3 next = path_.front();
     next.y = here.y + 0.6f;  // eyes level while walking
     Input& input = world_.service<Input>();
+    if (face) {
+        // Eyes on the soldier, feet on the way: the keys that move toward the next corner as
+        // the body faces now.
+        look_toward(*face, turn_degrees_per_second * frame_seconds_);
+        glm::vec3 way = next - here;
+        way.y = 0.0f;
+        const float length = glm::length(way);
+        if (length > 1e-4f) way /= length;
+        glm::vec3 forward = player->transform().forward(), right = player->transform().right();
+        forward.y = right.y = 0.0f;
+        const float ahead = glm::dot(way, glm::normalize(forward));
+        const float aside = glm::dot(way, glm::normalize(right));
+        constexpr float at_least = 0.38f;  // within about 67 degrees of that key's direction
+        for (auto [key, on] : {std::pair{Key::w, ahead > at_least},
+                               {Key::s, ahead < -at_least},
+                               {Key::d, aside > at_least},
+                               {Key::a, aside < -at_least}}) {
+            if (on) {
+                input.press(key);
+            } else {
+                input.release(key);
+            }
+        }
+        last_position_ = here;
+        stuck_since_ = now;
+        return;
+    }
     look_toward(next, turn_degrees_per_second * frame_seconds_);
     input.press(Key::w);
+    input.release(Key::s);
 
     // Walking into something: step aside for a moment, one way or the other.
     if (glm::distance(here, last_position_) > 0.05f) {
@@ -249,6 +279,37 @@ void Bot::walk_toward(const glm::vec3& point) {
     }
 }
 
+void Bot::draw_best_weapon() {
+    Input& input = world_.service<Input>();
+    if (weapon_key_down_ >= 0) {
+        input.release(static_cast<Key>(static_cast<int>(Key::digit1) + weapon_key_down_));
+        weapon_key_down_ = -1;
+        return;
+    }
+    GameObject* player = scene_.named(player_name);
+    auto* weapons = player ? player->get_component<shooter::PlayerWeapons>() : nullptr;
+    if (!weapons) return;
+    // Rounds a second times damage a round; a weapon of one round a clip (grenades) is for
+    // throwing, not for a firefight.
+    int best = -1;
+    float best_rate = 0.0f;
+    const auto& held = weapons->weapons();
+    for (std::size_t i = 0; i < held.size() && i < 8; ++i) {
+        const shooter::Weapon* weapon = held[i].get();
+        if (!weapon || weapon->clip_size <= 1 || weapon->ammo_in_clip + weapon->reserve_ammo <= 0)
+            continue;
+        const float rate = weapon->fire_rate * weapon->damage;
+        if (rate > best_rate) {
+            best_rate = rate;
+            best = static_cast<int>(i);
+        }
+    }
+    if (best < 0 || best == weapons->current_index()) return;
+    input.press(static_cast<Key>(static_cast<int>(Key::digit1) + best));
+    weapon_key_down_ = best;
+    actions_.push_back("drew weapon " + std::to_string(best + 1));
+}
+
 void Bot::act(double frame_seconds) {
     frame_seconds_ = static_cast<float>(frame_seconds);
     if (finished_) return;
@@ -265,7 +326,16 @@ void Bot::act(double frame_seconds) {
     for (const char* panel : {"CompletePanel", "FailedPanel", "ResultsScreen"}) {
         if (!shown(panel)) continue;
         release_movement();
-        if (press("Home", panel) || press("Menu", panel)) actions_.push_back("pressed Home");
+        // A player reads the panel before tapping it; game time may be stopped by now.
+        if (panel_seen_at_ < 0.0) panel_seen_at_ = world_.unscaled_time();
+        if (world_.unscaled_time() - panel_seen_at_ < panel_reading_seconds) return;
+        const std::string chosen = leave_by_ ? leave_by_(panel) : std::string();
+        for (const std::string& button : {chosen, std::string("Home"), std::string("Menu")}) {
+            if (!button.empty() && press(button, panel)) {
+                actions_.push_back("pressed " + (button == "Menu" ? std::string("Home") : button));
+                break;
+            }
+        }
         finished_ = true;
         return;
     }
@@ -285,6 +355,7 @@ void Bot::act(double frame_seconds) {
         next_medikit_ = now + 1.0;
     }
 
+    draw_best_weapon();
     // Reload an empty clip.
     input.release(Key::r);
     if (auto* weapons = player->get_component<shooter::PlayerWeapons>()) {
@@ -333,7 +404,7 @@ void Bot::act(double frame_seconds) {
         return;
     }
     if (zone) {
-        walk_toward(zone->transform().position());
+        walk_toward(zone->transform().position(), target ? &target->aim : nullptr);
         if (target) input.hold_fire(aim_error_degrees(target->aim) < 2.0f);
         return;
     }

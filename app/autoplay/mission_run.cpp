@@ -58,6 +58,7 @@ MissionRun play_mission(const MissionRunOptions& options) {
         run.errors.insert(run.errors.end(), errors.begin(), errors.end());
         return run;
     }
+    if (options.at_start) options.at_start(*world);
 
     Bot bot(*world, options.session.seed);
     Observer observer(*world);

@@ -157,9 +157,9 @@ class GameController : public lf::Behaviour {
 
     // The run's score so far, which the run's ending saves.
     int run_score() const { return score; }
-    // The planted bomb's countdown, for the HUD's marker and the beep.
-    bool bomb_live() const { return isBombAcive; }
-    float bomb_seconds_left() const { return ref_bombTimer; }
+    // Whether the planted bomb counts down, and the seconds it has left.
+    bool bomb_counting() const { return isBombAcive; }
+    float bomb_time_left() const { return ref_bombTimer; }
 
   private:
     lf::Routine wave(int totalenemies);

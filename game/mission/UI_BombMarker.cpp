@@ -14,12 +14,12 @@ void UI_BombMarker::update() {
     const GameController* mission = game.ref_gameController.get();
     const lf::GameObject* bomb = mission ? mission->ref_BombObj.get() : nullptr;
     const LookAtPlayer* status = game.ref_BombStatus.get();
-    shown = bomb && bomb->active_in_hierarchy() && mission->bomb_live() &&
+    shown = bomb && bomb->active_in_hierarchy() && mission->bomb_counting() &&
             !(status && status->is_Bomb_defuse);
     on_screen = false;
     if (!shown) return;
     world_position = bomb->transform().position();
-    seconds_left = mission->bomb_seconds_left();
+    seconds_left = mission->bomb_time_left();
     const lf::Camera* eye = lf::Camera::main(lf::world());
     if (!eye) return;
     distance_ = glm::distance(eye->transform().position(), world_position);

@@ -24,9 +24,9 @@ enum class CombatEventKind {
     switch_weapon,  // another weapon drawn; seconds: until it can fire
 };
 
-// What a shot landed on: nothing within range, a plain surface, metal (an object tagged
-// "Metal"), or a body that takes damage.
-enum class Surface { none, solid, metal, body };
+// What a shot landed on: nothing within range, a plain surface, metal (surface_of, surface.h),
+// or a body that takes damage (the player's included).
+enum class HitSurface { none, solid, metal, body };
 
 struct CombatEvent {
     std::uint64_t serial = 0;
@@ -36,14 +36,13 @@ struct CombatEvent {
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
-    Surface surface = Surface::none;
+    HitSurface surface = HitSurface::none;
     Ref<GameObject> struck;
     float seconds = 0.0f;
 };
 
 class CombatEvents final : public WorldService {
   public:
-    static constexpr const char* metal_tag = "Metal";
     // The list keeps this many; a reader that falls further behind misses the oldest.
     static constexpr std::size_t kept = 512;
 

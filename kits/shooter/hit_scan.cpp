@@ -3,29 +3,37 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "kits/shooter/combat_events.h"
 #include "kits/shooter/damage_handler.h"
 #include "kits/shooter/hooks.h"
+#include "kits/shooter/surface.h"
 
 namespace lf::shooter {
 
 namespace {
+
+void play_impact_sound(const ImpactSounds& sounds, const GameObject& struck, const glm::vec3& point,
+                       bool player, bool body) {
+    auto& audio = world().service<AudioService>();
+    if (player) {
+        audio.play_effect(sounds.player.name, "PlayerHit");
+        return;
+    }
+    const ClipRef& clip = body                                   ? sounds.body
+                          : surface_of(struck) == Surface::metal ? sounds.metal
+                                                                 : sounds.wall;
+    audio.play_effect(clip.name, "Impact", point);
+}
 
 DamageHandler* handler_of(GameObject& object) {
     for (GameObject* at = &object; at; at = at->parent()) {
         if (auto* handler = at->get_component<DamageHandler>()) return handler;
     }
     return nullptr;
-}
-
-bool tagged_metal(const GameObject& object) {
-    for (const GameObject* at = &object; at; at = at->parent()) {
-        if (at->tag() == CombatEvents::metal_tag) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -47,31 +55,32 @@ bool hit_scan(const HitScanShot& shot) {
         return false;
     }
     GameObject& struck = hit->collider->game_object();
-    DamageHandler* handler = handler_of(struck);
-    const bool on_player = struck.root().name() == player_name;
+    const bool player = struck.root().name() == player_name;
     fired.to = hit->point;
     fired.normal = hit->normal;
     fired.struck = struck;
-    fired.surface = handler && !on_player  ? Surface::body
-                    : tagged_metal(struck) ? Surface::metal
-                                           : Surface::solid;
-    events.record(fired);
-    if (on_player) {
+    if (player) {
         CombatEvent hurt = fired;
         hurt.kind = CombatEventKind::player_hurt;
         events.record(hurt);
         // The game's step must not cost the shot its own damage and effects.
         if (auto& report = hooks().player_hit) {
             try {
-                report(struck);
+                report(struck, shot.player_damage);
             } catch (const std::exception& e) {
                 here.log().error(std::string("exception in player hit: ") + e.what());
             }
         }
     }
+    const DamageHandler* handler = handler_of(struck);
     const bool was_alive = handler && handler->health > 0.0f && !handler->dying();
-    send_damage(struck, shot.damage);
-    if (fired.surface == Surface::body) {
+    const bool body = send_damage(struck, shot.damage);
+    play_impact_sound(shot.sounds, struck, hit->point, player, body);
+    fired.surface = body || player                         ? HitSurface::body
+                    : surface_of(struck) == Surface::metal ? HitSurface::metal
+                                                           : HitSurface::solid;
+    events.record(fired);
+    if (body && !player) {
         CombatEvent landed = fired;
         landed.kind = CombatEventKind::hit;
         events.record(landed);
@@ -91,8 +100,15 @@ bool hit_scan(const HitScanShot& shot) {
 }
 
 void HitScanBullet::awake() {
-    hit_scan({transform().position(), transform().forward(), range, damage, layers, impact_effects,
-              impact_lifetime});
+    hit_scan({transform().position(),
+              transform().forward(),
+              range,
+              damage,
+              layers,
+              impact_effects,
+              impact_lifetime,
+              {wall_hit_sound, metal_hit_sound, body_hit_sound, player_hit_sound},
+              player_damage});
     world().destroy(game_object());
 }
 

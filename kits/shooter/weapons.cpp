@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "kits/shooter/combat_events.h"
@@ -26,6 +27,10 @@ CombatEvent event_at(CombatEventKind kind, const Transform& where, float seconds
     return e;
 }
 
+void play_held(const ClipRef& clip) {
+    world().service<AudioService>().play_effect(clip.name, "PlayerWeapon");
+}
+
 }  // namespace
 
 void Weapon::update() {
@@ -37,19 +42,35 @@ bool Weapon::fire() {
 }
 
 bool Weapon::fire_from(const glm::vec3& origin, const glm::vec3& direction) {
-    if (fire_rate <= 0.0f || ammo_in_clip <= 0 || reloading()) return false;
+    if (fire_rate <= 0.0f || reloading()) return false;
     const double now = world().time();
     if (now < ready_at_ - rounding) return false;
     if (now - last_shot_ < 1.0 / fire_rate - rounding) return false;
     last_shot_ = now;
+    if (ammo_in_clip <= 0) {
+        play_held(dry_sound);
+        if (by_player())
+            world().service<CombatEvents>().record(
+                event_at(CombatEventKind::empty_click, transform()));
+        return false;
+    }
     --ammo_in_clip;
-    hit_scan(
-        {origin, direction, range, damage, layers, impact_effects, impact_lifetime, by_player()});
+    play_held(shot_sound);
+    hit_scan({.origin = origin,
+              .direction = direction,
+              .range = range,
+              .damage = damage,
+              .layers = layers,
+              .impact_effects = impact_effects,
+              .impact_lifetime = impact_lifetime,
+              .sounds = {wall_hit_sound, metal_hit_sound, body_hit_sound, {}},
+              .by_player = by_player()});
     return true;
 }
 
 void Weapon::reload() {
     if (reload_due_ || ammo_in_clip >= clip_size || reserve_ammo <= 0) return;
+    play_held(reload_sound);
     if (by_player())
         world().service<CombatEvents>().record(
             event_at(CombatEventKind::reload, transform(), std::max(reload_time, 0.0f)));
@@ -94,23 +115,7 @@ void PlayerWeapons::update() {
         if (input.key_down(static_cast<Key>(static_cast<int>(Key::digit1) + i))) select(i);
     }
     if (input.key_down(Key::r)) reload();
-    trigger(input.fire_held());
-}
-
-void PlayerWeapons::trigger(bool held) {
-    const bool pulled = held && !trigger_held_;
-    trigger_held_ = held;
-    if (!held) return;
-    Weapon* weapon = current();
-    if (!weapon) return;
-    if (weapon->ammo_in_clip <= 0 && !weapon->reloading()) {
-        // One click per pull of the trigger, as a dry gun gives.
-        if (pulled)
-            world().service<CombatEvents>().record(
-                event_at(CombatEventKind::empty_click, eye().transform()));
-        return;
-    }
-    fire();
+    if (input.fire_held()) fire();
 }
 
 void PlayerWeapons::pick_up_nearby() {
@@ -143,6 +148,7 @@ Weapon* PlayerWeapons::current() const {
 
 void PlayerWeapons::select(int index) {
     if (index < 0 || index >= static_cast<int>(weapons_.size()) || index == current_) return;
+    play_held(switch_sound);
     // A reload under way is dropped with the weapon that was doing it.
     if (Weapon* old = current()) old->reload_due_ = false;
     current_ = index;

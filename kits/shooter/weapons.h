@@ -2,7 +2,8 @@
 // shot is a hit-scan ray, from the holder's eye along its forward when held) and PlayerWeapons,
 // the rig's list of weapons. A weapon object lying at the rig's feet is picked up and joins the
 // list; the mission hands the ones it gives straight to it. Reloads and switches take the time
-// their weapon says, and are recorded in the CombatEvents with every shot and empty click.
+// their weapon says, and are recorded in the CombatEvents with every shot and empty click. The
+// shot, the empty clip's click, the reload and the switch sound unplaced: the player holds them.
 #pragma once
 
 #include <limits>
@@ -34,9 +35,16 @@ class Weapon : public Behaviour {
     float reload_time = 0.0f;      // seconds from the start of a reload until the clip is full
     float switch_time = 0.0f;      // seconds from being drawn until it can fire
     std::string display_name;      // as the HUD shows it; the object's name when empty
+    ClipRef shot_sound;
+    ClipRef dry_sound;  // the trigger pulled on an empty clip, at most at the fire rate
+    ClipRef reload_sound;
+    ClipRef wall_hit_sound;
+    ClipRef metal_hit_sound;
+    ClipRef body_hit_sound;
 
     // One shot when a round is in the clip, no reload or draw is under way and the fire rate
     // allows it now; true when it fired. From its own place along its forward, or from `origin`.
+    // On an empty clip the trigger clicks instead, at most at the fire rate.
     void update() override;
     bool fire();
     bool fire_from(const glm::vec3& origin, const glm::vec3& direction);
@@ -63,6 +71,12 @@ class Weapon : public Behaviour {
         v("reload_time", &Weapon::reload_time);
         v("switch_time", &Weapon::switch_time);
         v("display_name", &Weapon::display_name);
+        v("shot_sound", &Weapon::shot_sound);
+        v("dry_sound", &Weapon::dry_sound);
+        v("reload_sound", &Weapon::reload_sound);
+        v("wall_hit_sound", &Weapon::wall_hit_sound);
+        v("metal_hit_sound", &Weapon::metal_hit_sound);
+        v("body_hit_sound", &Weapon::body_hit_sound);
     }
     template <class V>
     static void operations(V& v) {
@@ -88,6 +102,7 @@ class PlayerWeapons : public Behaviour {
     Ref<GameObject> holder;  // where held weapons hang (the camera); this object when unset
     float pickup_radius = 1.0f;
     float feet_offset = 1.0f;  // the feet are this far below the rig's position
+    ClipRef switch_sound;      // another weapon drawn
 
     void update() override;
 
@@ -106,6 +121,7 @@ class PlayerWeapons : public Behaviour {
         v("holder", &PlayerWeapons::holder);
         v("pickup_radius", &PlayerWeapons::pickup_radius);
         v("feet_offset", &PlayerWeapons::feet_offset);
+        v("switch_sound", &PlayerWeapons::switch_sound);
     }
     template <class V>
     static void operations(V& v) {
@@ -117,12 +133,10 @@ class PlayerWeapons : public Behaviour {
 
   private:
     void pick_up_nearby();
-    void trigger(bool held);
     GameObject& eye();
 
     std::vector<Ref<Weapon>> weapons_;
     int current_ = -1;
-    bool trigger_held_ = false;
 };
 
 }  // namespace lf::shooter

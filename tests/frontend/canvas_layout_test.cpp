@@ -122,13 +122,98 @@ TEST_F(CanvasLayoutTest, InactiveObjectsTakeNoPlaceAndPanelsCoverTheirParent) {
     // With its sibling gone, Play alone sits in the middle.
     EXPECT_FLOAT_EQ(centre(*layout.find("Play")).y, 360.0f);
 
-    // Two panels whose buttons only flow share the screen in columns.
+    // A panel opening beside the menu moves nothing of it.
+    const float play_x = centre(*layout.find("Play")).x;
     GameObject& bar = add("TopBar", &canvas);
-    button("Store", &bar);
+    button("Store", &bar).transform().local_position = {500.0f, 320.0f, 0.0f};
     pause.set_active(false);
     layout.build(world, 1280, 720);
-    EXPECT_FLOAT_EQ(centre(*layout.find("Play")).x, 320.0f);
-    EXPECT_FLOAT_EQ(centre(*layout.find("Store")).x, 960.0f);
+    EXPECT_FLOAT_EQ(centre(*layout.find("Play")).x, play_x);
+}
+
+TEST_F(CanvasLayoutTest, RectsPlaceByAnchorPivotSizeAndOffsetAndListsFlowInsideTheirRect) {
+    GameObject& canvas = add("Canvas", nullptr);
+    GameObject& bar = add("TopBar", &canvas);
+    Rect& strip = bar.add_component<Rect>();
+    strip.anchor_min = {0.0f, 0.0f};
+    strip.anchor_max = {1.0f, 0.0f};
+    strip.pivot = {0.5f, 0.0f};
+    strip.size = {0.0f, 80.0f};
+    GameObject& exit = button("Exit", &bar);
+    Rect& corner = exit.add_component<Rect>();
+    corner.anchor_min = corner.anchor_max = {1.0f, 0.5f};
+    corner.pivot = {1.0f, 0.5f};
+    corner.size = {120.0f, 50.0f};
+    corner.offset = {-20.0f, 0.0f};
+    GameObject& gold = add("Gold", &bar);
+    Text& words = gold.add_component<Text>();
+    words.text = "1500";
+    words.font_size = 20;
+    words.align = {0.0f, 0.5f};
+    Rect& left = gold.add_component<Rect>();
+    left.anchor_min = left.anchor_max = {0.0f, 0.5f};
+    left.pivot = {0.0f, 0.5f};
+    left.size = {200.0f, 40.0f};
+    GameObject& grid = add("Levels", &canvas);
+    Rect& list = grid.add_component<Rect>();
+    list.size = {500.0f, 300.0f};
+    list.flow = "grid";
+    list.columns = 5;
+    list.spacing = 10.0f;
+    for (int i = 0; i < 7; ++i)
+        button("Level" + std::to_string(i + 1), &grid).add_component<Rect>().size = {90.0f, 90.0f};
+
+    CanvasLayout layout = make_layout();
+    // 21:9 at 1080 lines: 1.5 px a unit, the bar spans the whole width.
+    layout.build(world, 2560, 1080);
+    EXPECT_FLOAT_EQ(layout.scale(), 1.5f);
+    const CanvasElement* e = layout.find("Exit");
+    ASSERT_TRUE(e);
+    EXPECT_FLOAT_EQ(e->rect.x + e->rect.width, 2560.0f - 30.0f);
+    EXPECT_FLOAT_EQ(e->rect.y, (80.0f - 50.0f) * 0.5f * 1.5f);
+    EXPECT_FLOAT_EQ(e->rect.width, 180.0f);
+    const CanvasElement* g = layout.find("Gold");
+    ASSERT_TRUE(g);
+    EXPECT_FLOAT_EQ(g->text_pixels, 30);
+    EXPECT_FLOAT_EQ(g->text_box.x, CanvasLayout::text_inset * 1.5f) << "left aligned, inset";
+    EXPECT_FLOAT_EQ(g->text_box.width, 40.0f);
+
+    // 4:3: the width decides, 960 units across.
+    layout.build(world, 1024, 768);
+    EXPECT_FLOAT_EQ(layout.scale(), 1024.0f / 960.0f);
+    const CanvasElement* first = layout.find("Level1");
+    const CanvasElement* sixth = layout.find("Level6");
+    ASSERT_TRUE(first && sixth);
+    EXPECT_FLOAT_EQ(sixth->rect.x, first->rect.x) << "five to a row";
+    EXPECT_NEAR(sixth->rect.y - first->rect.y, 100.0f * layout.scale(), 1e-3f);
+    EXPECT_NEAR(layout.find("Level2")->rect.x - first->rect.x, 100.0f * layout.scale(), 1e-3f);
+}
+
+TEST_F(CanvasLayoutTest, AModalPanelTakesEveryClickFromWhatLiesBelowIt) {
+    GameObject& canvas = add("Canvas", nullptr);
+    GameObject& menu = add("Menu", &canvas);
+    button("Play", &menu);
+    GameObject& dialog = add("Dialog", &canvas);
+    Rect& rect = dialog.add_component<Rect>();
+    rect.size = {400.0f, 200.0f};
+    rect.modal = true;
+    GameObject& ok = button("OK", &dialog);
+    Rect& at = ok.add_component<Rect>();
+    at.size = {100.0f, 40.0f};
+    at.offset = {0.0f, 60.0f};
+
+    CanvasLayout layout = make_layout();
+    layout.build(world, 1280, 720);
+    const glm::vec2 play = centre(*layout.find("Play"));
+    const glm::vec2 corner{10.0f, 10.0f};
+    EXPECT_EQ(layout.hit(play.x, play.y), nullptr);
+    EXPECT_EQ(layout.hit(corner.x, corner.y), nullptr);
+    const glm::vec2 ok_at = centre(*layout.find("OK"));
+    ASSERT_TRUE(layout.hit(ok_at.x, ok_at.y));
+    EXPECT_EQ(layout.hit(ok_at.x, ok_at.y)->object->name(), "OK");
+    dialog.set_active(false);
+    layout.build(world, 1280, 720);
+    ASSERT_TRUE(layout.hit(play.x, play.y));
 }
 
 TEST_F(CanvasLayoutTest, AClickGoesToTheTopmostButtonAndPassesThroughWhatLiesOnIt) {

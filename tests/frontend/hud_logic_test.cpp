@@ -64,7 +64,7 @@ TEST_F(FeedbackTest, ShotEffectsLiveTheirTimeAndTheHitsFeedTheHud) {
     shot.kind = shooter::CombatEventKind::shot;
     shot.by_player = true;
     shot.to = {0, 0, 10};
-    shot.surface = shooter::Surface::metal;
+    shot.surface = shooter::HitSurface::metal;
     events.record(shot);
     shooter::CombatEvent hurt;
     hurt.kind = shooter::CombatEventKind::player_hurt;

@@ -61,29 +61,77 @@ TEST_F(WindowTest, F1ShowsTheLogInTheConsole) {
 namespace lf::test {
 namespace {
 
-TEST_F(WindowTest, AnAdsPlaceholderCardShowsItsLabelAndClosesOnAClickOrAfterTwoSeconds) {
+TEST_F(WindowTest, ByDefaultAnAdShowsNothingAndTakesNoClick) {
+    open("Main_MenuS");
+    auto& ads = world().service<ads::StandIn>();
+    ads.open_card("Interstitial default");
+    const Picture p = game().picture();
+    EXPECT_LT(count_near(p, game().layout().screen(), 0xEDEDE6, 6), 200) << "no card is drawn";
+    EXPECT_FALSE(game().card_close());
+    click("Play");
+    run_for(0.5);
+    EXPECT_FALSE(shows("Play")) << "the click reached Play";
+}
+
+class CardsWindowTest : public WindowTest {
+  protected:
+    CardsWindowTest() : WindowTest(SessionOptions{.settings = {"ads.cards=true"}}) {}
+    void click_close() {
+        const auto close = game().card_close();
+        ASSERT_TRUE(close) << "a card shows";
+        click_at(close->x + close->width * 0.5f, close->y + close->height * 0.5f);
+    }
+};
+
+TEST_F(CardsWindowTest, ACardTakesItsOwnClicksOnlyAndClosesOnItsButtonOrAfterTwoSeconds) {
     open("Main_MenuS");
     auto& ads = world().service<ads::StandIn>();
     bool closed = false;
     ads.open_card("Interstitial default", [&] { closed = true; });
     const Picture p = game().picture();
-    const ScreenRect middle{static_cast<float>(p.width) * 0.5f - 200.0f,
-                            static_cast<float>(p.height) * 0.5f - 100.0f, 400.0f, 200.0f};
-    EXPECT_GT(count_near(p, middle, 0xEDEDE6, 6), 20000) << "the card's face fills the middle";
-    EXPECT_GT(colour_count(p, middle), 8) << "the card's label is drawn";
-    const CanvasElement* play = game().layout().find("Play");
-    ASSERT_TRUE(play);
-    click("Play");
-    EXPECT_TRUE(ads.cards().empty()) << "the click closed the card";
-    EXPECT_TRUE(shows("Play")) << "and went no further than the card";
+    const auto close = game().card_close();
+    ASSERT_TRUE(close);
+    const ScreenRect face{close->x - 300.0f, close->y, 300.0f, 150.0f};
+    EXPECT_GT(count_near(p, face, 0xEDEDE6, 6), 20000) << "the card's face beside its close";
+    EXPECT_GT(colour_count(p, face), 8) << "the card's label is drawn";
+    click_at(face.x + 20.0f, face.y + 100.0f);
+    EXPECT_EQ(ads.cards().size(), 1u) << "a click on the card's face does not close it";
+    click_close();
+    EXPECT_TRUE(ads.cards().empty()) << "its close button closes it";
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(shows("Play")) << "and the click went no further than the card";
 
     run_for(3.5);  // the menu's own video request, 1 s after it opens, comes and goes
-    ASSERT_TRUE(ads.cards().empty());
     ads.open_card("Rewarded video getFreeCoins");
-    run_for(1.9);
+    run_for(1.8);
     EXPECT_EQ(ads.cards().size(), 1u);
-    run_for(0.2);
+    run_for(0.3);
     EXPECT_TRUE(ads.cards().empty()) << "a card closes itself after 2 s";
+    ads.open_card("Interstitial default");
+    click("Play");
+    run_for(0.5);
+    EXPECT_FALSE(shows("Play")) << "a click beside the card reaches the menu";
+}
+
+TEST_F(CardsWindowTest, ClosingThePausePanelsCardDoesNotPressRestart) {
+    open("GamePlayRegion01");
+    for (int i = 0; i < 300 && !shows("Start"); ++i) run_frames(1);
+    click("Start");
+    run_for(0.5);
+    key(SDLK_ESCAPE);
+    for (int i = 0; i < 60 && !shows("Restart"); ++i) run_frames(1);
+    ASSERT_TRUE(shows("Restart")) << "the pause panel";
+    auto& ads = world().service<ads::StandIn>();
+    for (int i = 0; i < 60 && ads.cards().empty(); ++i) run_frames(1);
+    std::string asked;
+    for (const auto& r : ads.requests()) asked += r + "\n";
+    ASSERT_FALSE(ads.cards().empty()) << "the pause asks for an interstitial; asked:\n" << asked;
+    const std::string scene = world().scene_name();
+    while (!ads.cards().empty()) click_close();
+    run_for(1.0);
+    EXPECT_TRUE(shows("Restart")) << "the pause panel stays";
+    EXPECT_EQ(world().scene_name(), scene);
+    EXPECT_EQ(world().time_scale(), 0.0f) << "nothing restarted the mission";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 namespace lf::test {
 namespace {
 
-// The health bar's sprite is drawn in this red (scripts/make_sprites.py).
+// The health bar's sprite is drawn in this red (assets/ui/health_bar.svg).
 constexpr std::uint32_t health_red = 0xD63A2F;
 
 class MissionWindowTest : public WindowTest {

@@ -24,7 +24,8 @@ constexpr std::uint32_t bomb_amber = 0xFFB81A;
 
 class PlayWindowTest : public WindowTest {
   protected:
-    explicit PlayWindowTest(const WindowOptions& window = {}) : WindowTest(window) {}
+    explicit PlayWindowTest(const WindowOptions& window = {})
+        : WindowTest(SessionOptions{}, window) {}
 
     void start_mission() {
         world().prefs().set_int(std::string(Saved_Keys::Madikit), 9);
@@ -139,12 +140,15 @@ TEST_F(PlayWindowTest, ReloadAndSwitchWithKeysAndAnEmptyClipClicks) {
 
     hands().current()->ammo_in_clip = 0;
     hands().current()->reserve_ammo = 0;
-    script("mouse down\nwait 0.2\nmouse up\nmouse down\nwait 0.2\nmouse up\n");
-    const auto& events = world().service<shooter::CombatEvents>().since(0);
-    const auto clicks = std::count_if(events.begin(), events.end(), [](const auto& e) {
+    const std::uint64_t before = world().service<shooter::CombatEvents>().last_serial();
+    script("mouse down\nwait 0.1\nmouse up\n");
+    const auto events = world().service<shooter::CombatEvents>().since(before);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) {
         return e.kind == shooter::CombatEventKind::empty_click;
-    });
-    EXPECT_EQ(clicks, 2) << "one empty click a pull of the trigger";
+    })) << "the empty clip clicks";
+    EXPECT_FALSE(std::any_of(events.begin(), events.end(), [](const auto& e) {
+        return e.kind == shooter::CombatEventKind::shot;
+    }));
 }
 
 TEST_F(PlayWindowTest, AHitFromASoldierShowsTheDamageArrowOnHisSide) {

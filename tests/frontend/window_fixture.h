@@ -19,7 +19,9 @@ class WindowTest : public ::testing::Test {
   protected:
     static constexpr double frame = 1.0 / 60.0;
 
-    explicit WindowTest(const WindowOptions& window = {}) : game_(SessionOptions{}, window) {}
+    WindowTest() : WindowTest(SessionOptions{}) {}
+    explicit WindowTest(const SessionOptions& session, const WindowOptions& window = {})
+        : game_(session, window) {}
 
     GameWindow& game() { return game_; }
     World& world() { return game_.world(); }

@@ -9,8 +9,10 @@
 
 #include "app/scenario/scenario_runner.h"
 #include "engine/core/random.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/codec.h"
+#include "engine/ui/ui.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ TEST(ScenarioGrammar, EachStepFormReadsItsArguments) {
         {"run 0.2", "run | s=0.2"},
         {"run 3", "run | s=3"},
         {"frames 12", "frames | n=12"},
+        {"replay bug.lfreplay", "replay | bug.lfreplay | s=-1"},
+        {"replay \"my bug.lfreplay\" 12.5", "replay | my bug.lfreplay | s=12.5"},
         {"seed 18446744073709551615", "seed | n=18446744073709551615"},
         {"clock \"2024-02-29 23:59:59\"", "clock | at 2024-02-29 23:59:59"},
         {"clock +90.5", "clock | s=90.5"},
@@ -76,6 +80,15 @@ TEST(ScenarioGrammar, EachStepFormReadsItsArguments) {
         {"expect field UIScreens.screenList [0, 1]",
          "expect field | UIScreens.screenList | [0, 1]"},
         {"expect field T.f \"a # b\" # comment", "expect field | T.f | \"a # b\""},
+        {"expect field T.f \"at\"", "expect field | T.f | \"at\""},
+        {R"(expect field T.f "a\n")", R"(expect field | T.f | "a\n")"},
+        {"expect field T.f at //Rifleman(Clone)/Aim/Gun 60",
+         "expect field | T.f | 60 | //Rifleman(Clone)/Aim/Gun"},
+        {"expect field T.f at \"//A B/C\" [1, 2]", "expect field | T.f | [1, 2] | //A B/C"},
+        {"set T.f at Canvas/HUD 0.5", "set | T.f | json 0.5 | Canvas/HUD"},
+        {"set T.f at //Gun [{\"template\": \"B\"}]",
+         "set | T.f | json [{\"template\":\"B\"}] | //Gun"},
+        {"expect gone //Rifleman(Clone)", "expect gone | //Rifleman(Clone)"},
         {"expect active Canvas/MainMenu false", "expect active | Canvas/MainMenu | bool false"},
         {"expect text HUD/Title \"Go\"", "expect text | HUD/Title | text \"Go\""},
         {"expect scene Main_MenuS", "expect scene | Main_MenuS"},
@@ -117,10 +130,10 @@ TEST(ScenarioGrammar, ALineThatIsNotAStepSaysWhatWasExpected) {
         {"clik Canvas/Play", R"(expected a step, got "clik Canvas/Play")"},
         {"\"load\" Main_MenuS", R"(expected a step, got "\"load\" Main_MenuS")"},
         {"expect",
-         "expected pref, field, active, text, scene, timescale, log, nolog, near, audible, ads or "
-         "opened after expect, got the end of the line"},
+         "expected pref, field, active, gone, text, scene, timescale, log, nolog, near, audible, "
+         "ads or opened after expect, got the end of the line"},
         {"expect foo 1",
-         R"(expected pref, field, active, text, scene, timescale, log, nolog, near, audible, ads or opened after expect, got "foo")"},
+         R"(expected pref, field, active, gone, text, scene, timescale, log, nolog, near, audible, ads or opened after expect, got "foo")"},
         {"pref get Gold", R"(expected set after pref, got "get")"},
         {"load", "expected a scene name, got the end of the line"},
         {"load \"\"", "expected a scene name, got an empty text"},
@@ -152,6 +165,12 @@ TEST(ScenarioGrammar, ALineThatIsNotAStepSaysWhatWasExpected) {
         {"set X.y", "expected a JSON value, got the end of the line"},
         {"set X.y [1,", R"(expected a JSON value, got "[1,")"},
         {"expect field X.y", "expected a value, got the end of the line"},
+        {"expect field X.y at", "expected an object path, got the end of the line"},
+        {"expect field X.y at P", "expected a value, got the end of the line"},
+        {"set X.y at \"\" 1", "expected an object path, got an empty text"},
+        {"set X.y at P", "expected a JSON value, got the end of the line"},
+        {"expect gone", "expected an object path, got the end of the line"},
+        {"expect gone A B", R"(expected the end of the line, got "B")"},
         {"expect pref Gold true",
          R"(expected an integer, a number with a dot, a "text" or absent, got "true")"},
         {"expect active Canvas maybe", R"(expected true or false, got "maybe")"},
@@ -459,6 +478,58 @@ TEST_F(ScenarioInWorld, DoubleSlashNamesTheFirstActiveObjectOfThatNameAnywhere) 
         << out.str();
     EXPECT_FALSE(play("click //Nope\n"));
     EXPECT_EQ(out.str(), "t.scn:1: expected an object at //Nope, got none\n");
+}
+
+TEST_F(ScenarioInWorld, DoubleSlashWithAChildPathLooksBelowEveryObjectOfThatName) {
+    // Two crates with a lid each: the first one's lid is hidden.
+    for (bool lid_shown : {false, true}) {
+        lf::GameObject& crate = world->create_object("Crate");
+        world->create_object("Lid", &crate).set_active(lid_shown);
+    }
+    world->create_object("Lid");
+    ASSERT_TRUE(
+        play("expect active //Crate/Lid true\n"
+             "deactivate //Crate/Lid\n"
+             "expect active //Crate/Lid false\n"
+             "expect active //Lid true\n"))
+        << out.str();
+    EXPECT_FALSE(world->roots()[0]->children()[0]->active_self());
+    EXPECT_FALSE(world->roots()[1]->children()[0]->active_self());
+    EXPECT_FALSE(play("click //Crate/Hinge\n"));
+    EXPECT_EQ(out.str(), "t.scn:1: expected an object at //Crate/Hinge, got none\n");
+}
+
+TEST_F(ScenarioInWorld, ExpectGoneHoldsOnceNothingIsThereAnyMore) {
+    lf::GameObject& crate = world->create_object("Crate");
+    world->create_object("Lid", &crate);
+    world->destroy(crate, 1.0);
+    EXPECT_FALSE(
+        play("expect gone //Crate/Lid\n"
+             "deactivate Crate\n"
+             "expect gone Crate/Lid\n"
+             "run 1.1\n"
+             "expect gone Crate\n"
+             "expect gone //Crate/Lid\n"));
+    EXPECT_EQ(out.str(),
+              "t.scn:1: expected //Crate/Lid gone, got an active object there\n"
+              "t.scn:3: expected Crate/Lid gone, got an inactive object there\n");
+}
+
+TEST_F(ScenarioInWorld, FieldStepsAtAPathUseThatObjectsComponent) {
+    for (const char* name : {"A", "B"}) {
+        world->create_object(name).add_component<lf::Text>().text = name;
+    }
+    world->create_object("Empty");
+    EXPECT_FALSE(
+        play("set Text.text at B \"three\"\n"
+             "expect field Text.text at B \"three\"\n"
+             "expect field Text.text at A \"A\"\n"
+             "expect field Text.text \"A\"\n"
+             "expect field Text.text at //B \"B\"\n"
+             "expect field Text.text at Empty \"A\"\n"));
+    EXPECT_EQ(out.str(),
+              "t.scn:5: expected Text.text at //B \"B\", got \"three\"\n"
+              "t.scn:6: expected a Text at Empty, got none\n");
 }
 
 TEST_F(ScenarioInWorld, MovePlacesAnObjectAndExpectNearMeasuresIt) {

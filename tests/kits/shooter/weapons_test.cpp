@@ -4,6 +4,7 @@
 #include "kits/shooter/combat_events.h"
 #include "kits/shooter/damage_handler.h"
 #include "kits/shooter/player_rig.h"
+#include "kits/shooter/surface.h"
 
 #include "tests/support/world_fixture.h"
 
@@ -114,31 +115,33 @@ TEST_F(WeaponsTest, EveryShotIsRecordedFromTheEyeWithWhatItStruck) {
     // The weapon's own object may sit anywhere; the shot leaves the eye.
     gun.transform().local_position = {0.3f, -0.3f, 0.0f};
     const glm::vec3 eye = camera->transform().position();
-    auto target = [&](const char* name, glm::vec3 at, const char* tag) -> GameObject& {
+    auto target = [&](const char* name, glm::vec3 at, bool metal) -> GameObject& {
         GameObject& o = world.create_object(name);
         o.transform().set_position(at);
-        if (tag) o.set_tag(tag);
+        if (metal) o.add_component<Surface>();
         o.add_component<BoxCollider>().size = {1.0f, 1.0f, 1.0f};
         return o;
     };
-    GameObject& body = target("Soldier", eye + glm::vec3(0, 0, 10), nullptr);
+    GameObject& body = target("Soldier", eye + glm::vec3(0, 0, 10), false);
     auto& health = body.add_component<DamageHandler>();
     health.set_max_health(30.0f);
-    GameObject& wall = target("Wall", eye + glm::vec3(10, 0, 0), nullptr);
-    target("Tank", eye + glm::vec3(-10, 0, 0), CombatEvents::metal_tag);
+    GameObject& wall = target("Wall", eye + glm::vec3(10, 0, 0), false);
+    target("Tank", eye + glm::vec3(-10, 0, 0), true);
     run_frames(1);
 
     struct Case {
         float yaw;  // degrees, about the eye
         std::vector<CombatEventKind> kinds;
-        Surface surface;
+        HitSurface surface;
     };
     const Case cases[] = {
-        {0.0f, {CombatEventKind::shot, CombatEventKind::hit}, Surface::body},
-        {0.0f, {CombatEventKind::shot, CombatEventKind::hit, CombatEventKind::kill}, Surface::body},
-        {90.0f, {CombatEventKind::shot}, Surface::solid},
-        {-90.0f, {CombatEventKind::shot}, Surface::metal},
-        {180.0f, {CombatEventKind::shot}, Surface::none},
+        {0.0f, {CombatEventKind::shot, CombatEventKind::hit}, HitSurface::body},
+        {0.0f,
+         {CombatEventKind::shot, CombatEventKind::hit, CombatEventKind::kill},
+         HitSurface::body},
+        {90.0f, {CombatEventKind::shot}, HitSurface::solid},
+        {-90.0f, {CombatEventKind::shot}, HitSurface::metal},
+        {180.0f, {CombatEventKind::shot}, HitSurface::none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("yaw " + std::to_string(c.yaw));
@@ -154,9 +157,9 @@ TEST_F(WeaponsTest, EveryShotIsRecordedFromTheEyeWithWhatItStruck) {
             EXPECT_EQ(events[i].surface, c.surface);
             EXPECT_NEAR(glm::distance(events[i].from, from), 0.0f, 1e-4f);
         }
-        if (c.surface == Surface::none)
+        if (c.surface == HitSurface::none)
             EXPECT_NEAR(glm::distance(events[0].to, from), gun.range, 1e-3f);
-        if (c.surface == Surface::solid) EXPECT_EQ(events[0].struck.get(), &wall);
+        if (c.surface == HitSurface::solid) EXPECT_EQ(events[0].struck.get(), &wall);
         run_frames(1);
     }
 }

@@ -1,4 +1,4 @@
-#include "main/play_program.h"
+#include "programs/play_program.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-// lastfuse: the game's commands. autoplay, check, prefs, scenario, replay and leaderboard run
-// here headless, without loading a window library; play runs lastfuse-play, the window's program
-// beside this one, with the same arguments.
+// lastfuse: the game's commands. autoplay, bake, check, prefs, scenario, replay and leaderboard
+// run here headless, without loading a window library; play runs lastfuse-play, the window's
+// program beside this one, with the same arguments.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/autoplay/autoplay_command.h"
+#include "app/bake_command.h"
 #include "app/check_command.h"
 #include "app/command_line.h"
 #include "app/leaderboard_command.h"
@@ -16,7 +17,7 @@
 #include "app/scenario/scenario_runner.h"
 #include "app/session.h"
 #include "engine/store/save_location.h"
-#include "main/play_program.h"
+#include "programs/play_program.h"
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "play") return lf::run_play_program(argv);
@@ -39,6 +40,14 @@ int main(int argc, char** argv) {
     CLI::App* check =
         app.add_subcommand("check", "load every scene and template and report errors");
     check->add_option("--assets", assets, "assets folder");
+
+    std::vector<std::string> bake_scenes;
+    bool bake_check = false;
+    CLI::App* bake = app.add_subcommand(
+        "bake", "bake each scene's navigation mesh into scenes/NAME.navmesh beside it");
+    bake->add_option("scenes", bake_scenes, "scenes to bake (default: every scene)");
+    bake->add_option("--assets", assets, "assets folder");
+    bake->add_flag("--check", bake_check, "write nothing; fail on a mesh that is not current");
 
     lf::PrefsRequest prefs;
     CLI::App* prefs_command = &lf::add_prefs_command(app, prefs);
@@ -72,6 +81,10 @@ int main(int argc, char** argv) {
     if (*check)
         return lf::run_check(options.assets.empty() ? lf::default_assets_dir() : options.assets,
                              std::cout);
+    if (*bake) {
+        return lf::run_bake(options.assets.empty() ? lf::default_assets_dir() : options.assets,
+                            bake_scenes, bake_check, std::cout);
+    }
     try {
         if (*leaderboard) {
             return lf::run_leaderboard(
