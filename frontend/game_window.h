@@ -1,8 +1,13 @@
 // GameWindow: the game in a window. It owns the window, the world (made as every session
 // makes it) and what draws, sounds and reads input for it. One frame() reads the window's
-// events, steps the world, draws the 3D view, the canvas, the overlay, subtitles, the ad card
-// and the console, and shows the picture. `lastfuse play`, the window tests and the window
-// benchmark all drive it.
+// events, steps the world, draws the 3D view with the shot effects and the weapon in hand, the
+// canvas, the overlay, the mission HUD, subtitles, the ad card and the console, and shows the
+// picture. `lastfuse play`, its window scripts, the window tests and the window benchmark all
+// drive it.
+//
+// The mouse is taken for looking only by a click on the 3D view while a run is on and no panel
+// is up (hud_in_play); a panel, Esc, the pause and focus loss give it back, and a click on a
+// widget is always a widget click.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +22,7 @@
 #include "app/session.h"
 #include "engine/core/ref.h"
 #include "frontend/canvas_layout.h"
+#include "frontend/combat_feedback.h"
 #include "frontend/console.h"
 #include "frontend/subtitles.h"
 #include "frontend/window.h"
@@ -65,6 +71,7 @@ class GameWindow {
         return place ? std::optional<ScreenRect>(place->close) : std::nullopt;
     }
     bool mouse_captured() const { return captured_; }
+    const CombatFeedback& feedback() const { return feedback_; }
 
     // Opens a scene now; the loader's errors are appended to `errors`.
     bool open_scene(std::string_view name, std::vector<std::string>* errors = nullptr);
@@ -102,6 +109,8 @@ class GameWindow {
     bool can_look() const;
     void play_controls();
     void pause_mission();
+    void look(const SDL_Event& event);
+    float walking() const;
 
     Window window_;
     Console console_;
@@ -115,6 +124,7 @@ class GameWindow {
     WindowSounds sounds_;
     const Button* hovered_ = nullptr;  // compared, never followed: it may be gone
     Ref<GameObject> dragged_;          // the slider under a held button
+    CombatFeedback feedback_;
     bool captured_ = false;
     bool fire_held_ = false;
     bool quit_ = false;
