@@ -69,7 +69,7 @@ void apply_replay_start(World& world, const ReplayHeader& header,
         warnings.push_back("recorded with other scenes or templates (assets " + header.assets +
                            ", here " + digest + "); playing on");
     }
-    world.random().seed(header.seed);
+    world.seed_random(header.seed);
     Settings& settings = world.service<Settings>();
     for (const auto& [key, value] : header.settings.items()) {
         if (const std::string problem = settings.set(key, value); !problem.empty())
