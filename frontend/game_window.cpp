@@ -183,6 +183,10 @@ void GameWindow::handle(const SDL_Event& event) {
             } else {
                 input.move_pointer(
                     {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                if (dragged_.alive() && (event.motion.state & SDL_BUTTON_LMASK))
+                    drag_to(drawable({static_cast<float>(event.motion.x),
+                                      static_cast<float>(event.motion.y)})
+                                .x);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -194,7 +198,10 @@ void GameWindow::handle(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) fire_held_ = false;
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                fire_held_ = false;
+                dragged_ = {};
+            }
             break;
         default:
             break;
@@ -223,16 +230,33 @@ float GameWindow::walking() const {
     return 0.0f;
 }
 
-void GameWindow::click(float x, float y) {
+glm::vec2 GameWindow::drawable(glm::vec2 at) const {
     // Window coordinates to drawable pixels (they differ on high-density screens).
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_.handle(), &w, &h);
     const glm::ivec2 size = window_.size();
     if (w > 0 && h > 0) {
-        x *= static_cast<float>(size.x) / static_cast<float>(w);
-        y *= static_cast<float>(size.y) / static_cast<float>(h);
+        at.x *= static_cast<float>(size.x) / static_cast<float>(w);
+        at.y *= static_cast<float>(size.y) / static_cast<float>(h);
     }
+    return at;
+}
+
+void GameWindow::drag_to(float x) {
+    for (const CanvasElement& e : layout_.elements()) {
+        if (e.object != dragged_.get()) continue;
+        const float t = std::clamp((x - e.rect.x) / std::max(e.rect.width, 1.0f), 0.0f, 1.0f);
+        if (Slider* s = e.slider) s->set_value(s->min_value + t * (s->max_value - s->min_value));
+        if (e.widget_slider) e.widget_slider->set_value(t);
+        return;
+    }
+}
+
+void GameWindow::click(float window_x, float window_y) {
+    const glm::vec2 at = drawable({window_x, window_y});
+    const float x = at.x;
+    const float y = at.y;
     // An ad's placeholder card takes the clicks on it only: its close button closes it.
     if (const auto card = shown_card()) {
         const auto inside = [x, y](const ScreenRect& r) {
@@ -245,10 +269,9 @@ void GameWindow::click(float x, float y) {
         if (hit->button) {
             hit->button->click();
         } else {
-            const float t = (x - hit->rect.x) / std::max(hit->rect.width, 1.0f);
-            if (Slider* s = hit->slider)
-                s->set_value(s->min_value + t * (s->max_value - s->min_value));
-            if (hit->widget_slider) hit->widget_slider->set_value(t);
+            // A press on a slider's track moves its knob there, and it follows the drag.
+            dragged_ = Ref<GameObject>(hit->object);
+            drag_to(x);
         }
         return;
     }

@@ -20,6 +20,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/session.h"
+#include "engine/core/ref.h"
 #include "frontend/canvas_layout.h"
 #include "frontend/combat_feedback.h"
 #include "frontend/console.h"
@@ -89,7 +90,9 @@ class GameWindow {
     // Where the ad placeholder card shows, when one does.
     std::optional<CardPlace> shown_card() const;
     void draw_cards();
-    void click(float x, float y);
+    void click(float window_x, float window_y);
+    glm::vec2 drawable(glm::vec2 window_point) const;
+    void drag_to(float x);
     void press_button(std::string_view name);
     void set_captured(bool captured);
     bool can_look() const;
@@ -108,6 +111,7 @@ class GameWindow {
     std::unique_ptr<TextureLibrary> textures_;
     CanvasLayout layout_;
     CombatFeedback feedback_;
+    Ref<GameObject> dragged_;  // the slider under a held button
     bool captured_ = false;
     bool fire_held_ = false;
     bool quit_ = false;

@@ -135,9 +135,9 @@ void main() {
 )";
 
 const glm::vec3 sun_direction = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
-const glm::vec3 sun_color{0.78f, 0.74f, 0.66f};
-const glm::vec3 sky_ambient{0.5f, 0.54f, 0.6f};
-const glm::vec3 ground_ambient{0.36f, 0.33f, 0.3f};
+const glm::vec3 sun_color{0.66f, 0.63f, 0.56f};
+const glm::vec3 sky_ambient{0.5f, 0.53f, 0.58f};
+const glm::vec3 ground_ambient{0.4f, 0.38f, 0.35f};
 const Color concrete{0.62f, 0.6f, 0.56f, 1.0f};
 // Shadows reach this far round the point ahead of the eye, in a map this many texels square.
 constexpr float shadow_radius = 36.0f;
@@ -393,6 +393,15 @@ void SceneView::collect_models(const World& world) {
         if (!uploaded) continue;
         const ModelAsset& asset = *uploaded->asset;
         glm::mat4 placed = world_matrix(m->game_object());
+        if (m->turn_with.alive()) {
+            const glm::vec3 facing = m->turn_with->transform().rotation() * glm::vec3(0, 0, 1);
+            if (glm::length(glm::vec2(facing.x, facing.z)) > 1e-3f) {
+                const float yaw = std::atan2(facing.x, facing.z);
+                placed = glm::translate(glm::mat4(1.0f), m->transform().position()) *
+                         glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)) *
+                         glm::scale(glm::mat4(1.0f), m->transform().local_scale);
+            }
+        }
         if (m->fit_collider) {
             if (const auto* box = m->game_object().get_component<BoxCollider>())
                 placed = placed * glm::translate(glm::mat4(1.0f), box->center) *

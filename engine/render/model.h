@@ -12,6 +12,8 @@
 #include "engine/animation/pose.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "engine/render/model_asset.h"
 #include "engine/scene/codec.h"
 
@@ -56,6 +58,9 @@ class Model : public Behaviour {
     // Drawn the size of the box collider on the same object (a prop made 1 x 1 x 1 standing on
     // its middle), so one crate model serves every crate.
     bool fit_collider = false;
+    // Drawn turned about the vertical to face where this object faces (a soldier's aim), so
+    // that a body shoots where its gun points; none: the model's own object's facing.
+    Ref<GameObject> turn_with;
 
     // The model's skeleton and clips; null until awake, or when the file does not load.
     const ModelAsset* asset() const { return asset_.get(); }
@@ -89,6 +94,7 @@ class Model : public Behaviour {
         v("stand_below", &Model::stand_below);
         v("hold_clips", &Model::hold_clips);
         v("fit_collider", &Model::fit_collider);
+        v("turn_with", &Model::turn_with);
     }
     template <class V>
     static void operations(V& v) {

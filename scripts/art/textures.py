@@ -1,5 +1,6 @@
-"""The level surfaces' textures, baked from seeded noise: concrete, sand, metal, asphalt, snow.
-Each is 256 x 256 and tiles; the game lays them in world space over the level's boxes.
+"""The level surfaces' textures, baked from seeded noise: concrete, sand, metal, asphalt, snow;
+and the exit arrow's chevron strip. Each is 256 x 256 and tiles; the game lays the surfaces in
+world space over the level's boxes.
 Run: blender -b -P scripts/art/textures.py   (writes assets/textures/*.png)
 """
 
@@ -90,7 +91,17 @@ def asphalt(rng):
 
 def snow(rng):
     n = octaves(rng, 4, 6)
-    return tint(0.4 + 0.6 * n, (0.78, 0.83, 0.9), (0.97, 0.98, 1.0))
+    return tint(0.4 + 0.6 * n, (0.66, 0.71, 0.78), (0.84, 0.86, 0.9))
+
+
+def arrow_strip(rng):
+    """Yellow chevrons on black pointing along +u, two to a width; the exit arrow scrolls them."""
+    img = np.zeros((SIZE, SIZE, 3)) + 0.06
+    u, v = np.meshgrid(np.arange(SIZE) / SIZE, np.arange(SIZE) / SIZE)
+    phase = (u * 2 - np.abs(v - 0.5) * 1.2) % 1.0
+    stripe = (phase < 0.35) & (np.abs(v - 0.5) < 0.42)
+    img[stripe] = (0.95, 0.75, 0.1)
+    return img
 
 
 def write_png(path, rgb):
@@ -108,5 +119,5 @@ def write_png(path, rgb):
 
 
 folder = c.out_dir("assets", "textures")
-for seed, make in enumerate((concrete, sand, metal, asphalt, snow)):
+for seed, make in enumerate((concrete, sand, metal, asphalt, snow, arrow_strip)):
     write_png(os.path.join(folder, make.__name__ + ".png"), make(np.random.default_rng(seed + 1)))

@@ -135,6 +135,69 @@ TEST_F(ModelTest, PlaysTheClipOfTheAnimatorsStateAndCrossFadesToTheNext) {
     EXPECT_FLOAT_EQ(m.blend(), 1.0f);
 }
 
+// The soldier's "Run with carbine aimed" state plays "run"; the legs follow the body's speed.
+TEST_F(ModelTest, ARunnersLegsFollowHowFastItsObjectMoves) {
+    // The soldier's states and clips (its shipped file names state behaviours of the game's).
+    std::vector<std::string> errors;
+    world.service<AnimatorLibrary>().add(
+        "SoldierLike", AnimatorController::parse(json::parse(R"({
+          "parameters": { "canDie": "bool" }, "default_state": "Idle",
+          "states": [ { "name": "Idle", "clip": "idle" }, { "name": "Run with carbine aimed", "clip": "run" },
+                      { "name": "Death", "clip": "die" } ],
+          "transitions": [ { "from": "Any State", "to": "Death",
+                             "conditions": [ { "parameter": "canDie", "is": true } ] } ] })"),
+                                                 "inline.json", world.types(), errors));
+    GameObject& soldier = world.create_object("Soldier");
+    soldier.set_active(false);
+    GameObject& mesh = world.create_object("Mesh", &soldier);
+    Animator& animator = mesh.add_component<Animator>();
+    animator.controller.name = "SoldierLike";
+    Model& m = mesh.add_component<Model>();
+    m.file.name = "rifleman";
+    soldier.set_active(true);
+    ASSERT_TRUE(m.asset());
+    animator.play("Run with carbine aimed");
+    struct Case {
+        float speed;  // units per second
+        const char* clip;
+        float rate;
+    };
+    for (const Case c : {Case{0.0f, "aim", 1.0f}, Case{1.5f, "walk", 1.0f}, Case{3.5f, "run", 1.0f},
+                         Case{5.25f, "run", 1.5f}}) {
+        SCOPED_TRACE(c.speed);
+        for (int i = 0; i < 90; ++i) {
+            soldier.transform().set_position(soldier.transform().position() +
+                                             glm::vec3(0, 0, c.speed * frame_seconds));
+            run_frames(1);
+        }
+        EXPECT_EQ(m.playing().clip, c.clip);
+        EXPECT_NEAR(m.playing().rate, c.rate, 0.05f);
+    }
+    // A wound flinches for the length of "hit", over whatever plays.
+    m.flinch();
+    run_frames(2);
+    ASSERT_TRUE(m.flinch_time());
+    Pose struck;
+    m.sample(*m.asset(), struck);
+    Pose unstruck = rest_pose(*m.asset());
+    sample_clip(*m.asset()->find_clip("run"), static_cast<float>(m.playing().time), unstruck);
+    float moved = 0.0f;
+    for (std::size_t i = 0; i < struck.size(); ++i)
+        moved += 1.0f - std::abs(glm::dot(struck[i].rotation, unstruck[i].rotation));
+    EXPECT_GT(moved, 1e-4f) << "the flinch bends the body";
+    run_for(m.asset()->find_clip("hit")->duration);
+    EXPECT_FALSE(m.flinch_time());
+    // Falling dead holds the last frame of "die".
+    animator.set_bool("canDie", true);
+    run_for(3.0);
+    EXPECT_EQ(m.playing().clip, "die");
+    Pose held;
+    m.sample(*m.asset(), held);
+    Pose last = rest_pose(*m.asset());
+    sample_clip(*m.asset()->find_clip("die"), m.asset()->find_clip("die")->duration, last);
+    EXPECT_NEAR(glm::distance(held.front().translation, last.front().translation), 0.0f, 1e-4f);
+}
+
 // A glb holding only its JSON chunk.
 void write_glb(const std::filesystem::path& path, std::string json_text) {
     while (json_text.size() % 4) json_text += ' ';
