@@ -168,7 +168,8 @@ void GameWindow::handle(const SDL_Event& event) {
             if (code == SDLK_ESCAPE) {
                 set_captured(false);
                 // In a mission the back key pauses, and on the pause panel it resumes.
-                press_button(world_->time_scale() > 0.0f ? "Pause" : "Resume");
+                if (press_button(world_->time_scale() > 0.0f ? "Pause" : "Resume"))
+                    play_ui(sounds_.back);
             }
             if (code == SDLK_e) press_button("DefusePrompt");
             if (code == SDLK_h) press_button("Medikit");
@@ -183,6 +184,7 @@ void GameWindow::handle(const SDL_Event& event) {
             } else {
                 input.move_pointer(
                     {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                hover({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
                 if (dragged_.alive() && (event.motion.state & SDL_BUTTON_LMASK))
                     drag_to(drawable({static_cast<float>(event.motion.x),
                                       static_cast<float>(event.motion.y)})
@@ -279,9 +281,23 @@ void GameWindow::click(float window_x, float window_y) {
     if (can_look()) set_captured(true);
 }
 
-void GameWindow::press_button(std::string_view name) {
+void GameWindow::hover(glm::vec2 window_point) {
+    const glm::vec2 at = drawable(window_point);
+    const CanvasElement* hit = layout_.hit(at.x, at.y);
+    const Button* under = hit && hit->button && hit->button->interactable ? hit->button : nullptr;
+    if (under && under != hovered_) play_ui(sounds_.hover);
+    hovered_ = under;
+}
+
+void GameWindow::play_ui(const std::string& clip) {
+    world_->service<AudioService>().play_effect(clip, "Window");
+}
+
+bool GameWindow::press_button(std::string_view name) {
     const CanvasElement* e = layout_.find(name);
-    if (e && e->button) e->button->click();
+    if (!e || !e->button) return false;
+    e->button->click();
+    return true;
 }
 
 void GameWindow::set_captured(bool captured) {

@@ -31,6 +31,7 @@ union SDL_Event;
 
 namespace lf {
 
+class Button;
 class Painter;
 class SceneView;
 class TextCache;
@@ -43,6 +44,13 @@ struct Picture {
 
     // Pixel (x, y) from the top left as 0xRRGGBB.
     std::uint32_t rgb(int x, int y) const;
+};
+
+// The interface's own sounds, which the game's scenes do not play: a button under the pointer,
+// and the back key when it acts.
+struct WindowSounds {
+    std::string hover = "UI_Hover";
+    std::string back = "UI_Back";
 };
 
 class GameWindow {
@@ -93,7 +101,10 @@ class GameWindow {
     void click(float window_x, float window_y);
     glm::vec2 drawable(glm::vec2 window_point) const;
     void drag_to(float x);
-    void press_button(std::string_view name);
+    // False when no such button shows.
+    bool press_button(std::string_view name);
+    void hover(glm::vec2 window_point);
+    void play_ui(const std::string& clip);
     void set_captured(bool captured);
     bool can_look() const;
     void play_controls();
@@ -110,8 +121,10 @@ class GameWindow {
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<TextureLibrary> textures_;
     CanvasLayout layout_;
+    WindowSounds sounds_;
+    const Button* hovered_ = nullptr;  // compared, never followed: it may be gone
+    Ref<GameObject> dragged_;          // the slider under a held button
     CombatFeedback feedback_;
-    Ref<GameObject> dragged_;  // the slider under a held button
     bool captured_ = false;
     bool fire_held_ = false;
     bool quit_ = false;

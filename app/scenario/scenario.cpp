@@ -508,6 +508,10 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
          [](Reader& r, Step& s) {
              s.args = {name_arg(r, "an object path"), bool_arg(r)};
          }},
+        {"expect heard",
+         [](Reader& r, Step& s) {
+             s.args = {name_arg(r, "a clip name"), bool_arg(r)};
+         }},
         {"ads rewarded", ads_rewarded},
         {"ads supported", [](Reader& r, Step& s) { s.args = {bool_arg(r)}; }},
         {"ads config", ads_config},

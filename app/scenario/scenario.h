@@ -58,6 +58,8 @@ namespace lf {
 // KEY is a key name of engine/input/key.h ("w", "space", "escape"); coordinates are world units.
 //   expect audible PATH true|false       string, Value (bool): some audio source on the object
 //                                        plays (clip or one-shot), unmuted, above volume 0
+//   expect heard CLIP true|false         string, Value (bool): a voice of CLIP has started,
+//                                        heard above volume 0, since the session began
 //   ads rewarded ready|notready          Value (bool)
 //   ads rewarded result Failed|Skipped|Finished           Value (text)
 //   ads supported true|false             Value (bool)

@@ -14,6 +14,7 @@
 #include "app/replay/replay_session.h"
 #include "app/scenario/scenario_driver.h"
 #include "app/scenario/scenario_network.h"
+#include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -500,6 +501,24 @@ Result expect_opened(World& world, const Step& step) {
     return mismatch("opened " + quote(want), got);
 }
 
+Result expect_heard(World& world, const Step& step) {
+    const std::string& clip = text_arg(step, 0);
+    const bool want = std::get<bool>(value_arg(step, 1));
+    HeadlessAudio* audio = world.service<AudioService>().headless();
+    if (!audio) throw CannotRun{"the recording audio back end", "another"};
+    int starts = 0;
+    bool have = false;
+    for (const AudioRecord& r : audio->records()) {
+        if (r.kind == AudioRecord::Kind::stop) continue;
+        ++starts;
+        have = have || (r.clip == clip && r.heard > 0.0f);
+    }
+    if (want == have) return pass();
+    return mismatch(
+        quote(clip) + " heard " + (want ? "true" : "false"),
+        std::string(have ? "true" : "false") + " (" + std::to_string(starts) + " voices started)");
+}
+
 Result expect_audible(World& world, const Step& step) {
     const std::string& path = text_arg(step, 0);
     const bool want = std::get<bool>(value_arg(step, 1));
@@ -623,6 +642,7 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"hold", hold},
         {"expect near", expect_near},
         {"expect audible", expect_audible},
+        {"expect heard", expect_heard},
         {"ads rewarded", ads_rewarded},
         {"ads supported", ads_supported},
         {"ads config", ads_config},

@@ -131,9 +131,9 @@ TEST(ScenarioGrammar, ALineThatIsNotAStepSaysWhatWasExpected) {
         {"\"load\" Main_MenuS", R"(expected a step, got "\"load\" Main_MenuS")"},
         {"expect",
          "expected pref, field, active, gone, text, scene, timescale, log, nolog, near, audible, "
-         "ads or opened after expect, got the end of the line"},
+         "heard, ads or opened after expect, got the end of the line"},
         {"expect foo 1",
-         R"(expected pref, field, active, gone, text, scene, timescale, log, nolog, near, audible, ads or opened after expect, got "foo")"},
+         R"(expected pref, field, active, gone, text, scene, timescale, log, nolog, near, audible, heard, ads or opened after expect, got "foo")"},
         {"pref get Gold", R"(expected set after pref, got "get")"},
         {"load", "expected a scene name, got the end of the line"},
         {"load \"\"", "expected a scene name, got an empty text"},
