@@ -39,6 +39,7 @@ class Inspector {
     // True when the event is the inspector's: the game must not see it.
     bool handle(const SDL_Event& event);
     void add(const LogLine& line);
+    const std::deque<LogLine>& lines() const { return lines_; }
     void add_frame(double frame_ms, double engine_ms);
 
     // Draws over whatever was drawn this frame.
