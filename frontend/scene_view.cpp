@@ -142,6 +142,9 @@ const Color concrete{0.62f, 0.6f, 0.56f, 1.0f};
 // Shadows reach this far round the point ahead of the eye, in a map this many texels square.
 constexpr float shadow_radius = 36.0f;
 constexpr int shadow_texels = 1024;
+// The shadow map is redrawn every this many frames, pictures for render textures every this many.
+constexpr long shadow_frames = 2;
+constexpr long picture_frames = 3;
 
 // Larger render textures are drawn at this size.
 constexpr int max_target_pixels = 2048;
@@ -289,7 +292,13 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
         v.fog_density = 0.0f;
         // Pictures are read top row first, and GL fills a framebuffer bottom row first.
         v.view_projection = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * v.view_projection;
-        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.id());
+        // A picture seen small beside the view (the mini-map) need not change every frame.
+        const GLuint framebuffer = target.framebuffer.id();
+        auto drawn_at = pictures_drawn_.find(framebuffer);
+        if (drawn_at != pictures_drawn_.end() && frame_ - drawn_at->second < picture_frames)
+            continue;
+        pictures_drawn_[framebuffer] = frame_;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         draw_view(world, v, target_size, textures, painter, false);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -297,13 +306,18 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
     const View v = view_of(main, Fog::current(world), size);
     const glm::vec3 forward =
         main ? main->transform().rotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1);
-    shadow_map_->fit(v.eye, forward, sun_direction, shadow_radius);
-    shadow_map_->begin();
-    glUseProgram(shadow_program_.id());
-    glUniformMatrix4fv(s_view_projection_, 1, GL_FALSE,
-                       glm::value_ptr(shadow_map_->light_matrix()));
-    draw_items(s_model_, s_skinned_, s_joints_, false, true);
-    shadow_map_->end();
+    // The sun's picture is taken every few frames; between, the scene reads the last one with
+    // the matrix it was taken with, so still shadows stay put and moving ones lag a frame.
+    if (frame_ % shadow_frames == 0) {
+        shadow_map_->fit(v.eye, forward, sun_direction, shadow_radius);
+        shadow_map_->begin();
+        glUseProgram(shadow_program_.id());
+        glUniformMatrix4fv(s_view_projection_, 1, GL_FALSE,
+                           glm::value_ptr(shadow_map_->light_matrix()));
+        draw_items(s_model_, s_skinned_, s_joints_, false, true);
+        shadow_map_->end();
+    }
+    ++frame_;
     draw_view(world, v, size, textures, painter, true);
     if (feedback) draw_effects(world, v, *feedback, held, painter);
     if (held && main) draw_viewmodel(*held, size);
@@ -439,6 +453,7 @@ void SceneView::collect_models(const World& world) {
 void SceneView::draw_items(GLint u_model, GLint u_skinned, GLint u_joints, bool shaded,
                            bool casters_only) {
     int joints_sent = -1;
+    bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
     for (const Item& item : items_) {
         if (casters_only && !item.casts) continue;
         glUniformMatrix4fv(u_model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -450,6 +465,15 @@ void SceneView::draw_items(GLint u_model, GLint u_skinned, GLint u_joints, bool 
                                glm::value_ptr(joints.front()));
         }
         if (shaded) {
+            // Blending reads the picture back: only what is see-through pays for it.
+            const bool see_through = item.color.a < 1.0f;
+            if (see_through != blending) {
+                blending = see_through;
+                if (blending)
+                    glEnable(GL_BLEND);
+                else
+                    glDisable(GL_BLEND);
+            }
             glUniform4fv(u_color_, 1, glm::value_ptr(item.color));
             glUniform2fv(u_uv_scale_, 1, glm::value_ptr(item.uv_scale));
             glUniform2fv(u_uv_offset_, 1, glm::value_ptr(item.uv_offset));
@@ -465,6 +489,7 @@ void SceneView::draw_items(GLint u_model, GLint u_skinned, GLint u_joints, bool 
             glDrawArrays(GL_TRIANGLES, 0, item.count);
     }
     glBindVertexArray(0);
+    glEnable(GL_BLEND);
 }
 
 void SceneView::draw_sky(const View& v) {

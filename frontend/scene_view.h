@@ -89,6 +89,8 @@ class SceneView {
     std::unique_ptr<ShadowMap> shadow_map_;
     std::vector<Item> items_;
     std::vector<std::vector<glm::mat4>> joints_;
+    long frame_ = 0;
+    std::map<GLuint, long> pictures_drawn_;     // by framebuffer, the frame each was last drawn
     const CombatFeedback* feedback_ = nullptr;  // during draw()
     GLint u_view_projection_ = -1, u_model_ = -1, u_color_ = -1, u_uv_scale_ = -1,
           u_uv_offset_ = -1, u_textured_ = -1, u_world_tile_ = -1, u_skinned_ = -1, u_joints_ = -1,
