@@ -72,8 +72,10 @@ TEST_F(PlayWindowTest, TheViewTakesTheMouseEscGivesItBackAndTheMouseLooks) {
     script("key tap escape\nwait 0.2\n");
     EXPECT_FALSE(game().mouse_captured());
     ASSERT_TRUE(shows("Resume"));
-    script("mouse click 640 360\n");
+    // Beside the pause panel (its buttons fill the middle): the view under its backdrop.
+    script("mouse click 100 600\n");
     EXPECT_FALSE(game().mouse_captured()) << "no look while the pause panel is up";
+    ASSERT_TRUE(shows("Resume")) << "and the click pressed nothing";
     // The pause's advertisement cards come first; a click on one only closes it.
     until_no_card();
     script("mouse click Resume\nwait 0.2\n");
