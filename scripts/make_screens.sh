@@ -6,6 +6,7 @@
 # long way reaches; `wait:S` waits S seconds), and takes
 # the screenshot; `lastfuse play --script` plays it under Xvfb on a fresh save. Needs a build
 # (./dev build) and xvfb-run. Run again after changing a screen: sh scripts/make_screens.sh
+# [PICTURE...] (only those pictures when named).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 game="$root/build/default/app/lastfuse"
@@ -14,9 +15,11 @@ mkdir -p "$out"
 scripts=$(mktemp -d)
 trap 'rm -rf "$scripts"' EXIT
 
+only=" $* "
 # picture  size  scene  steps...
 while read -r name size scene steps; do
     case "$name" in '' | '#'*) continue ;; esac
+    case "$only" in "  " | *" $name "*) ;; *) continue ;; esac
     script="$scripts/$name.scn"
     echo "wait 1.5" > "$script"
     for step in $steps; do
