@@ -68,6 +68,13 @@ bool uses_offset(const GameObject& object) {
            (object.components().empty() && object.parent());
 }
 
+bool within(const ScreenRect& inner, const ScreenRect& outer) {
+    constexpr float slack = 1.0f;
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
 ScreenRect centred(glm::vec2 centre, glm::vec2 size) {
     return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
 }
@@ -95,12 +102,24 @@ void CanvasLayout::build(const World& world, int width, int height) {
     canvas_ = &canvas;
     screen_ = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
     for (const auto& root : world.roots()) {
-        if (canvas.contains(root.get())) place(*root, screen_, scale_, false);
+        if (!canvas.contains(root.get())) continue;
+        // A root with a rect (a dialog of its own) sits in the screen by it.
+        const Rect* rect = root->get_component<Rect>();
+        const Transform& t = root->transform();
+        place(*root,
+              rect ? rect_in(*root, *rect, screen_, scale_, t.local_scale.x,
+                             glm::vec2(t.local_position.x, -t.local_position.y) * scale_)
+                   : screen_,
+              scale_, false);
     }
     canvas_ = nullptr;
 }
 
 void CanvasLayout::place(GameObject& object, const ScreenRect& rect, float scale, bool leaf) {
+    // A scroll view shows what lies wholly on the screen: a page half scrolled in waits.
+    if (scrolled_ > 0 && is_element(object) && !within(rect, screen_)) return;
+    const bool scrolls = object.get_component<widgets::ScrollView>() != nullptr;
+    scrolled_ += scrolls ? 1 : 0;
     if (is_element(object)) {
         CanvasElement element;
         element.object = &object;
@@ -121,6 +140,7 @@ void CanvasLayout::place(GameObject& object, const ScreenRect& rect, float scale
         elements_.push_back(element);
     }
     lay_out_children(object, rect, scale);
+    scrolled_ -= scrolls ? 1 : 0;
 }
 
 void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& area, float scale) {
@@ -148,13 +168,7 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
             p.flowed = true;
             flowed.push_back(placements.size());
         } else if (rect) {
-            const glm::vec2 origin{area.x, area.y};
-            const glm::vec2 extent{area.width, area.height};
-            const glm::vec2 lo = origin + rect->anchor_min * extent;
-            const glm::vec2 hi = origin + rect->anchor_max * extent;
-            const glm::vec2 size = own_size(*child, area, scale) * own_scale;
-            const glm::vec2 at = lo + (hi - lo) * rect->pivot + rect->offset * scale + offset;
-            p.rect = {at.x - size.x * rect->pivot.x, at.y - size.y * rect->pivot.y, size.x, size.y};
+            p.rect = rect_in(*child, *rect, area, scale, own_scale, offset);
         } else if (!is_leaf(*child, canvas)) {
             p.rect = centred(middle + offset, glm::vec2(area.width, area.height) * own_scale);
         } else {
@@ -257,6 +271,17 @@ glm::vec2 CanvasLayout::leaf_size(const GameObject& object, float scale) const {
     return glm::vec2(0.0f);
 }
 
+ScreenRect CanvasLayout::rect_in(const GameObject& object, const Rect& rect, const ScreenRect& area,
+                                 float scale, float own_scale, glm::vec2 offset) const {
+    const glm::vec2 origin{area.x, area.y};
+    const glm::vec2 extent{area.width, area.height};
+    const glm::vec2 lo = origin + rect.anchor_min * extent;
+    const glm::vec2 hi = origin + rect.anchor_max * extent;
+    const glm::vec2 size = own_size(object, area, scale) * own_scale;
+    const glm::vec2 at = lo + (hi - lo) * rect.pivot + rect.offset * scale + offset;
+    return {at.x - size.x * rect.pivot.x, at.y - size.y * rect.pivot.y, size.x, size.y};
+}
+
 glm::vec2 CanvasLayout::own_size(const GameObject& object, const ScreenRect& area,
                                  float scale) const {
     const Rect* rect = object.get_component<Rect>();
@@ -337,7 +362,7 @@ const CanvasElement* CanvasLayout::hit(float x, float y) const {
         // A picture faded out to nothing (a backdrop before its panel opens) lets clicks through.
         const bool drawn =
             (it->image && it->image->is_active_and_enabled() && it->image->color.a > 0.0f) ||
-            it->button || it->slider;
+            it->button || it->slider || it->widget_slider;
         if (!drawn) continue;
         // What lies on a button (its label, an icon) passes the click to it.
         for (const GameObject* o = it->object; o; o = o->parent()) {

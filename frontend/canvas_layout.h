@@ -22,7 +22,9 @@
 //     measured size);
 //   - what lies under a leaf without a rect is laid out inside it: texts centred, pictures as
 //     icons along its right edge.
-// A text's words are placed in its rect by its alignment; `text_box` is where they are drawn.
+// A text's words are placed in its rect by its alignment, wrapping at spaces when a rect is too
+// narrow; `text_box` is where they are drawn. What a scroll view holds shows only when it lies
+// wholly on the screen.
 #pragma once
 
 #include <functional>
@@ -109,6 +111,8 @@ class CanvasLayout {
     void place(GameObject& object, const ScreenRect& rect, float scale, bool leaf);
     glm::vec2 leaf_size(const GameObject& object, float scale) const;
     glm::vec2 own_size(const GameObject& object, const ScreenRect& area, float scale) const;
+    ScreenRect rect_in(const GameObject& object, const Rect& rect, const ScreenRect& area,
+                       float scale, float own_scale, glm::vec2 offset) const;
     void place_text(CanvasElement& element) const;
 
     Measure measure_;
@@ -117,6 +121,7 @@ class CanvasLayout {
     std::vector<CanvasElement> elements_;
     float scale_ = 1.0f;
     ScreenRect screen_;
+    int scrolled_ = 0;  // scroll views above the object being placed
 };
 
 }  // namespace lf

@@ -1,8 +1,13 @@
 // GameWindow: the game in a window. It owns the window, the world (made as every session
 // makes it) and what draws, sounds and reads input for it. One frame() reads the window's
-// events, steps the world, draws the 3D view, the canvas, the overlay, subtitles, the ad card
-// and the console, and shows the picture. `lastfuse play`, the window tests and the window
-// benchmark all drive it.
+// events, steps the world, draws the 3D view with the shot effects and the weapon in hand, the
+// canvas, the overlay, the mission HUD, subtitles, the ad card and the inspector (F1), and shows
+// the picture. With a recorder, each frame's inputs are kept as a replay (app/replay). `lastfuse
+// play`, its window scripts, the window tests and the window benchmark all drive it.
+//
+// The mouse is taken for looking only by a click on the 3D view while a run is on and no panel
+// is up (hud_in_play); a panel, Esc, the pause and focus loss give it back, and a click on a
+// widget is always a widget click.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +20,10 @@
 #include <glm/vec2.hpp>
 
 #include "app/session.h"
+#include "engine/core/ref.h"
 #include "frontend/canvas_layout.h"
-#include "frontend/console.h"
+#include "frontend/combat_feedback.h"
+#include "frontend/inspector.h"
 #include "frontend/subtitles.h"
 #include "frontend/window.h"
 
@@ -24,7 +31,9 @@ union SDL_Event;
 
 namespace lf {
 
+class Button;
 class Painter;
+class Recorder;
 class SceneView;
 class TextCache;
 class TextureLibrary;
@@ -38,9 +47,19 @@ struct Picture {
     std::uint32_t rgb(int x, int y) const;
 };
 
+// The interface's own sounds, which the game's scenes do not play: a button under the pointer,
+// and the back key when it acts.
+struct WindowSounds {
+    std::string hover = "UI_Hover";
+    std::string back = "UI_Back";
+};
+
 class GameWindow {
   public:
     GameWindow(const SessionOptions& session, const WindowOptions& window);
+    // Over a world already made (a replay's), with `session`'s assets for sound and pictures.
+    GameWindow(std::unique_ptr<World> world, const SessionOptions& session,
+               const WindowOptions& window);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -48,7 +67,13 @@ class GameWindow {
     World& world() { return *world_; }
     Window& window() { return window_; }
     const CanvasLayout& layout() const { return layout_; }
-    const Console& console() const { return console_; }
+    const Inspector& inspector() const { return *inspector_; }
+    Inspector& inspector() { return *inspector_; }
+    // From now on each frame's inputs go to `recorder` (a replay file) before the world steps.
+    void record(std::unique_ptr<Recorder> recorder);
+    // Off while a replay plays in the window: the player's mouse and keys reach only the
+    // inspector and the window itself (F1, F11, closing).
+    void set_player_input(bool on) { player_input_ = on; }
     const Subtitles& subtitles() const { return subtitles_; }
     // The close button of the ad placeholder card on screen, if one shows.
     std::optional<ScreenRect> card_close() const {
@@ -56,6 +81,7 @@ class GameWindow {
         return place ? std::optional<ScreenRect>(place->close) : std::nullopt;
     }
     bool mouse_captured() const { return captured_; }
+    const CombatFeedback& feedback() const { return feedback_; }
 
     // Opens a scene now; the loader's errors are appended to `errors`.
     bool open_scene(std::string_view name, std::vector<std::string>* errors = nullptr);
@@ -82,15 +108,21 @@ class GameWindow {
     // Where the ad placeholder card shows, when one does.
     std::optional<CardPlace> shown_card() const;
     void draw_cards();
-    void click(float x, float y);
-    void press_button(std::string_view name);
+    void click(float window_x, float window_y);
+    glm::vec2 drawable(glm::vec2 window_point) const;
+    void drag_to(float x);
+    // False when no such button shows.
+    bool press_button(std::string_view name);
+    void hover(glm::vec2 window_point);
+    void play_ui(const std::string& clip);
     void set_captured(bool captured);
     bool can_look() const;
     void play_controls();
     void pause_mission();
+    void look(const SDL_Event& event);
+    float walking() const;
 
     Window window_;
-    Console console_;
     Subtitles subtitles_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Painter> painter_;
@@ -98,6 +130,13 @@ class GameWindow {
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<TextureLibrary> textures_;
     CanvasLayout layout_;
+    WindowSounds sounds_;
+    const Button* hovered_ = nullptr;  // compared, never followed: it may be gone
+    Ref<GameObject> dragged_;          // the slider under a held button
+    CombatFeedback feedback_;
+    std::unique_ptr<Inspector> inspector_;
+    std::unique_ptr<Recorder> recorder_;
+    bool player_input_ = true;
     bool captured_ = false;
     bool fire_held_ = false;
     bool quit_ = false;

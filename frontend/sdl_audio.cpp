@@ -16,6 +16,7 @@ namespace lf {
 namespace {
 
 constexpr int mixer_channel_count = 32;
+constexpr std::size_t kept_records = 4096;
 constexpr int pitch_steps_per_unit = 20;  // resampled copies every 0.05 of pitch
 
 int pitch_step(float pitch) {
@@ -116,21 +117,24 @@ int SdlAudio::channel_of(VoiceId id) const {
 }
 
 void SdlAudio::apply(int channel) {
-    const Channel& c = mixer_channels_[static_cast<std::size_t>(channel)];
+    Channel& c = mixer_channels_[static_cast<std::size_t>(channel)];
     const VoiceSettings& settings = c.settings;
     float volume = settings.muted ? 0.0f : std::clamp(settings.volume, 0.0f, 1.0f);
     volume *= mix_.gain(c.music);
+    float left = 1.0f;
+    float right = 1.0f;
     if (c.position) {
         const Placement heard = place(listener_pose_, *c.position, c.rolloff);
         volume *= heard.gain;
-        // Equal power across the two speakers.
+        // Equal power across the two speakers, full in both for a sound straight ahead.
         const float angle = (heard.pan + 1.0f) * 0.25f * 3.14159265f;
-        Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::cos(angle))),
-                       static_cast<Uint8>(std::lround(255.0f * std::sin(angle))));
-    } else {
-        Mix_SetPanning(channel, 255, 255);
+        left = std::min(1.0f, std::sqrt(2.0f) * std::cos(angle));
+        right = std::min(1.0f, std::sqrt(2.0f) * std::sin(angle));
     }
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * left)),
+                   static_cast<Uint8>(std::lround(255.0f * right)));
     Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    c.levels = {volume * left, volume * right};
     if (pitch_step(settings.pitch) == 0) {
         Mix_Pause(channel);
     } else if (Mix_Paused(channel)) {
@@ -138,9 +142,16 @@ void SdlAudio::apply(int channel) {
     }
 }
 
+std::optional<SdlAudio::Levels> SdlAudio::levels(VoiceId id) const {
+    const int channel = channel_of(id);
+    if (channel < 0 || !Mix_Playing(channel)) return std::nullopt;
+    return mixer_channels_[static_cast<std::size_t>(channel)].levels;
+}
+
 void SdlAudio::start(VoiceId id, const VoiceStart& voice) {
+    // A long session's record starts over each time it reaches kept_records voices.
+    if (clock_.records().size() >= kept_records) clock_.clear_records();
     clock_.start(id, voice);
-    clock_.clear_records();
     if (listener_) listener_(voice);
     Sound* s = sound(voice.clip);
     if (!s || s->samples.empty()) return;

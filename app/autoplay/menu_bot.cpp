@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/game_object.h"
+#include "engine/input/widgets.h"
 #include "engine/ui/ui.h"
 
 namespace lf {
@@ -57,7 +58,7 @@ bool MenuBot::tap(std::string_view path) {
     GameObject* object = scene_.at(path);
     if (!object || !object->active_in_hierarchy()) return false;
     Button* button = object->get_component<Button>();
-    if (!button || !button->click()) return false;
+    if (!button || !click_widget(world_, *button)) return false;
     actions_.push_back("tapped " + std::string(path));
     next_tap_ = world_.unscaled_time() + tap_interval;
     return true;
@@ -110,7 +111,8 @@ void MenuBot::in_store() {
     const std::string item = next_purchase(coins);
     if (item.empty()) {
         if (!equipped_) {
-            tap("Store/Weapons/WeaponsScreen");
+            // The weapons screen's button sits on the weapons panel.
+            if (!tap("Store/Weapons/WeaponsScreen")) tap("Store/Tabs/Weapons");
             return;
         }
         shopping_done_ = true;

@@ -44,6 +44,15 @@ const std::vector<ScreenState> states = {
     {"Main_MenuS", {"Daily_Reward", "Day1"}},
     {"Main_MenuS", {"Daily_Reward", "SpecialOffer"}},
     {"Main_MenuS", {"Exit"}},
+    {"Menu", {}},
+    {"Menu", {"Play"}},
+    {"Menu", {"Store"}},
+    {"Menu", {"Health"}},
+    {"Menu", {"Settings"}},
+    {"Menu", {"+Canvas/Quit"}},
+    {"Menu", {"+Canvas/Notice"}},
+    {"Menu", {"Store", "+Canvas/Store/PopUp"}},
+    {"Menu", {"Health", "+Canvas/Health/PopUp"}},
     {"GamePlayRegion01", {}},
     {"GamePlayRegion01", {"Start"}},
     {"GamePlayRegion01", {"Start", "Pause"}},
@@ -73,7 +82,8 @@ class ScreensLayout : public ::testing::TestWithParam<ScreenState> {
     }
 
     // A button by name as the layout finds it, a call on the mission's canvas ("!Name"), or
-    // a screen that a long way reaches shown at once ("+Path": the older results screen).
+    // a screen that a long way or a key reaches shown at once ("+Path": the older results
+    // screen, the legacy menu's quit dialog on the back key).
     ::testing::AssertionResult press(World& world, const std::string& name) {
         if (name.front() == '+') {
             GameObject* shown = world.find_path(name.substr(1));

@@ -9,14 +9,18 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/audio_service.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "game/actors/HostageAI.h"
+#include "game/audio/Constants.h"
 #include "game/mission/BombBeep.h"
 #include "game/mission/GamePlayCanvasPanel.h"
 #include "kits/shooter/shooter.h"
 #include "kits/shooter/touch_look.h"
+#include "kits/weapons/explosive_damage.h"
+#include "kits/weapons/missile_launcher.h"
 #include "tests/game/mission/mission_fixture.h"
 
 namespace lf::test {
@@ -28,6 +32,12 @@ constexpr double on_time = 1.0 / 60.0 + 1e-6;
 
 class EventSounds : public MissionTest {
   protected:
+    // A started run in which the player takes no damage, so that no early death ends it.
+    void begin() {
+        start();
+        shooter::hooks().player_hit = nullptr;
+        weapons::hooks().player_collider_hit = nullptr;
+    }
     const std::vector<AudioRecord>& records() {
         return world.service<AudioService>().headless()->records();
     }
@@ -130,7 +140,7 @@ TEST_F(EventSounds, EachMissionEventPlaysItsOwnClipOnTime) {
     };
     for (const EventCase& c : cases) {
         SCOPED_TRACE(c.event);
-        start();  // the scene afresh each time
+        begin();  // the scene afresh each time
         const double at = c.act();
         run_for(c.after + 0.5);
         const auto heard = first(c.clip, at);
@@ -145,7 +155,7 @@ TEST_F(EventSounds, EachMissionEventPlaysItsOwnClipOnTime) {
 }
 
 TEST_F(EventSounds, SoldiersDieWithTheThreeDeathVoicesInTurn) {
-    start();
+    begin();
     run_for(3);
     auto alive = soldiers();
     ASSERT_GE(alive.size(), 4u);
@@ -175,7 +185,7 @@ TEST_F(EventSounds, EachMenuPlaysItsOwnMusicOnTheMusicChannelsLooping) {
 
 // The player's own weapons: a clip each, heard at the player's ears.
 TEST_F(EventSounds, EveryWeaponFiresItsOwnShotAndTheGunHandlingSoundsFollow) {
-    start();
+    begin();
     std::set<std::string> shots;
     for (const char* weapon :
          {"Pistol", "Rapture", "M16", "ShotGun", "Grenade", "A400", "MP44", "Silencer"}) {
@@ -212,7 +222,7 @@ TEST_F(EventSounds, EveryWeaponFiresItsOwnShotAndTheGunHandlingSoundsFollow) {
 }
 
 TEST_F(EventSounds, StepsSoundByTheGroundUnderTheWalker) {
-    start();
+    begin();
     Input& input = world.service<Input>();
     const std::pair<glm::vec3, const char*> grounds[] = {
         {{-30, 1.2f, -40}, "Footstep_Concrete"},
@@ -221,7 +231,7 @@ TEST_F(EventSounds, StepsSoundByTheGroundUnderTheWalker) {
     };
     for (const auto& [at, clip] : grounds) {
         SCOPED_TRACE(clip);
-        start();  // no steps carried over
+        begin();  // no steps carried over
         player().transform().set_position(at);
         // Facing along the container's length (+x).
         auto& look = *player().get_component<shooter::TouchLook>();
@@ -239,10 +249,22 @@ TEST_F(EventSounds, StepsSoundByTheGroundUnderTheWalker) {
 }
 
 TEST_F(EventSounds, ABulletSoundsByWhatItStrikesWhereItStrikes) {
-    start();
+    begin();
     run_for(2);
     GameObject& soldier = *soldiers().front();
     const glm::vec3 body = soldier.transform().position() + glm::vec3(0, 1, 0);
+    // A side of the soldier with a clear line to him.
+    glm::vec3 beside = body + glm::vec3(0, 0, -3);
+    for (const glm::vec3 side :
+         {glm::vec3(0, 0, -3), glm::vec3(0, 0, 3), glm::vec3(3, 0, 0), glm::vec3(-3, 0, 0)}) {
+        const auto seen =
+            world.service<Physics>().raycast(body + side, -glm::normalize(side), 5.0f,
+                                             LayerMask::default_raycast(), QueryTriggers::ignore);
+        if (seen && &seen->collider->game_object().root() == &soldier) {
+            beside = body + side;
+            break;
+        }
+    }
     struct Target {
         const char* clip;
         glm::vec3 from;
@@ -251,7 +273,7 @@ TEST_F(EventSounds, ABulletSoundsByWhatItStrikesWhereItStrikes) {
     const Target targets[] = {
         {"Impact_Wall", {-40, 2, 45}, {-40, 2, 60}},      // the north wall
         {"Impact_Metal", {0, 1.5f, -12}, {0, 1.5f, -5}},  // the container
-        {"Impact_Body", body + glm::vec3(0, 0, -3), body},
+        {"Impact_Body", beside, body},
     };
     for (const Target& t : targets) {
         SCOPED_TRACE(t.clip);
@@ -273,7 +295,7 @@ TEST_F(EventSounds, ABulletSoundsByWhatItStrikesWhereItStrikes) {
 }
 
 TEST_F(EventSounds, EnemiesFireFromTheirMuzzlesAndAHitOnThePlayerHurtsAtHisEars) {
-    start();
+    begin();
     run_for(2);
     auto& gun = *soldiers().front()->get_component_in_children<shooter::Shooter>();
     const double since = world.time();
@@ -289,10 +311,27 @@ TEST_F(EventSounds, EnemiesFireFromTheirMuzzlesAndAHitOnThePlayerHurtsAtHisEars)
     const auto hurt = first("PlayerHurt", since);
     ASSERT_TRUE(hurt);
     EXPECT_FALSE(hurt->position);
+
+    // The rocket gunner's launch, and the missile's blast where it goes off.
+    GameObject* gunner = world.instantiate("Police_Rocket_Gunner", {30, 0, 30}, {1, 0, 0, 0});
+    ASSERT_TRUE(gunner);
+    auto& launcher = *gunner->get_component_in_children<weapons::MissileLauncher>();
+    ASSERT_TRUE(launcher.Shoot());
+    const auto launch = first("EnemyRocket", since);
+    ASSERT_TRUE(launch);
+    EXPECT_TRUE(launch->position);
+    auto* missile = world.find_first<weapons::ExplosiveDamage>();
+    ASSERT_TRUE(missile);
+    const glm::vec3 at = missile->transform().position();
+    missile->Explode();
+    const auto blast = first("MissileBlast", since);
+    ASSERT_TRUE(blast);
+    ASSERT_TRUE(blast->position);
+    EXPECT_LT(glm::distance(*blast->position, at), 0.01f);
 }
 
 TEST_F(EventSounds, TheBombBeepsFasterAsItsTimeRunsOutAndStopsWhenDefused) {
-    start();
+    begin();
     run_until_bomb_counts();
     const float full = bomb_timer();
     const BombBeep& beep = *object("Bomb").get_component<BombBeep>();
@@ -318,6 +357,33 @@ TEST_F(EventSounds, TheBombBeepsFasterAsItsTimeRunsOutAndStopsWhenDefused) {
     const std::size_t heard = all("BombBeep").size();
     run_for(2);
     EXPECT_EQ(all("BombBeep").size(), heard);
+}
+
+TEST_F(EventSounds, TheSettingsSwitchesSilenceTheKitsSoundsTooEachOnItsOwn) {
+    begin();
+    Constants& settings = *Game_Controller::Instance().ref_Constants;
+    auto& gun = *player().get_component<shooter::PlayerWeapons>();
+    GameObject& speaker = world.create_object("Radio");
+    auto& radio = speaker.add_component<AudioSource>();
+    radio.play_on_awake = false;
+    radio.music = true;
+    radio.clip = {"MenuMusic"};
+    struct Case {
+        int sound, music;
+        float shot, tune;
+    };
+    for (const Case& c : {Case{0, 0, 1.0f, 1.0f}, Case{1, 0, 0.0f, 1.0f}, Case{0, 1, 1.0f, 0.0f}}) {
+        SCOPED_TRACE("sound " + std::to_string(c.sound) + ", music " + std::to_string(c.music));
+        settings._Set_Sound_Status(c.sound);
+        settings._Set_Music_Status(c.music);
+        run_for(1);
+        const double since = world.time();
+        ASSERT_TRUE(gun.fire());
+        radio.play();
+        ASSERT_TRUE(first("Shot_Pistol", since));
+        EXPECT_EQ(first("Shot_Pistol", since)->heard, c.shot);
+        EXPECT_EQ(first("MenuMusic", since)->heard, c.tune);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "kits/shooter/shooter.h"
 
+#include <cctype>
 #include <string>
 
 #include "tests/support/world_fixture.h"
@@ -40,7 +41,13 @@ INSTANTIATE_TEST_SUITE_P(Names, CasingTest,
                          ::testing::Values(CasingCase{"Police_Rocket_Gunner", 0},
                                            CasingCase{"Police_Rocket_Gunner(Clone)", 1},
                                            CasingCase{"Gun", 1}, CasingCase{"Gun", 0, false},
-                                           CasingCase{"Police_Rocket_Gunner", 0, false}));
+                                           CasingCase{"Police_Rocket_Gunner", 0, false}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name + (info.param.eject_casings ? "" : "SaidNoCasings");
+                         });
 
 TEST_F(ShooterTest, FiresAtMostFireRateTimesASecondOfGameTime) {
     Shooter& s = gun("Gun");
