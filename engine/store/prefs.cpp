@@ -42,6 +42,7 @@ constexpr std::string_view memory_path = ":memory:";
 // are synced at the next checkpoint. FULL syncs every commit and put the 99th percentile of a
 // three-write frame's commit at about 8 ms on a real disk, far past a frame's budget.
 constexpr const char* synchronous_pragma = "PRAGMA synchronous = NORMAL";
+constexpr int wal_pages_before_checkpoint = 20'000;
 
 // Only another process (a second game, the save inspector) ever holds the write lock, and only
 // for one short transaction.
@@ -89,6 +90,11 @@ Opened open_checked(const std::string& path) {
                          mode + "')");
     }
     run(db, path, synchronous_pragma, "set the sync mode");
+    // SQLite would checkpoint inside whichever commit takes the WAL past 1,000 pages: a 10-20 ms
+    // stall in a frame. The world checkpoints when a scene loads and when the game pauses
+    // (checkpoint()), and closing checkpoints; this far larger bound only keeps the WAL from
+    // growing without end in a session that does neither.
+    sqlite3_wal_autocheckpoint(db, wal_pages_before_checkpoint);
     if (!has_table) {
         run(db, path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)",
             "create the prefs table");
@@ -398,6 +404,18 @@ void Prefs::write_queued() {
         if (rc != SQLITE_DONE) throw failure("could not write key '" + key + "'");
     }
     if (step_once(end_.get()) != SQLITE_DONE) throw failure("could not commit " + batch());
+}
+
+void Prefs::checkpoint() {
+    if (read_only_ || !db_ || path_ == memory_path) return;
+    // Passive: it copies what no reader holds and never waits, so it cannot stall on another
+    // process reading the save.
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) {
+        throw StoreError("save file " + path_ +
+                         ": could not checkpoint its log: " + sqlite3_errmsg(db_.get()));
+    }
 }
 
 std::vector<std::pair<std::string, StoredValue>> Prefs::entries() const {

@@ -83,6 +83,11 @@ class Prefs {
     // Ends the frame and writes every queued row in one transaction. On failure throws
     // StoreError and keeps the rows queued so a later commit retries them.
     void commit();
+    // Copies the write-ahead log into the file, which commits leave to this (a checkpoint takes
+    // 10-20 ms: the world asks for it when a scene has loaded or the game pauses, not in a
+    // frame). Throws StoreError when the file cannot be written; a reader holding the log only
+    // defers it.
+    void checkpoint();
 
     // Every key and value, sorted by key.
     std::vector<std::pair<std::string, StoredValue>> entries() const;

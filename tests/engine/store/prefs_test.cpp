@@ -184,6 +184,28 @@ TEST(Prefs, WritesReachTheFileOnlyAtCommit) {
     EXPECT_EQ(second.get_string("Name"), "Bravo");
 }
 
+// A checkpoint copies the log into the file: the file's own size tells whether one ran.
+TEST(Prefs, FrameCommitsLeaveTheLogToCheckpoint) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    Prefs prefs = Prefs::open(path);
+    prefs.commit();
+    const auto before = std::filesystem::file_size(path);
+    // Each commit adds at least a page to the log: SQLite's own rule would have checkpointed
+    // inside the thousandth.
+    const std::string filler(300, 'x');
+    for (int frame = 0; frame < 1'500; ++frame) {
+        prefs.begin_frame();
+        prefs.set_string("Note" + std::to_string(frame), filler);
+        prefs.commit();
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    prefs.checkpoint();
+    EXPECT_GT(std::filesystem::file_size(path), before + 1'500 * filler.size());
+    RawDb raw(path);
+    EXPECT_EQ(raw.column("SELECT count(*) FROM prefs"), std::vector<std::string>{"1500"});
+}
+
 TEST(Prefs, CommitWithNothingQueuedTakesNoLock) {
     TempDir dir;
     const std::string path = dir.file("save.db");
