@@ -157,6 +157,20 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         errors += found.size();
         for (const auto& e : found) out << e << "\n";
     };
+    auto summary = [&] {
+        out << counted(files, "file", "files") << " checked, " << counted(failed, "file", "files")
+            << " with errors, " << counted(errors, "error", "errors") << "\n";
+        return failed == 0 ? 0 : 1;
+    };
+    // The shipped settings with the development profile over them, as every run reads them.
+    // Every file below is checked in a world made with them, so they come first: settings that
+    // do not load are the one finding, not an error in every file after them.
+    if (std::filesystem::exists(assets / "config", ec)) {
+        Settings settings;
+        const auto found = load_settings(settings, {.assets = assets});
+        report(found);  // settings.json and dev.json count as one file: one layered whole
+        if (!found.empty()) return summary();
+    }
     const AssetLibrary listing(assets);
     // Each file in a fresh world, as the game would open it.
     auto check = [&](const std::string& name, bool scene) {
@@ -199,15 +213,7 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         }
         report(found);
     }
-    // The shipped settings with the development profile over them, as every run reads them.
-    if (std::filesystem::exists(assets / "config", ec)) {
-        Settings settings;
-        const auto found = load_settings(settings, {.assets = assets});
-        report(found);  // settings.json and dev.json count as one file: one layered whole
-    }
-    out << counted(files, "file", "files") << " checked, " << counted(failed, "file", "files")
-        << " with errors, " << counted(errors, "error", "errors") << "\n";
-    return failed == 0 ? 0 : 1;
+    return summary();
 }
 
 }  // namespace lf

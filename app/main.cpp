@@ -1,7 +1,10 @@
 // lastfuse: the game's one executable. Subcommands: play (the window), autoplay, check, prefs,
 // scenario, leaderboard.
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -15,6 +18,22 @@
 #include "engine/store/save_location.h"
 #include "frontend/play_command.h"
 
+namespace {
+
+// The parser would wrap "-1" round and cut a number past the top down to it.
+const CLI::Validator seed_range(
+    [](std::string& text) -> std::string {
+        std::uint64_t seed = 0;
+        const char* last = text.data() + text.size();
+        const auto [end, error] = std::from_chars(text.data(), last, seed);
+        if (text.empty() || error != std::errc{} || end != last)
+            return "expected a whole number from 0 to 18446744073709551615, got " + text;
+        return {};
+    },
+    "0 to 18446744073709551615");
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"Last Fuse"};
     app.require_subcommand(1);
@@ -26,7 +45,8 @@ int main(int argc, char** argv) {
     auto add_session_options = [&](CLI::App& command) {
         command.add_option("--assets", assets, "assets folder (scenes/, templates/, config/)");
         command.add_option("--save", save, "save file (default: $XDG_DATA_HOME/lastfuse/save.db)");
-        command.add_option("--seed", options.seed, "seed of the random generator");
+        command.add_option("--seed", options.seed, "seed of the random generator")
+            ->check(seed_range);
     };
     std::vector<std::string> config_files;
     auto add_settings_options = [&](CLI::App& command) {
@@ -60,7 +80,7 @@ int main(int argc, char** argv) {
     // A missing file is reported and counted by the runner itself.
     scenario->add_option("files", scenario_files, "scenario files")->required();
     scenario->add_option("--assets", assets, "assets folder");
-    scenario->add_option("--seed", options.seed, "seed of the random generator");
+    scenario->add_option("--seed", options.seed, "seed of the random generator")->check(seed_range);
     add_settings_options(*scenario);
 
     std::string leaderboard_save;

@@ -42,6 +42,7 @@ MissionRun play_mission(const MissionRunOptions& options) {
     std::vector<std::string> errors;
     if (!world->open_scene(scene, &errors)) {
         run.errors.insert(run.errors.end(), errors.begin(), errors.end());
+        run.template_errors = world->template_errors();
         return run;
     }
 
@@ -66,6 +67,7 @@ MissionRun play_mission(const MissionRunOptions& options) {
         run.tally.time = world->time();
     }
     run.transcript = observer.transcript();
+    run.template_errors = world->template_errors();
     run.game_seconds = world->time();
     return run;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/support/case_names.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf::shooter {
@@ -37,7 +38,8 @@ TEST_P(CasingTest, EjectsACasingPerShotExceptOnTheRocketGunner) {
 INSTANTIATE_TEST_SUITE_P(Names, CasingTest,
                          ::testing::Values(CasingCase{"Police_Rocket_Gunner", 0},
                                            CasingCase{"Police_Rocket_Gunner(Clone)", 1},
-                                           CasingCase{"Gun", 1}));
+                                           CasingCase{"Gun", 1}),
+                         [](const auto& info) { return test::case_name(info.param.name); });
 
 TEST_F(ShooterTest, FiresAtMostFireRateTimesASecondOfGameTime) {
     Shooter& s = gun("Gun");
