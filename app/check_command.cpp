@@ -12,6 +12,8 @@
 #include "app/session.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_service.h"
+#include "engine/audio/clip_file.h"
+#include "engine/scene/codec.h"
 #include "engine/scene/asset_library.h"
 
 namespace lf {
@@ -127,6 +129,56 @@ std::optional<std::string> unreadable_folder(const std::filesystem::path& folder
     return std::nullopt;
 }
 
+// Every {"clip": NAME} in a parsed file, with its JSON path.
+void clip_refs(const nlohmann::json& in, const std::string& path,
+               std::vector<std::pair<std::string, std::string>>& found) {
+    if (in.is_object()) {
+        if (in.size() == 1 && in.contains("clip") && in["clip"].is_string()) {
+            found.emplace_back(in["clip"].get<std::string>(), path);
+            return;
+        }
+        for (auto it = in.begin(); it != in.end(); ++it)
+            clip_refs(*it, path + "." + it.key(), found);
+    } else if (in.is_array()) {
+        for (std::size_t i = 0; i < in.size(); ++i)
+            clip_refs(in[i], path + "[" + std::to_string(i) + "]", found);
+    }
+}
+
+// The clips a scene or template file names that the catalogue lacks.
+std::vector<std::string> unknown_clips(const std::filesystem::path& file, const std::string& shown,
+                                       const ClipCatalogue& clips, const std::string& catalogue) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto doc = parse_asset_json(text.str(), shown, error);
+    if (!doc) return {};  // reported by the load itself
+    std::vector<std::pair<std::string, std::string>> refs;
+    clip_refs(*doc, "$", refs);
+    std::vector<std::string> found;
+    for (const auto& [clip, path] : refs) {
+        if (!clips.length(clip))
+            found.push_back(shown + ": " + path + ": expected a clip of " + catalogue + ", got " +
+                            quote(clip));
+    }
+    return found;
+}
+
+// Every clip's file: there, readable, and holding sound.
+std::vector<std::string> clip_file_errors(const std::filesystem::path& assets,
+                                          const ClipCatalogue& clips, const std::string& catalogue) {
+    std::vector<std::string> found;
+    const std::string folder = std::filesystem::path(catalogue).parent_path().generic_string();
+    for (const auto& [name, length] : clips.all()) {
+        std::string why;
+        if (decode_clip_file(clip_file(assets / "sounds", name), why)) continue;
+        found.push_back(catalogue + ": $.clips." + name + ": expected a readable sound file " +
+                        folder + "/" + name + ".ogg, got " + why);
+    }
+    return found;
+}
+
 std::string counted(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -172,6 +224,21 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         if (!found.empty()) return summary();
     }
     const AssetLibrary listing(assets);
+    // The catalogue that scenes and templates name their clips from, when there is one.
+    std::optional<ClipCatalogue> clips;
+    std::vector<std::string> catalogue_errors;
+    std::string catalogue_file;
+    if (std::filesystem::exists(assets / "sounds" / "clips.json", ec)) {
+        auto world = make_world({.assets = assets});
+        auto& audio = world->service<AudioService>();
+        clips = audio.clips();
+        catalogue_file = audio.catalogue_file();
+        for (const auto& line : world->log().lines()) {
+            if (line.level == LogLevel::error) catalogue_errors.push_back(line.text);
+        }
+        for (auto& e : clip_file_errors(assets, *clips, catalogue_file))
+            catalogue_errors.push_back(std::move(e));
+    }
     // Each file in a fresh world, as the game would open it.
     auto check = [&](const std::string& name, bool scene) {
         const std::string file = scene ? listing.scene_file(name) : listing.template_file(name);
@@ -182,9 +249,15 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         try {
             auto world = make_world({.assets = assets});
             auto& library = static_cast<AssetLibrary&>(*world->scene_source());
-            report(
+            auto found =
                 (scene ? library.build_scene(*world, name) : library.build_template(*world, name))
-                    .errors);
+                    .errors;
+            if (clips) {
+                const auto path = assets / (scene ? "scenes" : "templates") / (name + ".json");
+                for (auto& e : unknown_clips(path, file, *clips, catalogue_file))
+                    found.push_back(std::move(e));
+            }
+            report(found);
         } catch (const std::exception& e) {
             report({file + ": $: the file failed to load: " + e.what()});
         }
@@ -204,15 +277,7 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         world->service<AnimatorLibrary>().find(name, found);
         report(found);
     }
-    if (std::filesystem::exists(assets / "sounds" / "clips.json", ec)) {
-        auto world = make_world({.assets = assets});
-        world->service<AudioService>().clips();
-        std::vector<std::string> found;
-        for (const auto& line : world->log().lines()) {
-            if (line.level == LogLevel::error) found.push_back(line.text);
-        }
-        report(found);
-    }
+    if (clips) report(catalogue_errors);
     return summary();
 }
 

@@ -57,7 +57,7 @@ void soldiers_frame(benchmark::State& state, int soldiers) {
     Field field(soldiers);
     // Shows that the soldiers fight: bullets that reach the player, and relocations.
     int hits = 0;
-    lf::shooter::hooks().player_hit = [&hits](lf::GameObject&) { ++hits; };
+    lf::shooter::hooks().player_hit = [&hits](lf::GameObject&, float) { ++hits; };
     int relocations = 0;
     std::vector<float> last;
     for (auto* s : field.world->find_all<EnemyController>()) last.push_back(s->currentTime);

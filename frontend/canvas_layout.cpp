@@ -26,9 +26,10 @@ constexpr glm::vec2 text_padding{8.0f, 4.0f};
 constexpr float grid_gap = 12.0f;
 
 bool is_element(const GameObject& object) {
-    return object.get_component<Image>() || object.get_component<Text>() ||
-           object.get_component<Button>() || object.get_component<Slider>() ||
-           object.get_component<widgets::Label>() || object.get_component<widgets::Sprite>() ||
+    return object.get_component<Image>() || object.get_component<Rect>() ||
+           object.get_component<Text>() || object.get_component<Button>() ||
+           object.get_component<Slider>() || object.get_component<widgets::Label>() ||
+           object.get_component<widgets::Sprite>() ||
            object.get_component<widgets::ProgressBar>() ||
            object.get_component<widgets::WidgetSlider>();
 }
@@ -62,20 +63,9 @@ bool is_leaf(const GameObject& object, const std::unordered_set<const GameObject
 // Objects that carry logic of their own (a canvas, a screen controller, a 3D rig) do not
 // move what is under them; elements and plain grouping objects do.
 bool uses_offset(const GameObject& object) {
+    if (object.get_component<Rect>()) return false;
     return is_element(object) || moved_by_widgets(object) ||
            (object.components().empty() && object.parent());
-}
-
-// No element below it has a place of its own: its content only flows.
-bool only_flows(const GameObject& object, const std::unordered_set<const GameObject*>& canvas) {
-    for (const auto& child : object.children()) {
-        if (!canvas.contains(child.get())) continue;
-        if (uses_offset(*child) && (child->transform().local_position.x != 0.0f ||
-                                    child->transform().local_position.y != 0.0f))
-            return false;
-        if (!only_flows(*child, canvas)) return false;
-    }
-    return true;
 }
 
 ScreenRect centred(glm::vec2 centre, glm::vec2 size) {
@@ -98,14 +88,14 @@ struct Placement {
 
 void CanvasLayout::build(const World& world, int width, int height) {
     elements_.clear();
-    scale_ = std::min(static_cast<float>(width) / reference_width,
+    scale_ = std::min(static_cast<float>(width) / narrowest_width,
                       static_cast<float>(height) / reference_height);
     std::unordered_set<const GameObject*> canvas;
     for (const auto& root : world.roots()) collect(*root, canvas);
     canvas_ = &canvas;
-    const ScreenRect screen{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    screen_ = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
     for (const auto& root : world.roots()) {
-        if (canvas.contains(root.get())) place(*root, screen, scale_, false);
+        if (canvas.contains(root.get())) place(*root, screen_, scale_, false);
     }
     canvas_ = nullptr;
 }
@@ -124,7 +114,10 @@ void CanvasLayout::place(GameObject& object, const ScreenRect& rect, float scale
         element.sprite = object.get_component<widgets::Sprite>();
         element.progress = object.get_component<widgets::ProgressBar>();
         element.widget_slider = object.get_component<widgets::WidgetSlider>();
+        element.placed = object.get_component<Rect>();
+        element.modal = element.placed && element.placed->modal;
         element.scale = scale;
+        place_text(element);
         elements_.push_back(element);
     }
     lay_out_children(object, rect, scale);
@@ -135,14 +128,8 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
     std::vector<Placement> placements;
     std::vector<std::size_t> flowed;
     const glm::vec2 middle = centre_of(area);
-    // Panels shown side by side whose content only flows would flow on top of each other: they
-    // share the area in columns instead.
-    std::vector<const GameObject*> flowing_panels;
-    for (const auto& child : parent.children()) {
-        if (canvas.contains(child.get()) && !is_leaf(*child, canvas) &&
-            only_flows(*child, canvas) && child->transform().local_position == glm::vec3(0.0f))
-            flowing_panels.push_back(child.get());
-    }
+    const Rect* list = parent.get_component<Rect>();
+    const bool lists = list && !list->flow.empty();
     for (const auto& child : parent.children()) {
         if (!canvas.contains(child.get())) continue;
         Placement p;
@@ -150,16 +137,24 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
         const Transform& t = child->transform();
         glm::vec2 offset{0.0f};
         float own_scale = 1.0f;
-        if (uses_offset(*child)) {
+        const Rect* rect = child->get_component<Rect>();
+        if (uses_offset(*child) || rect) {
             offset = glm::vec2(t.local_position.x, -t.local_position.y) * scale;
             own_scale = t.local_scale.x;
         }
         p.scale = scale * own_scale;
-        const auto column = std::find(flowing_panels.begin(), flowing_panels.end(), child.get());
-        if (flowing_panels.size() > 1 && column != flowing_panels.end()) {
-            const float width = area.width / static_cast<float>(flowing_panels.size());
-            p.rect = {area.x + width * static_cast<float>(column - flowing_panels.begin()), area.y,
-                      width, area.height};
+        if (lists) {
+            p.size = own_size(*child, area, p.scale);
+            p.flowed = true;
+            flowed.push_back(placements.size());
+        } else if (rect) {
+            const glm::vec2 origin{area.x, area.y};
+            const glm::vec2 extent{area.width, area.height};
+            const glm::vec2 lo = origin + rect->anchor_min * extent;
+            const glm::vec2 hi = origin + rect->anchor_max * extent;
+            const glm::vec2 size = own_size(*child, area, scale) * own_scale;
+            const glm::vec2 at = lo + (hi - lo) * rect->pivot + rect->offset * scale + offset;
+            p.rect = {at.x - size.x * rect->pivot.x, at.y - size.y * rect->pivot.y, size.x, size.y};
         } else if (!is_leaf(*child, canvas)) {
             p.rect = centred(middle + offset, glm::vec2(area.width, area.height) * own_scale);
         } else {
@@ -172,6 +167,25 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
             }
         }
         placements.push_back(p);
+    }
+
+    if (lists && list->flow != "grid") {
+        // A column or a row, centred in the rect, each in its own size.
+        const bool column = list->flow == "column";
+        const float gap = list->spacing * scale;
+        float total = 0.0f;
+        for (std::size_t i : flowed)
+            total += (column ? placements[i].size.y : placements[i].size.x);
+        total += gap * static_cast<float>(std::max<std::size_t>(flowed.size(), 1) - 1);
+        float along = column ? middle.y - total * 0.5f : middle.x - total * 0.5f;
+        for (std::size_t i : flowed) {
+            Placement& p = placements[i];
+            const glm::vec2 at = column ? glm::vec2(middle.x, along + p.size.y * 0.5f)
+                                        : glm::vec2(along + p.size.x * 0.5f, middle.y);
+            p.rect = centred(at, p.size);
+            along += (column ? p.size.y : p.size.x) + gap;
+        }
+        flowed.clear();
     }
 
     if (parent.get_component<Button>()) {
@@ -190,13 +204,14 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
     }
 
     if (!flowed.empty()) {
-        const float gap = grid_gap * scale;
+        const float gap = (lists ? list->spacing : grid_gap) * scale;
         glm::vec2 cell{0.0f};
         for (std::size_t i : flowed) cell = glm::max(cell, placements[i].size);
         const auto n = static_cast<int>(flowed.size());
         const int max_rows =
             std::max(1, static_cast<int>(std::floor((area.height + gap) / (cell.y + gap))));
-        const int cols = std::max(1, (n + max_rows - 1) / max_rows);
+        const int cols = lists && list->columns > 0 ? std::min(n, list->columns)
+                                                    : std::max(1, (n + max_rows - 1) / max_rows);
         const int rows = (n + cols - 1) / cols;
         const glm::vec2 block{cols * (cell.x + gap) - gap, rows * (cell.y + gap) - gap};
         // A grid that does not fit is shrunk as a whole.
@@ -231,7 +246,7 @@ glm::vec2 CanvasLayout::leaf_size(const GameObject& object, float scale) const {
         return slider_size * scale;
     if (object.get_component<widgets::ProgressBar>()) return progress_size * scale;
     if (const auto* label = object.get_component<widgets::Label>()) {
-        const int pixels = std::max(1, static_cast<int>(std::lround(label_pixels * scale)));
+        const int pixels = std::max(1, static_cast<int>(std::lround(label->font_size * scale)));
         return measure_(label->text, pixels) + text_padding * scale;
     }
     if (const Text* text = object.get_component<Text>()) {
@@ -242,11 +257,82 @@ glm::vec2 CanvasLayout::leaf_size(const GameObject& object, float scale) const {
     return glm::vec2(0.0f);
 }
 
+glm::vec2 CanvasLayout::own_size(const GameObject& object, const ScreenRect& area,
+                                 float scale) const {
+    const Rect* rect = object.get_component<Rect>();
+    if (!rect) return leaf_size(object, scale);
+    const glm::vec2 span =
+        (rect->anchor_max - rect->anchor_min) * glm::vec2(area.width, area.height);
+    glm::vec2 size = span + rect->size * scale;
+    // No span and no size: a leaf's own size, a panel's its parent's.
+    const glm::vec2 natural =
+        is_leaf(object, *canvas_) ? leaf_size(object, scale) : glm::vec2(area.width, area.height);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (span[axis] == 0.0f && rect->size[axis] == 0.0f) size[axis] = natural[axis];
+    }
+    return size;
+}
+
+void CanvasLayout::place_text(CanvasElement& e) const {
+    glm::vec2 align{0.5f};
+    int font_size = 0;
+    if (e.text) {
+        e.words = &e.text->text;
+        font_size = e.text->font_size;
+        align = e.text->align;
+    } else if (e.label) {
+        e.words = &e.label->text;
+        font_size = e.label->font_size;
+        align = e.label->align;
+    } else {
+        return;
+    }
+    e.text_pixels =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(font_size) * e.scale)));
+    const float inset = align.x == 0.5f ? 0.0f : text_inset * e.scale;
+    const ScreenRect inner{e.rect.x + inset, e.rect.y, std::max(e.rect.width - 2.0f * inset, 0.0f),
+                           e.rect.height};
+    e.lines.clear();
+    glm::vec2 size{0.0f};
+    if (!e.words->empty()) {
+        // Words placed by a rect wrap at spaces onto as many lines as they need.
+        const glm::vec2 whole = measure_(*e.words, e.text_pixels);
+        if (e.placed && whole.x > inner.width) {
+            std::string line;
+            std::size_t at = 0;
+            while (at <= e.words->size()) {
+                std::size_t end = e.words->find(' ', at);
+                if (end == std::string::npos) end = e.words->size();
+                const std::string word = e.words->substr(at, end - at);
+                const std::string longer = line.empty() ? word : line + " " + word;
+                if (!line.empty() && measure_(longer, e.text_pixels).x > inner.width) {
+                    e.lines.push_back(line);
+                    line = word;
+                } else {
+                    line = longer;
+                }
+                at = end + 1;
+            }
+            if (!line.empty()) e.lines.push_back(line);
+        } else {
+            e.lines.push_back(*e.words);
+        }
+        for (const std::string& line : e.lines) {
+            const glm::vec2 extent = measure_(line, e.text_pixels);
+            size = {std::max(size.x, extent.x), size.y + extent.y};
+        }
+    }
+    e.text_box = {std::round(inner.x + (inner.width - size.x) * align.x),
+                  std::round(inner.y + (inner.height - size.y) * align.y), size.x, size.y};
+}
+
 const CanvasElement* CanvasLayout::hit(float x, float y) const {
     auto contains = [&](const ScreenRect& r) {
         return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
     };
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        // An open modal panel is above everything drawn before it.
+        if (it->modal) return nullptr;
         if (!contains(it->rect)) continue;
         // A picture faded out to nothing (a backdrop before its panel opens) lets clicks through.
         const bool drawn =

@@ -35,6 +35,8 @@ void draw_image(const CanvasElement& e, Painter& painter, TextureLibrary& textur
     const Image& image = *e.image;
     const GLuint texture = textures.get(image.sprite.name);
     Color color = image.color;
+    // A picture on a button that takes no click (a locked day, a chosen tab) is dimmed.
+    if (texture && e.button && !e.button->interactable) color = times(color, 0.45f);
     if (!texture && color == default_color) {
         color = e.button ? (e.button->interactable ? theme::button : theme::disabled)
                 : e.leaf ? theme::plate
@@ -54,6 +56,20 @@ void draw_slider(const ScreenRect& r, float t, Painter& painter) {
     painter.rect({r.x + t * r.width - r.height * 0.5f, r.y, r.height, r.height}, theme::plate);
 }
 
+// The element's lines in its text box, each aligned as the whole is.
+void draw_lines(const CanvasElement& e, float align, const Color& color, Painter& painter,
+                TextCache& text) {
+    float y = e.text_box.y;
+    for (const std::string& line : e.lines) {
+        const TextCache::Entry* entry = text.get(line, e.text_pixels);
+        if (!entry) continue;
+        const float x = e.text_box.x + (e.text_box.width - entry->size.x) * align;
+        painter.image({std::round(x), std::round(y), entry->size.x, entry->size.y},
+                      entry->texture.id(), color);
+        y += entry->size.y;
+    }
+}
+
 }  // namespace
 
 void draw_text(Painter& painter, TextCache& text, const std::string& words, int pixels,
@@ -71,13 +87,18 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
                  TextureLibrary& textures) {
     for (const CanvasElement& e : layout.elements()) {
         const float edge = std::max(1.0f, 2.0f * e.scale);
+        if (e.modal && e.placed->is_active_and_enabled())
+            painter.rect(layout.screen(), theme::backdrop);
         if (e.image && e.image->is_active_and_enabled()) {
             draw_image(e, painter, textures);
         } else if (e.button && e.button->is_active_and_enabled()) {
             painter.rect(e.rect, e.button->interactable ? theme::button : theme::disabled);
         }
         if (e.button && e.button->is_active_and_enabled()) {
-            if (e.button->interactable) painter.frame(e.rect, theme::button_edge, edge);
+            // A plain plate gets an edge; a picture has its own.
+            const bool textured = e.image && textures.get(e.image->sprite.name);
+            if (e.button->interactable && !textured)
+                painter.frame(e.rect, theme::button_edge, edge);
             // An icon (a squarish picture) says what it does itself; a plate gets its name.
             const bool icon = e.image && textures.get(e.image->sprite.name) &&
                               e.rect.width < 2.0f * e.rect.height;
@@ -101,8 +122,7 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
                          theme::plate);
         }
         if (e.text && e.text->is_active_and_enabled()) {
-            const int pixels = static_cast<int>(std::lround(e.text->font_size * e.scale));
-            draw_text(painter, text, e.text->text, pixels, e.rect, e.text->color);
+            draw_lines(e, e.text->align.x, e.text->color, painter, text);
         }
         if (e.sprite && e.sprite->is_active_and_enabled()) {
             painter.image(e.rect, textures.get(e.sprite->sprite.name), e.sprite->color);
@@ -116,8 +136,7 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
             draw_slider(e.rect, e.widget_slider->value(), painter);
         }
         if (e.label && e.label->is_active_and_enabled()) {
-            const int pixels = static_cast<int>(std::lround(CanvasLayout::label_pixels * e.scale));
-            draw_text(painter, text, e.label->text, pixels, e.rect, e.label->color);
+            draw_lines(e, e.label->align.x, e.label->color, painter, text);
         }
     }
 }

@@ -20,6 +20,7 @@ inline constexpr Color button{0.18f, 0.29f, 0.45f, 0.95f};
 inline constexpr Color button_edge{0.55f, 0.7f, 0.9f, 1.0f};
 inline constexpr Color disabled{0.3f, 0.3f, 0.32f, 0.9f};
 inline constexpr Color veil{0.04f, 0.06f, 0.09f, 0.78f};
+inline constexpr Color backdrop{0.0f, 0.0f, 0.0f, 0.6f};  // behind a modal panel
 inline constexpr Color plate{0.72f, 0.74f, 0.78f, 1.0f};
 inline constexpr Color track{0.0f, 0.0f, 0.0f, 0.4f};
 inline constexpr Color label{1.0f, 1.0f, 1.0f, 1.0f};

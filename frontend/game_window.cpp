@@ -81,8 +81,8 @@ GameWindow::GameWindow(const SessionOptions& session, const WindowOptions& windo
     for (const auto& e : errors) world_->log().error(e);
     try {
         World& w = *world_;
-        world_->service<AudioService>().set_backend(
-            std::make_unique<SdlAudio>(w, assets / "sounds", [this, &w](const VoiceStart& voice) {
+        world_->service<AudioService>().set_backend(std::make_unique<SdlAudio>(
+            w, w.log(), assets / "sounds", [this, &w](const VoiceStart& voice) {
                 subtitles_.voice_started(voice, w.unscaled_time());
             }));
     } catch (const std::exception& e) {
@@ -117,6 +117,7 @@ bool GameWindow::frame(double seconds) {
     play_controls();
     const auto t1 = SteadyClock::now();
     world_->step(seconds);
+    world_->service<AudioService>().refresh();
     const auto t2 = SteadyClock::now();
     if (captured_ && !can_look()) set_captured(false);
     draw();
@@ -189,8 +190,6 @@ void GameWindow::handle(const SDL_Event& event) {
 }
 
 void GameWindow::click(float x, float y) {
-    // An ad's placeholder card takes the click that closes it.
-    if (auto* ads = world_->find_service<ads::StandIn>(); ads && ads->close_card()) return;
     // Window coordinates to drawable pixels (they differ on high-density screens).
     int w = 0;
     int h = 0;
@@ -199,6 +198,14 @@ void GameWindow::click(float x, float y) {
     if (w > 0 && h > 0) {
         x *= static_cast<float>(size.x) / static_cast<float>(w);
         y *= static_cast<float>(size.y) / static_cast<float>(h);
+    }
+    // An ad's placeholder card takes the clicks on it only: its close button closes it.
+    if (const auto card = shown_card()) {
+        const auto inside = [x, y](const ScreenRect& r) {
+            return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+        };
+        if (inside(card->close)) world_->service<ads::StandIn>().close_card();
+        if (inside(card->card)) return;
     }
     if (const CanvasElement* hit = layout_.hit(x, y)) {
         if (hit->button) {
@@ -267,28 +274,39 @@ void GameWindow::draw() {
     painter_->end();
 }
 
-void GameWindow::draw_cards() {
+std::optional<GameWindow::CardPlace> GameWindow::shown_card() const {
+    // A desktop build has no ad network: the placeholder shows only when asked for.
+    if (!ads::setting_flag(*world_, "ads.cards", false)) return std::nullopt;
     const auto* ads = world_->find_service<ads::StandIn>();
-    if (!ads || ads->cards().empty()) return;
-    const glm::ivec2 size = window_.size();
+    if (!ads || ads->cards().empty()) return std::nullopt;
+    // A corner card, clear of the panels' buttons, with its close button on its corner.
     const float s = layout_.scale();
-    painter_->rect({0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)},
-                   theme::veil);
-    const ScreenRect card{static_cast<float>(size.x) * 0.5f - 280.0f * s,
-                          static_cast<float>(size.y) * 0.5f - 150.0f * s, 560.0f * s, 300.0f * s};
+    const ScreenRect& screen = layout_.screen();
+    CardPlace place;
+    place.card = {screen.width - 440.0f * s, screen.height - 220.0f * s, 420.0f * s, 200.0f * s};
+    place.close = {place.card.x + place.card.width - 52.0f * s, place.card.y + 8.0f * s, 44.0f * s,
+                   44.0f * s};
+    return place;
+}
+
+void GameWindow::draw_cards() {
+    const auto place = shown_card();
+    if (!place) return;
+    const auto& card = place->card;
+    const float s = layout_.scale();
     painter_->rect(card, {0.93f, 0.93f, 0.9f, 1.0f});
     painter_->frame(card, {0.85f, 0.6f, 0.1f, 1.0f}, std::max(2.0f, 4.0f * s));
     const Color ink{0.12f, 0.12f, 0.14f, 1.0f};
-    const ScreenRect top{card.x, card.y + card.height * 0.15f, card.width, card.height * 0.3f};
-    draw_text(*painter_, *text_, "Advertisement", static_cast<int>(std::lround(34.0f * s)), top,
+    const ScreenRect top{card.x, card.y + card.height * 0.12f, card.width, card.height * 0.3f};
+    draw_text(*painter_, *text_, "Advertisement", static_cast<int>(std::lround(30.0f * s)), top,
               ink);
-    const ScreenRect middle{card.x + 20.0f * s, card.y + card.height * 0.45f,
-                            card.width - 40.0f * s, card.height * 0.2f};
-    draw_text(*painter_, *text_, ads->cards().front().label,
-              static_cast<int>(std::lround(24.0f * s)), middle, ink);
-    const ScreenRect bottom{card.x, card.y + card.height * 0.7f, card.width, card.height * 0.2f};
-    draw_text(*painter_, *text_, "click to close", static_cast<int>(std::lround(18.0f * s)), bottom,
-              {0.4f, 0.4f, 0.42f, 1.0f});
+    const ScreenRect middle{card.x + 20.0f * s, card.y + card.height * 0.5f, card.width - 40.0f * s,
+                            card.height * 0.3f};
+    draw_text(*painter_, *text_, world_->service<ads::StandIn>().cards().front().label,
+              static_cast<int>(std::lround(22.0f * s)), middle, ink);
+    painter_->rect(place->close, {0.25f, 0.25f, 0.28f, 1.0f});
+    draw_text(*painter_, *text_, "X", static_cast<int>(std::lround(26.0f * s)), place->close,
+              {1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 Picture GameWindow::picture() {

@@ -50,6 +50,11 @@ class GameWindow {
     const CanvasLayout& layout() const { return layout_; }
     const Console& console() const { return console_; }
     const Subtitles& subtitles() const { return subtitles_; }
+    // The close button of the ad placeholder card on screen, if one shows.
+    std::optional<ScreenRect> card_close() const {
+        const auto place = shown_card();
+        return place ? std::optional<ScreenRect>(place->close) : std::nullopt;
+    }
     bool mouse_captured() const { return captured_; }
 
     // Opens a scene now; the loader's errors are appended to `errors`.
@@ -70,6 +75,12 @@ class GameWindow {
   private:
     void handle(const SDL_Event& event);
     void draw();
+    struct CardPlace {
+        ScreenRect card;
+        ScreenRect close;
+    };
+    // Where the ad placeholder card shows, when one does.
+    std::optional<CardPlace> shown_card() const;
     void draw_cards();
     void click(float x, float y);
     void press_button(std::string_view name);

@@ -9,6 +9,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include "engine/core/log.h"
+
 namespace lf {
 
 namespace {
@@ -26,8 +28,8 @@ void free_chunk(Mix_Chunk* chunk) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(const World& world, std::filesystem::path sounds, Listener listener)
-    : clock_(world), sounds_(std::move(sounds)), listener_(std::move(listener)) {
+SdlAudio::SdlAudio(const World& world, Log& log, std::filesystem::path sounds, Listener listener)
+    : clock_(world), log_(log), sounds_(std::move(sounds)), listener_(std::move(listener)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw std::runtime_error(std::string("no sound device: ") + SDL_GetError());
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -51,16 +53,25 @@ SdlAudio::Sound* SdlAudio::sound(const std::string& clip) {
     auto it = sounds_by_name_.find(clip);
     if (it != sounds_by_name_.end()) return it->second.get();
     std::unique_ptr<Sound> loaded;
+    std::string problem;
     for (const char* extension : {".ogg", ".wav"}) {
         const auto file = sounds_ / (clip + extension);
-        if (!std::filesystem::exists(file)) continue;
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
         if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) {
             loaded = std::make_unique<Sound>();
             loaded->samples.assign(chunk->abuf, chunk->abuf + chunk->alen);
             Mix_FreeChunk(chunk);
+            if (loaded->samples.empty()) problem = file.string() + ": holds no sound";
             break;
         }
+        problem = file.string() + ": not a sound SDL_mixer reads (" + Mix_GetError() + ")";
+        break;
     }
+    if (!loaded && problem.empty())
+        problem = (sounds_ / (clip + ".ogg")).string() + ": no such file";
+    // Once per clip: the voice still plays its length, silently.
+    if (!problem.empty()) log_.error(problem + "; clip \"" + clip + "\" plays silent");
     Sound* found = loaded.get();
     sounds_by_name_.emplace(clip, std::move(loaded));
     return found;
@@ -104,8 +115,21 @@ int SdlAudio::channel_of(VoiceId id) const {
     return -1;
 }
 
-void SdlAudio::apply(int channel, const VoiceSettings& settings) {
-    const float volume = settings.muted ? 0.0f : std::clamp(settings.volume, 0.0f, 1.0f);
+void SdlAudio::apply(int channel) {
+    const Channel& c = mixer_channels_[static_cast<std::size_t>(channel)];
+    const VoiceSettings& settings = c.settings;
+    float volume = settings.muted ? 0.0f : std::clamp(settings.volume, 0.0f, 1.0f);
+    volume *= mix_.gain(c.music);
+    if (c.position) {
+        const Placement heard = place(listener_pose_, *c.position, c.rolloff);
+        volume *= heard.gain;
+        // Equal power across the two speakers.
+        const float angle = (heard.pan + 1.0f) * 0.25f * 3.14159265f;
+        Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::cos(angle))),
+                       static_cast<Uint8>(std::lround(255.0f * std::sin(angle))));
+    } else {
+        Mix_SetPanning(channel, 255, 255);
+    }
     Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     if (pitch_step(settings.pitch) == 0) {
         Mix_Pause(channel);
@@ -126,8 +150,9 @@ void SdlAudio::start(VoiceId id, const VoiceStart& voice) {
     for (Channel& c : mixer_channels_) {
         if (c.voice == id) c = {};
     }
-    mixer_channels_[static_cast<std::size_t>(channel)] = Channel{id, voice.clip, step};
-    apply(channel, voice.settings);
+    mixer_channels_[static_cast<std::size_t>(channel)] =
+        Channel{id, voice.clip, step, voice.music, voice.position, voice.rolloff, voice.settings};
+    apply(channel);
 }
 
 void SdlAudio::change(VoiceId id, const VoiceSettings& settings) {
@@ -145,7 +170,26 @@ void SdlAudio::change(VoiceId id, const VoiceSettings& settings) {
             c.pitch_step = step;
         }
     }
-    apply(channel, settings);
+    c.settings = settings;
+    apply(channel);
+}
+
+void SdlAudio::move(VoiceId id, const glm::vec3& position) {
+    const int channel = channel_of(id);
+    if (channel < 0) return;
+    Channel& c = mixer_channels_[static_cast<std::size_t>(channel)];
+    if (!c.position) return;
+    c.position = position;
+    apply(channel);
+}
+
+void SdlAudio::refresh(const ListenerPose& listener, const AudioMix& mix) {
+    listener_pose_ = listener;
+    mix_ = mix;
+    for (std::size_t c = 0; c < mixer_channels_.size(); ++c) {
+        if (mixer_channels_[c].voice && Mix_Playing(static_cast<int>(c)))
+            apply(static_cast<int>(c));
+    }
 }
 
 void SdlAudio::stop(VoiceId id) {

@@ -1,6 +1,9 @@
 // SdlAudio: the sound card behind the engine's audio back end, on SDL2_mixer. Each voice plays
 // its clip's file (assets/sounds/NAME.ogg or .wav) on a mixer channel with the voice's volume,
-// mute, loop and pitch (a pitch other than 1 plays a resampled copy; 0 holds the channel).
+// mute, loop and pitch (a pitch other than 1 plays a resampled copy; 0 holds the channel). A
+// placed voice is panned and attenuated from the listener, and every voice follows the player's
+// music or effects switch and volume; both are worked out again at each refresh. A clip whose
+// file is missing or unreadable plays silent, with one error line naming the file.
 // Whether a voice still plays and how far it is are kept by the clock, exactly as headless,
 // so that the game behaves the same with or without a sound card or a clip's file.
 #pragma once
@@ -9,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -18,6 +23,7 @@ struct Mix_Chunk;
 
 namespace lf {
 
+class Log;
 class World;
 
 class SdlAudio final : public AudioBackend {
@@ -26,7 +32,7 @@ class SdlAudio final : public AudioBackend {
     using Listener = std::function<void(const VoiceStart&)>;
 
     // Throws std::runtime_error with SDL's reason when no sound device opens.
-    SdlAudio(const World& world, std::filesystem::path sounds, Listener listener = {});
+    SdlAudio(const World& world, Log& log, std::filesystem::path sounds, Listener listener = {});
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -34,6 +40,8 @@ class SdlAudio final : public AudioBackend {
     void start(VoiceId id, const VoiceStart& voice) override;
     void change(VoiceId id, const VoiceSettings& settings) override;
     void stop(VoiceId id) override;
+    void move(VoiceId id, const glm::vec3& position) override;
+    void refresh(const ListenerPose& listener, const AudioMix& mix) override;
     bool playing(VoiceId id) const override { return clock_.playing(id); }
     double position(VoiceId id) const override { return clock_.position(id); }
 
@@ -47,15 +55,23 @@ class SdlAudio final : public AudioBackend {
         VoiceId voice = 0;
         std::string clip;
         int pitch_step = 0;
+        bool music = false;
+        std::optional<glm::vec3> position;
+        Rolloff rolloff;
+        VoiceSettings settings;
     };
 
     Sound* sound(const std::string& clip);
     Mix_Chunk* chunk(Sound& sound, int pitch_step);
-    void apply(int channel, const VoiceSettings& settings);
+    // Volume, side and pause of a channel from its voice's settings, place and group.
+    void apply(int channel);
     int channel_of(VoiceId id) const;
 
     HeadlessAudio clock_;
+    Log& log_;
     std::filesystem::path sounds_;
+    ListenerPose listener_pose_;
+    AudioMix mix_;
     Listener listener_;
     int frequency_ = 44100;
     int channels_ = 2;

@@ -6,6 +6,22 @@
 
 namespace lf {
 
+std::optional<glm::vec2> picture_size(const std::filesystem::path& assets,
+                                      const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    for (const char* folder : {"textures", "sprites"}) {
+        for (const char* extension : {".png", ".jpg"}) {
+            const auto file = assets / folder / (name + extension);
+            int w = 0;
+            int h = 0;
+            int channels = 0;
+            if (std::filesystem::exists(file) && stbi_info(file.c_str(), &w, &h, &channels))
+                return glm::vec2(static_cast<float>(w), static_cast<float>(h));
+        }
+    }
+    return std::nullopt;
+}
+
 GLuint TextureLibrary::get(const std::string& name) {
     if (name.empty()) return 0;
     if (auto t = targets_.find(name); t != targets_.end()) return t->second.color.id();

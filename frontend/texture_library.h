@@ -17,6 +17,10 @@ namespace lf {
 
 class Log;
 
+// The size of the picture file of `name` under the assets folder, read without decoding it
+// and without GL (the headless layout check); nullopt when there is none.
+std::optional<glm::vec2> picture_size(const std::filesystem::path& assets, const std::string& name);
+
 class TextureLibrary {
   public:
     TextureLibrary(std::filesystem::path assets, Log& log)

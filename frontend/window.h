@@ -32,6 +32,7 @@ class Window {
     bool fullscreen() const { return fullscreen_; }
     void set_fullscreen(bool on);
     SDL_Window* handle() const { return window_; }
+    void* gl_context() const { return context_; }
 
   private:
     SDL_Window* window_ = nullptr;

@@ -1,18 +1,16 @@
 #!/usr/bin/env python3
 """Makes the sound file of every clip in assets/sounds/clips.json as assets/sounds/NAME.ogg.
 
-Voice-overs (clips with words in assets/sounds/voices.json, or a name with "voice" in it, whose
-words are then the name's own) are spoken by espeak-ng; music (a name with "music" in it) and
-effects are shaped with sox. Each file plays for the clip's catalogue length. Clips that have a
-file already are kept unless --all is given. The game does not need this script to build or
-run; it needs espeak-ng and sox (apt-get install espeak-ng sox libsox-fmt-all).
+Voice-overs (clips with words in assets/sounds/voices.json) are spoken by espeak-ng; music and
+effects are shaped with sox from the recipes below, one per clip, so that no two events sound
+alike. Each file plays for the clip's catalogue length. Clips that have a file already are kept
+unless --all is given or they are named. The game does not need this script to build or run; it
+needs espeak-ng and sox (apt-get install espeak-ng sox libsox-fmt-all).
 
     python3 scripts/make_sounds.py [--all] [NAME ...]
 """
 import argparse
-import hashlib
 import json
-import re
 import shutil
 import subprocess
 import sys
@@ -23,90 +21,241 @@ ROOT = Path(__file__).resolve().parent.parent
 SOUNDS = ROOT / "assets" / "sounds"
 RATE = "22050"
 
-# A minor-key figure for the music, a bar of eight notes repeated with the bass below.
-MELODY = ["A3", "C4", "E4", "A4", "G4", "E4", "D4", "C4"]
-BASS = ["A1", "A1", "F1", "G1"]
-
 
 def sox(*args):
     subprocess.run(["sox", "-R", *map(str, args)], check=True)
 
 
-def fit(source, target, length):
-    """Mono OGG of exactly `length` seconds: sped up when longer, padded when shorter."""
+def fit(source, target, length, level):
+    """Mono OGG of exactly `length` seconds, peaking at `level` dB: sped up when longer, padded
+    when shorter."""
     spoken = float(subprocess.run(["soxi", "-D", str(source)], check=True,
                                   capture_output=True, text=True).stdout)
     effects = []
     if spoken > length:
         effects += ["tempo", f"{spoken / length:.4f}"]
-    effects += ["pad", "0", f"{length}", "trim", "0", f"{length}"]
+    effects += ["pad", "0", f"{length}", "trim", "0", f"{length}", "norm", f"{level}"]
     target.parent.mkdir(parents=True, exist_ok=True)
-    sox(source, "-r", RATE, "-c", "1", "-C", "0", target, *effects)
+    sox(source, "-r", RATE, "-c", "1", "-C", "3", target, *effects)
 
 
-def words_of(name):
-    base = name.split("/")[-1]
-    base = re.sub(r"(?i)voice[s]?|vo_|_vo", " ", base)
-    spaced = re.sub(r"([a-z])([A-Z])", r"\1 \2", base).replace("_", " ")
-    return " ".join(spaced.split()) or "Go"
+class Parts:
+    """Temporary WAV pieces of one clip, mixed or joined into the clip's sound."""
+
+    def __init__(self, tmp):
+        self.tmp = tmp
+        self.count = 0
+
+    def new(self):
+        self.count += 1
+        return self.tmp / f"part{self.count}.wav"
+
+    def synth(self, seconds, *args):
+        out = self.new()
+        sox("-n", "-r", RATE, "-c", "1", out, "synth", f"{seconds}", *args)
+        return out
+
+    def mix(self, *parts, effects=()):
+        out = self.new()
+        sox("-m", *parts, out, *effects) if len(parts) > 1 else sox(parts[0], out, *effects)
+        return out
+
+    def join(self, *parts, effects=()):
+        out = self.new()
+        sox(*parts, out, *effects)
+        return out
+
+    def silence(self, seconds):
+        return self.synth(seconds, "sine", "100", "vol", "0")
+
+    def speak(self, words, voice="en-us", speed=165, pitch=50, effects=()):
+        spoken = self.new()
+        subprocess.run(["espeak-ng", "-v", voice, "-s", str(speed), "-p", str(pitch), "-w",
+                        str(spoken), words], check=True)
+        out = self.new()
+        sox(spoken, "-r", RATE, "-c", "1", out, *effects)
+        return out
 
 
-def voice(words, target, length, tmp):
-    spoken = tmp / "voice.wav"
-    subprocess.run(["espeak-ng", "-v", "en-us", "-s", "165", "-w", str(spoken), words],
-                   check=True)
-    fit(spoken, target, length)
+# Gunshots: a noise crack through a band of its own and a low thump, each with its own decay.
+def gunshot(p, crack_low, crack_high, thump_hz, length, tail=0.0, gain=0, extra=()):
+    crack = p.synth(length, "whitenoise", "sinc", f"{crack_low}-{crack_high}", "fade", "l", "0",
+                    f"{length}", f"{length * 0.97}")
+    thump = p.synth(length, "sine", f"{thump_hz}-{thump_hz / 3:.0f}", "fade", "l", "0",
+                    f"{length}", f"{length * 0.95}", "vol", "0.8")
+    effects = ["overdrive", "8", "gain", f"{gain}", *extra]
+    if tail:
+        effects += ["reverb", f"{tail}"]
+    return p.mix(crack, thump, effects=effects)
 
 
-def music(target, length, tmp):
-    notes = []
-    for i, note in enumerate(MELODY):
-        part = tmp / f"note{i}.wav"
-        sox("-n", "-r", RATE, "-c", "1", part, "synth", "0.5", "pluck", note,
-            "fade", "0", "0.5", "0.3", "vol", "0.5")
-        notes.append(part)
-    bar = tmp / "bar.wav"
-    sox(*notes, bar)
-    bars = max(1, int(length / 4) + 1)
-    melody = tmp / "melody.wav"
-    sox(bar, melody, "repeat", str(bars - 1))
-    bass_parts = []
-    for i in range(bars):
-        part = tmp / f"bass{i}.wav"
-        sox("-n", "-r", RATE, "-c", "1", part, "synth", "4", "sine", BASS[i % len(BASS)],
-            "fade", "0.2", "4", "0.5", "vol", "0.35")
-        bass_parts.append(part)
-    bass = tmp / "bass.wav"
-    sox(*bass_parts, bass)
-    mixed = tmp / "music.wav"
-    sox("-m", melody, bass, mixed, "reverb", "40", "fade", "0", f"{length}", "1")
-    fit(mixed, target, length)
+def tick(p, hz, seconds=0.02, noise="whitenoise"):
+    return p.mix(p.synth(seconds, noise, "highpass", f"{hz}", "fade", "l", "0", f"{seconds}",
+                         f"{seconds * 0.9}"),
+                 p.synth(seconds, "square", f"{hz / 2}", "fade", "l", "0", f"{seconds}",
+                         f"{seconds * 0.9}", "vol", "0.3"))
 
 
-def effect(name, target, length, tmp):
-    lower = name.lower()
-    raw = tmp / "effect.wav"
-    # The pitch of a plain blip comes from the name, so that different clips sound different.
-    tone = 400 + int(hashlib.sha1(name.encode()).hexdigest(), 16) % 800
-    if any(k in lower for k in ("click", "button", "tap")):
-        args = ["synth", "0.04", "sine", "1400", "fade", "0", "0.04", "0.03"]
-    elif any(k in lower for k in ("shot", "gun", "fire", "rifle", "pistol", "sniper")):
-        args = ["synth", "0.25", "brownnoise", "lowpass", "2500", "fade", "0", "0.25", "0.22",
-                "gain", "6"]
-    elif any(k in lower for k in ("explo", "blast", "bomb", "boom", "grenade", "missile")):
-        args = ["synth", f"{min(length, 2.5)}", "brownnoise", "lowpass", "400", "fade", "0",
-                f"{min(length, 2.5)}", f"{min(length, 2.5) - 0.05}", "gain", "8"]
-    elif any(k in lower for k in ("beep", "tick", "timer", "alarm")):
-        args = ["synth", "0.12", "square", "880", "vol", "0.3", "fade", "0", "0.12", "0.02"]
-    elif any(k in lower for k in ("hit", "hurt", "damage", "pain")):
-        args = ["synth", "0.2", "sine", "180-60", "fade", "0", "0.2", "0.15"]
-    elif any(k in lower for k in ("win", "complete", "reward", "coin", "success")):
-        args = ["synth", "0.6", "pluck", "C5", "pluck", "E5", "fade", "0", "0.6", "0.4"]
+def ring(p, freqs, seconds, strike=0.02):
+    tones = [p.synth(seconds, "sine", f"{f}", "fade", "l", "0", f"{seconds}", f"{seconds * 0.98}",
+                     "vol", f"{0.6 / (i + 1)}") for i, f in enumerate(freqs)]
+    hit = p.synth(strike, "whitenoise", "highpass", "1500", "fade", "l", "0", f"{strike}",
+                  f"{strike * 0.9}")
+    return p.mix(hit, *tones)
+
+
+def footstep(p, lowpass, ring_hz=None):
+    step = p.synth(0.12, "brownnoise", "lowpass", f"{lowpass}", "fade", "l", "0.005", "0.12",
+                   "0.1", "gain", "6")
+    scuff = p.synth(0.08, "pinknoise", "bandpass", "3000", "1000h", "fade", "l", "0", "0.08",
+                    "0.07", "vol", "0.3")
+    parts = [step, p.join(p.silence(0.04), scuff)]
+    if ring_hz:
+        parts.append(ring(p, [ring_hz, ring_hz * 1.51], 0.3))
+    return p.mix(*parts)
+
+
+def melody_music(p, notes, bass, beat, instrument, length, tempo_reverb):
+    bar_notes = [p.synth(beat, instrument, n, "fade", "0", f"{beat}", f"{beat * 0.6}", "vol",
+                         "0.5") for n in notes]
+    bar = p.join(*bar_notes)
+    bar_seconds = beat * len(notes)
+    bars = max(1, int(length / bar_seconds) + 1)
+    melody = p.join(bar, effects=("repeat", str(bars - 1)))
+    bass_parts = [p.synth(bar_seconds, "sine", bass[i % len(bass)], "fade", "0.2",
+                          f"{bar_seconds}", "0.5", "vol", "0.35") for i in range(bars)]
+    drum = p.join(p.synth(0.12, "sine", "120-40", "fade", "l", "0", "0.12", "0.1"),
+                  p.silence(beat * 2 - 0.12))
+    drums = p.join(drum, effects=("repeat", str(int(bars * len(notes) / 2) - 1), "vol", "0.6"))
+    return p.mix(melody, p.join(*bass_parts), drums,
+                 effects=("reverb", f"{tempo_reverb}", "fade", "0", f"{length}", "1.5"))
+
+
+def alarm(p, high, low, seconds, times):
+    half = seconds / 2
+    pair = p.join(p.synth(half, "square", f"{high}", "vol", "0.3"),
+                  p.synth(half, "square", f"{low}", "vol", "0.3"))
+    return p.join(pair, effects=("repeat", str(times - 1)))
+
+
+RECIPES = {
+    # The player's weapons, one voice each.
+    "Shot_Pistol": lambda p, n: gunshot(p, 800, 6000, 180, 0.35, tail=20),
+    "Shot_Rapture": lambda p, n: gunshot(p, 1200, 8000, 140, 0.3, tail=10,
+                                         extra=("flanger", "0", "2")),
+    "Shot_M16": lambda p, n: gunshot(p, 1500, 9000, 160, 0.28, tail=15, extra=("treble", "4")),
+    "Shot_ShotGun": lambda p, n: gunshot(p, 300, 4000, 90, 0.7, tail=50, gain=3),
+    "Shot_Grenade": lambda p, n: p.join(
+        tick(p, 3000, 0.03),
+        p.synth(0.5, "pinknoise", "bandpass", "800", "400h", "fade", "h", "0.2", "0.5", "0.25",
+                "vol", "0.5")),
+    "Shot_A400": lambda p, n: gunshot(p, 500, 5000, 70, 0.6, tail=60, gain=2, extra=("bass", "6")),
+    "Shot_MP44": lambda p, n: gunshot(p, 1000, 6500, 120, 0.25, tail=5, extra=("phaser",)),
+    "Shot_Silencer": lambda p, n: p.mix(
+        p.synth(0.18, "brownnoise", "lowpass", "900", "fade", "l", "0", "0.18", "0.16"),
+        p.synth(0.18, "sine", "260-90", "fade", "l", "0", "0.18", "0.17", "vol", "0.6")),
+    "Weapon_Reload": lambda p, n: p.join(
+        tick(p, 2500, 0.04), p.silence(0.35), p.synth(0.2, "pinknoise", "bandpass", "1200",
+                                                      "600h", "fade", "0.05", "0.2", "0.1",
+                                                      "vol", "0.4"),
+        p.silence(0.3), tick(p, 1800, 0.05), p.silence(0.15), tick(p, 3500, 0.03)),
+    "Weapon_DryFire": lambda p, n: tick(p, 4500, 0.015),
+    "Weapon_Switch": lambda p, n: p.join(
+        p.synth(0.15, "pinknoise", "bandpass", "2000", "1500h", "fade", "0.05", "0.15", "0.08",
+                "vol", "0.4"), tick(p, 2200, 0.03)),
+    # Steps and hits.
+    "Footstep_Concrete": lambda p, n: footstep(p, 900),
+    "Footstep_Metal": lambda p, n: footstep(p, 1600, ring_hz=640),
+    "Impact_Wall": lambda p, n: p.mix(
+        p.synth(0.15, "whitenoise", "bandpass", "1800", "1200h", "fade", "l", "0", "0.15",
+                "0.14"),
+        p.join(p.silence(0.02), p.synth(0.12, "brownnoise", "lowpass", "600", "fade", "l", "0",
+                                        "0.12", "0.11", "vol", "0.6"))),
+    "Impact_Metal": lambda p, n: p.mix(
+        ring(p, [2300, 3450, 5200], 0.4),
+        p.synth(0.4, "sine", "3000-1200", "fade", "l", "0", "0.4", "0.38", "vol", "0.25")),
+    "Impact_Body": lambda p, n: p.mix(
+        p.synth(0.2, "sine", "110-45", "fade", "l", "0", "0.2", "0.18"),
+        p.synth(0.12, "brownnoise", "lowpass", "400", "fade", "l", "0", "0.12", "0.1", "gain",
+                "4")),
+    "EnemyFire": lambda p, n: gunshot(p, 600, 4500, 130, 0.3, tail=30, extra=("lowpass", "3500")),
+    "EnemyRocket": lambda p, n: p.mix(
+        p.synth(1.0, "pinknoise", "bandpass", "600", "500h", "fade", "0.05", "1.0", "0.6"),
+        p.synth(1.0, "sawtooth", "90-60", "fade", "0.05", "1.0", "0.6", "vol", "0.3")),
+    "PlayerHurt": lambda p, n: p.mix(
+        p.synth(0.25, "sine", "80-40", "fade", "l", "0", "0.25", "0.22", "vol", "0.9"),
+        p.speak("uh!", "en-us", 200, 25, effects=("lowpass", "2500"))),
+    # The bomb.
+    "BombBeep": lambda p, n: p.synth(0.09, "sine", "2100", "sine", "mix", "4200", "fade", "0",
+                                     "0.09", "0.01"),
+    "Explosion": lambda p, n: p.mix(
+        p.synth(2.8, "brownnoise", "lowpass", "350", "fade", "l", "0", "2.8", "2.7", "gain",
+                "10"),
+        p.synth(0.4, "whitenoise", "lowpass", "3000", "fade", "l", "0", "0.4", "0.38"),
+        p.synth(1.2, "sine", "60-25", "fade", "l", "0", "1.2", "1.1"),
+        effects=("overdrive", "15", "reverb", "70")),
+    "MissileBlast": lambda p, n: p.mix(
+        p.synth(1.5, "brownnoise", "lowpass", "700", "fade", "l", "0", "1.5", "1.45", "gain",
+                "8"),
+        p.synth(0.25, "whitenoise", "highpass", "800", "fade", "l", "0", "0.25", "0.24"),
+        effects=("overdrive", "10", "reverb", "40")),
+    # The interface.
+    "ButtonClick": lambda p, n: p.synth(0.04, "sine", "1400", "fade", "0", "0.04", "0.03"),
+    "UI_Hover": lambda p, n: p.synth(0.05, "sine", "950", "fade", "h", "0.01", "0.05", "0.03",
+                                     "vol", "0.4"),
+    "UI_Back": lambda p, n: p.join(
+        p.synth(0.06, "sine", "780", "fade", "0", "0.06", "0.02"),
+        p.synth(0.08, "sine", "520", "fade", "0", "0.08", "0.05")),
+    "ButtonBullet": lambda p, n: p.join(
+        gunshot(p, 1000, 7000, 150, 0.15),
+        p.synth(0.25, "sine", "2400-700", "fade", "l", "0", "0.25", "0.22", "vol", "0.35")),
+    # Music: the newer menu's in A minor, the legacy menu's slower in D minor on another voice.
+    "MenuMusic": lambda p, n: melody_music(
+        p, ["A3", "C4", "E4", "A4", "G4", "E4", "D4", "C4"], ["A1", "A1", "F1", "G1"], 0.5,
+        "pluck", 95.0, 40),
+    "LegacyMenuMusic": lambda p, n: melody_music(
+        p, ["D4", "F4", "A4", "F4", "C4", "E4", "G4", "E4"], ["D2", "A1", "C2", "A1"], 0.625,
+        "triangle", 80.0, 60),
+    "test/audio_Click": lambda p, n: p.synth(0.05, "square", "1800", "fade", "0", "0.05", "0.04"),
+    "test/audio_Music": lambda p, n: melody_music(
+        p, ["C4", "E4", "G4", "C5"], ["C2"], 0.5, "pluck", 30.0, 20),
+}
+
+# How each voice-over speaks: voice, words per minute, pitch, sox effects after.
+VOICE_STYLE = {
+    "Death_Argh": ("en-us", 140, 20, ("overdrive", "5")),
+    "Death_Groan": ("en-us", 90, 10, ("lowpass", "1800")),
+    "Death_NoNo": ("en-us", 190, 60, ()),
+    "Hostage_Help": ("en-us+f3", 185, 75, ("tremolo", "6", "30")),
+    "Hostage_DontShoot": ("en-us+f4", 200, 80, ()),
+    "BombPlanted": ("en-us", 150, 35, ("reverb", "20")),
+    "BombDefused": ("en-us", 155, 55, ("reverb", "20")),
+    "TerroristsWin": ("en-us", 140, 25, ("overdrive", "3")),
+    "MissionComplete": ("en-us", 150, 50, ("reverb", "30")),
+    "MissionFailed": ("en-us", 135, 30, ("reverb", "30")),
+}
+
+
+# Peak level in dB of clips that should sit below the shots and voices (default -1).
+LEVEL = {
+    "ButtonClick": -8, "UI_Hover": -14, "UI_Back": -8, "Weapon_DryFire": -8, "Weapon_Switch": -8,
+    "Weapon_Reload": -6, "Footstep_Concrete": -10, "Footstep_Metal": -10, "BombBeep": -6,
+    "Shot_Silencer": -6, "MenuMusic": -6, "LegacyMenuMusic": -6, "test/audio_Music": -6,
+    "Impact_Wall": -4, "Impact_Metal": -4, "Impact_Body": -4,
+}
+
+
+def make(name, words, length, tmp):
+    parts = Parts(tmp)
+    target = SOUNDS / f"{name}.ogg"
+    if name in words:
+        voice, speed, pitch, effects = VOICE_STYLE.get(name, ("en-us", 165, 50, ()))
+        sound = parts.speak(words[name], voice, speed, pitch, effects)
+    elif name in RECIPES:
+        sound = RECIPES[name](parts, name)
     else:
-        args = ["synth", f"{min(length, 0.3)}", "sine", f"{tone}", "fade", "0",
-                f"{min(length, 0.3)}", f"{min(length, 0.3) * 0.8}"]
-    sox("-n", "-r", RATE, "-c", "1", raw, *args)
-    fit(raw, target, length)
+        sys.exit(f"{name}: no recipe in scripts/make_sounds.py and no words in voices.json")
+    fit(sound, target, length, LEVEL.get(name, -1))
 
 
 def main():
@@ -118,26 +267,18 @@ def main():
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing: apt-get install espeak-ng sox libsox-fmt-all")
     clips = json.loads((SOUNDS / "clips.json").read_text())["clips"]
-    voices_file = SOUNDS / "voices.json"
-    words = json.loads(voices_file.read_text())["voices"] if voices_file.exists() else {}
+    words = json.loads((SOUNDS / "voices.json").read_text())["voices"]
     unknown = set(options.names) - set(clips)
     if unknown:
         sys.exit("not in assets/sounds/clips.json: " + ", ".join(sorted(unknown)))
     with tempfile.TemporaryDirectory() as folder:
-        tmp = Path(folder)
         for name, entry in sorted(clips.items()):
             if options.names and name not in options.names:
                 continue
             target = SOUNDS / f"{name}.ogg"
             if target.exists() and not options.all and not options.names:
                 continue
-            length = float(entry["length"])
-            if name in words or "voice" in name.lower():
-                voice(words.get(name, words_of(name)), target, length, tmp)
-            elif "music" in name.lower():
-                music(target, length, tmp)
-            else:
-                effect(name, target, length, tmp)
+            make(name, words, float(entry["length"]), Path(folder))
             print(f"assets/sounds/{name}.ogg")
 
 

@@ -9,6 +9,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay/campaign.h"
+#include "app/autoplay/campaign_table.h"
 #include "app/autoplay/mission_run.h"
 #include "engine/navigation/navigation.h"
 
@@ -125,22 +127,68 @@ std::string table_svg(const std::vector<LevelTable>& tables, int mission) {
     return svg;
 }
 
+int write_file(const std::string& path, const std::string& text, std::ostream& progress) {
+    std::ofstream file(path);
+    file << text;
+    if (!file) {
+        progress << path << ": could not write the chart\n";
+        return 1;
+    }
+    return 0;
+}
+
+int run_campaign(const AutoplayRequest& request, const SessionOptions& session, std::ostream& out,
+                 std::ostream& progress) {
+    std::vector<CampaignRun> runs;
+    const auto meshes = std::make_shared<NavMeshCache>();
+    for (int r = 0; r < request.runs; ++r) {
+        CampaignOptions options;
+        options.session = session;
+        options.session.seed = request.seed + static_cast<std::uint64_t>(r);
+        options.meshes = meshes;
+        options.transcript = request.runs == 1;
+        runs.push_back(play_campaign(options));
+        if (request.runs > 1) draw_progress(progress, r + 1, request.runs);
+    }
+    const CampaignTable table = tabulate(runs);
+    if (request.json) {
+        nlohmann::json json = campaign_json(table);
+        if (request.runs == 1) json["transcript"] = runs.front().transcript;
+        out << json.dump(2) << "\n";
+    } else {
+        if (request.runs == 1) {
+            for (const auto& line : runs.front().transcript) out << line << "\n";
+        }
+        out << campaign_text(table);
+    }
+    if (!request.plot.empty() && write_file(request.plot, campaign_svg(table), progress) != 0)
+        return 1;
+    return 0;
+}
+
 }  // namespace
 
 void add_autoplay_options(CLI::App& command, AutoplayRequest& request) {
-    command.add_option("--mission", request.mission, "mission, 1 to 7")->check(CLI::Range(1, 7));
-    command.add_option("--level", request.levels, "level (may be given several times)")
-        ->check(CLI::Range(1, 1000));
+    auto* campaign = command.add_flag("--campaign", request.campaign,
+                                      "play the whole game from an empty save through the menu");
+    auto* mission = command.add_option("--mission", request.mission, "mission, 1 to 7")
+                        ->check(CLI::Range(1, 7));
+    auto* level =
+        command.add_option("--level", request.levels, "level (may be given several times)")
+            ->check(CLI::Range(1, 1000));
+    campaign->excludes(mission)->excludes(level);
     command.add_option("--runs", request.runs, "runs per level, seeds SEED, SEED+1, ...")
         ->check(CLI::Range(1, 100000));
     command.add_flag("--json", request.json, "print JSON");
     command.add_option("--plot", request.plot, "draw the table as an SVG chart into FILE");
     command.add_option("--speed", request.speed, "fast or real")
         ->check(CLI::IsMember({"fast", "real"}));
+    command.add_option("--record", request.record, "record the run as a replay FILE (one run)");
 }
 
 int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::ostream& out,
                  std::ostream& progress) {
+    if (request.campaign) return run_campaign(request, session, out, progress);
     const std::vector<int> levels = request.levels.empty() ? std::vector<int>{1} : request.levels;
     // The level selection's count; settings that do not load are reported by the first run.
     Settings settings;
@@ -165,6 +213,10 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
     }
     const bool batch = request.runs > 1 || levels.size() > 1;
     const int total = request.runs * static_cast<int>(levels.size());
+    if (batch && !request.record.empty()) {
+        progress << "--record keeps one run: give one level and no --runs\n";
+        return 2;
+    }
     std::vector<LevelTable> tables;
     std::vector<std::string> template_errors;
     int done = 0;
@@ -182,6 +234,7 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
             options.level = level;
             options.real_time = request.speed == "real";
             options.meshes = meshes;
+            options.record = request.record;
             const MissionRun run = play_mission(options);
             if (!run.errors.empty() && run.frames == 0) {
                 for (const auto& e : run.errors) progress << e << "\n";
@@ -206,14 +259,7 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
                                .dump(2)
                         << "\n";
                 } else {
-                    for (const auto& e : run.errors) out << e << "\n";
-                    for (const auto& e : run.template_errors) out << e << "\n";
-                    out << "mission " << request.mission << " level " << level << " seed "
-                        << options.session.seed << "\n";
-                    for (const auto& line : run.transcript) out << line << "\n";
-                    out << "ending: " << run.tally.ending << " after " << fixed(run.tally.time, 2)
-                        << " s, " << run.tally.kills << " kills, damage taken "
-                        << fixed(run.tally.damage, 3) << "\n";
+                    print_run(out, run, request.mission, level, options.session.seed);
                 }
             }
             ++table.runs;
@@ -237,14 +283,9 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
             for (const auto& e : template_errors) out << e << "\n";
         }
     }
-    if (!request.plot.empty()) {
-        std::ofstream file(request.plot);
-        file << table_svg(tables, request.mission);
-        if (!file) {
-            progress << request.plot << ": could not write the chart\n";
-            return 1;
-        }
-    }
+    if (!request.plot.empty() &&
+        write_file(request.plot, table_svg(tables, request.mission), progress) != 0)
+        return 1;
     // A mission short of what its templates make was not the mission as shipped.
     return template_errors.empty() ? 0 : 1;
 }

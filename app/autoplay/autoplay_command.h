@@ -16,6 +16,7 @@ class App;
 namespace lf {
 
 struct AutoplayRequest {
+    bool campaign = false;  // the whole game from an empty save, through the menu
     int mission = 1;
     std::vector<int> levels;  // empty: level 1
     std::uint64_t seed = 1;
@@ -23,7 +24,8 @@ struct AutoplayRequest {
     bool json = false;
     std::string plot;  // an SVG file to draw the table into
     std::string speed = "fast";
-    std::string save;  // empty: an in-memory save for each run
+    std::string save;    // empty: an in-memory save for each run
+    std::string record;  // a replay file for the one run
 };
 
 void add_autoplay_options(CLI::App& command, AutoplayRequest& request);

@@ -12,6 +12,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/input/widgets.h"
 #include "engine/navigation/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -47,6 +48,8 @@ constexpr double aim_settle_seconds = 0.2;
 // A soldier who is still standing after this long is fought only on the way to the bomb: a
 // player gives up a duel that goes nowhere.
 constexpr double stand_and_fight_seconds = 8.0;
+// How long a player looks at an end panel before tapping one of its buttons.
+constexpr double panel_reading_seconds = 0.5;
 
 float wrap_degrees(float degrees) {
     return std::remainder(degrees, 360.0f);
@@ -94,7 +97,7 @@ bool Bot::press(std::string_view name, std::string_view panel) {
     }
     if (!object || !object->active_in_hierarchy()) return false;
     Button* button = object->get_component<Button>();
-    return button && button->click();
+    return button && click_widget(world_, *button);
 }
 
 void Bot::release_movement() {
@@ -248,6 +251,37 @@ void Bot::walk_toward(const glm::vec3& point) {
     }
 }
 
+void Bot::draw_best_weapon() {
+    Input& input = world_.service<Input>();
+    if (weapon_key_down_ >= 0) {
+        input.release(static_cast<Key>(static_cast<int>(Key::digit1) + weapon_key_down_));
+        weapon_key_down_ = -1;
+        return;
+    }
+    GameObject* player = scene_.named(player_name);
+    auto* weapons = player ? player->get_component<shooter::PlayerWeapons>() : nullptr;
+    if (!weapons) return;
+    // Rounds a second times damage a round; a weapon of one round a clip (grenades) is for
+    // throwing, not for a firefight.
+    int best = -1;
+    float best_rate = 0.0f;
+    const auto& held = weapons->weapons();
+    for (std::size_t i = 0; i < held.size() && i < 8; ++i) {
+        const shooter::Weapon* weapon = held[i].get();
+        if (!weapon || weapon->clip_size <= 1 || weapon->ammo_in_clip + weapon->reserve_ammo <= 0)
+            continue;
+        const float rate = weapon->fire_rate * weapon->damage;
+        if (rate > best_rate) {
+            best_rate = rate;
+            best = static_cast<int>(i);
+        }
+    }
+    if (best < 0 || best == weapons->current_index()) return;
+    input.press(static_cast<Key>(static_cast<int>(Key::digit1) + best));
+    weapon_key_down_ = best;
+    actions_.push_back("drew weapon " + std::to_string(best + 1));
+}
+
 void Bot::act(double frame_seconds) {
     frame_seconds_ = static_cast<float>(frame_seconds);
     if (finished_) return;
@@ -264,7 +298,16 @@ void Bot::act(double frame_seconds) {
     for (const char* panel : {"CompletePanel", "FailedPanel", "ResultsScreen"}) {
         if (!shown(panel)) continue;
         release_movement();
-        if (press("Home", panel) || press("Menu", panel)) actions_.push_back("pressed Home");
+        // A player reads the panel before tapping it; game time may be stopped by now.
+        if (panel_seen_at_ < 0.0) panel_seen_at_ = world_.unscaled_time();
+        if (world_.unscaled_time() - panel_seen_at_ < panel_reading_seconds) return;
+        const std::string chosen = leave_by_ ? leave_by_(panel) : std::string();
+        for (const std::string& button : {chosen, std::string("Home"), std::string("Menu")}) {
+            if (!button.empty() && press(button, panel)) {
+                actions_.push_back("pressed " + (button == "Menu" ? std::string("Home") : button));
+                break;
+            }
+        }
         finished_ = true;
         return;
     }
@@ -284,6 +327,7 @@ void Bot::act(double frame_seconds) {
         next_medikit_ = now + 1.0;
     }
 
+    draw_best_weapon();
     // Reload an empty clip.
     input.release(Key::r);
     if (auto* weapons = player->get_component<shooter::PlayerWeapons>()) {

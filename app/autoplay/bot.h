@@ -4,7 +4,9 @@
 // and taps on the HUD's buttons. It includes no game header and calls no game operation.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -23,6 +25,11 @@ class Bot {
 
     // Sets the inputs for the coming frame of `frame_seconds`.
     void act(double frame_seconds);
+
+    // Which button to press on an end panel ("CompletePanel", "FailedPanel", "ResultsScreen");
+    // without a choice, or when the chosen one is not shown, the bot goes home.
+    using PanelChoice = std::function<std::string(std::string_view panel)>;
+    void leave_by(PanelChoice choice) { leave_by_ = std::move(choice); }
 
     // Set once a result panel has shown and its button was pressed.
     bool finished() const { return finished_; }
@@ -45,10 +52,14 @@ class Bot {
     // wandering round it. Null until then.
     const Target* noticed(const Target* target);
     void walk_toward(const glm::vec3& point);
+    // Draws the held weapon that hits hardest and still has rounds, by its number key.
+    void draw_best_weapon();
     void release_movement();
 
     World& world_;
     SceneLookup scene_;
+    PanelChoice leave_by_;
+    int weapon_key_down_ = -1;  // the number key pressed last frame, released this one
     Random random_;
     float frame_seconds_ = 1.0f / 60.0f;
     std::vector<std::string> actions_;
@@ -63,6 +74,7 @@ class Bot {
     std::vector<glm::vec3> path_;
     double next_plan_ = 0.0;
     double next_medikit_ = 0.0;
+    double panel_seen_at_ = -1.0;  // unscaled time
     double stuck_since_ = -1.0;
     glm::vec3 last_position_{0.0f};
     double sidestep_until_ = 0.0;

@@ -2,9 +2,13 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <optional>
+#include <ostream>
 #include <thread>
 
 #include "app/autoplay/bot.h"
+#include "app/replay/replay_session.h"
 #include "game/core/Game_Controller.h"
 
 namespace lf {
@@ -36,6 +40,16 @@ MissionRun play_mission(const MissionRunOptions& options) {
         if (line.level == LogLevel::error) run.errors.push_back(line.text);
     }
     // What the level selection hands the mission scene.
+    std::optional<Recorder> recorder;
+    if (!options.record.empty()) {
+        try {
+            recorder.emplace(*world, options.session, options.record, scene, options.mission,
+                             options.level);
+        } catch (const ReplayError& e) {
+            run.errors.push_back(e.what());
+            return run;
+        }
+    }
     Game_Controller& game = Game_Controller::Instance();
     game.selected_Mission = options.mission;
     game.selected_Level = options.level;
@@ -51,9 +65,11 @@ MissionRun play_mission(const MissionRunOptions& options) {
     const auto started = std::chrono::steady_clock::now();
     while (world->time() < options.give_up_after) {
         bot.act(options.frame_seconds);
+        const std::vector<std::string> actions = bot.take_actions();
+        if (recorder) recorder->frame(options.frame_seconds, actions);
         world->step(options.frame_seconds);
         ++run.frames;
-        for (const std::string& action : bot.take_actions()) observer.note(action);
+        for (const std::string& action : actions) observer.note(action);
         observer.watch();
         if (bot.finished() && observer.ended()) break;
         if (options.real_time) {
@@ -69,7 +85,21 @@ MissionRun play_mission(const MissionRunOptions& options) {
     run.transcript = observer.transcript();
     run.template_errors = world->template_errors();
     run.game_seconds = world->time();
+    if (options.at_end) options.at_end(*world);
     return run;
+}
+
+void print_run(std::ostream& out, const MissionRun& run, int mission, int level,
+               std::uint64_t seed) {
+    for (const auto& e : run.errors) out << e << "\n";
+    for (const auto& e : run.template_errors) out << e << "\n";
+    out << "mission " << mission << " level " << level << " seed " << seed << "\n";
+    for (const auto& line : run.transcript) out << line << "\n";
+    char ending[160];
+    std::snprintf(ending, sizeof(ending), "ending: %s after %.2f s, %d kills, damage taken %.3f\n",
+                  run.tally.ending.c_str(), run.tally.time, run.tally.kills,
+                  static_cast<double>(run.tally.damage));
+    out << ending;
 }
 
 }  // namespace lf

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,10 @@ struct MissionRunOptions {
     bool real_time = false;        // sleeps so that a game second takes a second
     // Navigation meshes shared with other runs; none: the run builds its own.
     std::shared_ptr<NavMeshCache> meshes;
+    // A replay file to record the run into (app/replay/replay_file.h); empty: none.
+    std::filesystem::path record;
+    // Shown the world as the run leaves it (tests compare it with a replay's).
+    std::function<void(World&)> at_end;
 };
 
 struct MissionRun {
@@ -40,6 +46,11 @@ struct MissionRun {
 // The mission scene of mission `m` (1-based); empty when there is none.
 std::string mission_scene(int m);
 
+// Errors from recording (a file that cannot be made) are the run's errors, before any frame.
 MissionRun play_mission(const MissionRunOptions& options);
+
+// A run as one run's output tells it: the heading, the transcript and the ending.
+void print_run(std::ostream& out, const MissionRun& run, int mission, int level,
+               std::uint64_t seed);
 
 }  // namespace lf

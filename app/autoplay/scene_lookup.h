@@ -3,6 +3,7 @@
 // each of them. Soldiers and the fog are looked for again a few times a second.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,6 +44,29 @@ class SceneLookup {
         GameObject* object = on_canvas(name);
         return object && object->active_in_hierarchy();
     }
+    // An object by its path below the canvas ("Store/Weapons/Rapture"), shown or not, for the
+    // menu whose screens reuse names ("Weapons" is a screen, a store panel and a tab).
+    GameObject* at(std::string_view path) {
+        Ref<GameObject>& kept = path_found_[std::string(path)];
+        if (GameObject* object = kept.get()) return object;
+        GameObject* object = named("Canvas");
+        for (std::size_t start = 0; object && start <= path.size();) {
+            const std::size_t end = std::min(path.find('/', start), path.size());
+            const std::string_view part = path.substr(start, end - start);
+            GameObject* child = nullptr;
+            for (const auto& owned : object->children()) {
+                if (owned->name() == part) {
+                    child = owned.get();
+                    break;
+                }
+            }
+            object = child;
+            start = end + 1;
+        }
+        kept = object ? Ref<GameObject>(*object) : Ref<GameObject>();
+        return object;
+    }
+
     template <class T>
     T* on_canvas_component(std::string_view name) {
         GameObject* object = on_canvas(name);
@@ -89,6 +113,7 @@ class SceneLookup {
     World& world_;
     std::map<std::string, Ref<GameObject>, std::less<>> found_;
     std::map<std::string, Ref<GameObject>, std::less<>> canvas_found_;
+    std::map<std::string, Ref<GameObject>, std::less<>> path_found_;
     std::vector<Ref<shooter::DamageHandler>> soldiers_;
     std::uint64_t next_listing_ = 0;
     Ref<Fog> fog_;

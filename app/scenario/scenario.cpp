@@ -266,8 +266,24 @@ void call_step(Reader& r, Step& s) {
     if (auto arg = r.next()) s.args.emplace_back(value_from(*arg, true, any_value));
 }
 
+// `at PATH` after a field step's TYPE.FIELD; empty when the step does not name one.
+std::optional<std::string> at_path(Reader& r) {
+    Reader ahead = r;
+    std::optional<Token> word;
+    try {
+        word = ahead.next();
+    } catch (const Refusal&) {
+        // A value that is not a token (a JSON text with its own escapes) is read whole later.
+        return std::nullopt;
+    }
+    if (!word || word->quoted || word->text != "at") return std::nullopt;
+    r = ahead;
+    return name_arg(r, "an object path");
+}
+
 void set_step(Reader& r, Step& s) {
     s.args = {member_arg(r, "TYPE.FIELD")};
+    const auto at = at_path(r);
     const std::string text = r.rest();
     nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     // The VALUE forms of `call` that JSON spells otherwise: a number ending in a dot ("2.").
@@ -282,13 +298,16 @@ void set_step(Reader& r, Step& s) {
         throw Refusal{"a JSON value", text.empty() ? std::string(end_of_line) : quote(text)};
     }
     s.args.emplace_back(std::move(value));
+    if (at) s.args.emplace_back(*at);
 }
 
 void expect_field(Reader& r, Step& s) {
     s.args = {member_arg(r, "TYPE.FIELD")};
+    const auto at = at_path(r);
     std::string text = r.rest();
     if (text.empty()) throw Refusal{"a value", std::string(end_of_line)};
     s.args.emplace_back(std::move(text));
+    if (at) s.args.emplace_back(*at);
 }
 
 double coordinate_arg(Reader& r, std::string_view what) {
@@ -410,6 +429,7 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
          [](Reader& r, Step& s) {
              s.args = {name_arg(r, "an object path"), bool_arg(r)};
          }},
+        {"expect gone", path_step},
         {"expect text",
          [](Reader& r, Step& s) {
              s.args = {name_arg(r, "an object path"), text_arg(r, "a \"text\"")};

@@ -29,11 +29,14 @@ namespace lf {
 //   call TYPE.METHOD [ARG]               Member [, Value]
 //   click PATH | activate PATH | deactivate PATH          string
 //   pref set KEY int|float|text VALUE    string, Value (int, float or text, as the kind says)
-//   set TYPE.FIELD JSON|VALUE            Member, json (the rest of the line; VALUE as for call)
+//   set TYPE.FIELD [at PATH] JSON|VALUE  Member, json (the rest of the line; VALUE as for call)
+//                                        [, string: PATH]
 //   timescale X                          double   (as the game's pause and resume set it)
 //   expect pref KEY VALUE|absent         string, Value (int, float, text; none for absent)
-//   expect field TYPE.FIELD VALUE        Member, string (the rest of the line, as written)
+//   expect field TYPE.FIELD [at PATH] VALUE               Member, string (the rest of the
+//                                        line, as written) [, string: PATH]
 //   expect active PATH true|false        string, Value (bool)
+//   expect gone PATH                     string: no object at PATH (an inactive one is there)
 //   expect text PATH "TEXT"              string, Value (text)
 //   expect scene NAME                    string
 //   expect timescale X                   double
@@ -44,8 +47,11 @@ namespace lf {
 //   hold KEY SECONDS                     string, double (held for that long, then released)
 //   expect near PATH X Y Z R             string, double x4 (within R of the point)
 //
-// A PATH is a path from the top ("Canvas/HUD/Pause") or "//NAME": an object named NAME anywhere
-// in the loaded scenes, the first active one in hierarchy order if any, else the first one.
+// A PATH is a path from the top ("Canvas/HUD/Pause") or "//NAME" or "//NAME/CHILD/...": an object
+// named NAME anywhere in the loaded scenes, or the object at that path below one; the first
+// active one in hierarchy order if any, else the first one.
+// A field step without `at PATH` reads or writes the first live component of TYPE anywhere (or
+// the class-wide field); with it, the first component of TYPE on the object at PATH.
 // KEY is a key name of engine/input/key.h ("w", "space", "escape"); coordinates are world units.
 //   expect audible PATH true|false       string, Value (bool): some audio source on the object
 //                                        plays (clip or one-shot), unmuted, above volume 0

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/net/loopback_server.h"
 #include "engine/core/world.h"
+#include "engine/net/loopback_server.h"
 
 namespace lf {
 

@@ -11,8 +11,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/audio/audio_source.h"
 #include "app/scenario/scenario_network.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/scene/asset_library.h"
@@ -63,22 +63,31 @@ std::string dotted(const Member& m) {
     return m.type + "." + m.name;
 }
 
-// "//NAME": the first active object of that name in hierarchy order, else the first of that name.
-GameObject* named_anywhere(World& world, std::string_view name) {
+// "//NAME/CHILD/...": below every object named NAME, in hierarchy order, the object at the
+// child path (NAME itself without one); the first active one, else the first there is.
+GameObject* named_anywhere(World& world, std::string_view path) {
+    const auto cut = path.find('/');
+    const std::string_view name = path.substr(0, cut);
+    const std::string_view below = cut == std::string_view::npos ? "" : path.substr(cut + 1);
     GameObject* first = nullptr;
     GameObject* first_active = nullptr;
     world.each_object([&](GameObject& object) {
         if (first_active || object.name() != name) return;
-        if (!first) first = &object;
-        if (object.active_in_hierarchy()) first_active = &object;
+        GameObject* there = below.empty() ? &object : object.find_child(below);
+        if (!there) return;
+        if (!first) first = there;
+        if (there->active_in_hierarchy()) first_active = there;
     });
     return first_active ? first_active : first;
 }
 
+GameObject* find_at(World& world, const std::string& path) {
+    return path.starts_with("//") ? named_anywhere(world, std::string_view(path).substr(2))
+                                  : world.find_path(path);
+}
+
 GameObject& object_at(World& world, const std::string& path) {
-    GameObject* object = path.starts_with("//")
-                             ? named_anywhere(world, std::string_view(path).substr(2))
-                             : world.find_path(path);
+    GameObject* object = find_at(world, path);
     if (!object) throw CannotRun{"an object at " + path, "none"};
     return *object;
 }
@@ -119,14 +128,34 @@ struct FieldTarget {
     Component* instance;  // null: the field is class-wide and no instance exists
 };
 
-FieldTarget field_target(World& world, const Member& m) {
+// The first component of the type on the object itself.
+Component* component_on(const GameObject& object, const TypeInfo& info) {
+    for (const auto& component : object.components()) {
+        if (info.is_instance(*component)) return component.get();
+    }
+    return nullptr;
+}
+
+// The field's owner: the component of the type on the object at `at` when the step names one,
+// else the first live one anywhere.
+FieldTarget field_target(World& world, const Member& m, const std::string* at = nullptr) {
     const TypeInfo& info = type_named(world, m.type);
     const bool class_wide = info.has_class_field(m.name);
     if (!info.has_field(m.name) && !class_wide)
         throw CannotRun{"a field of " + m.type, quote(m.name)};
+    if (at) {
+        Component* instance = component_on(object_at(world, *at), info);
+        if (!instance) throw CannotRun{"a " + m.type + " at " + *at, "none"};
+        return {info, instance};
+    }
     Component* instance = first_live(world, info);
     if (!instance && !class_wide) throw CannotRun{"a live " + m.type, "none"};
     return {info, instance};
+}
+
+// The PATH of a step's `at PATH`, which the grammar puts after its other arguments.
+const std::string* at_arg(const Step& step, std::size_t i) {
+    return step.args.size() > i ? &text_arg(step, i) : nullptr;
 }
 
 StoredValue stored(const Value& value) {
@@ -254,7 +283,7 @@ CannotRun write_refusal(const std::string& type, const std::string& error) {
 
 Result set(World& world, const Step& step) {
     const Member& m = member_arg(step);
-    const FieldTarget target = field_target(world, m);
+    const FieldTarget target = field_target(world, m, at_arg(step, 2));
     // A reference that `set` writes must name exactly one object, as in a scene file.
     LoadContext ctx(
         m.type, world.types(),
@@ -293,11 +322,20 @@ Result expect_pref(World& world, const Step& step) {
 Result expect_field(World& world, const Step& step) {
     const Member& m = member_arg(step);
     const std::string& want = text_arg(step, 1);
-    const FieldTarget target = field_target(world, m);
+    const std::string* at = at_arg(step, 2);
+    const FieldTarget target = field_target(world, m, at);
     const auto shown = target.info.read_field(target.instance, m.name);
     if (!shown) throw CannotRun{"a readable field " + dotted(m), "none"};
     if (field_text_matches(want, *shown)) return pass();
-    return mismatch(dotted(m) + " " + want, *shown);
+    return mismatch(dotted(m) + (at ? " at " + *at : "") + " " + want, *shown);
+}
+
+Result expect_gone(World& world, const Step& step) {
+    const std::string& path = text_arg(step, 0);
+    const GameObject* object = find_at(world, path);
+    if (!object) return pass();
+    return mismatch(path + " gone", object->active_in_hierarchy() ? "an active object there"
+                                                                  : "an inactive object there");
 }
 
 Result expect_active(World& world, const Step& step) {
@@ -540,6 +578,7 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"expect pref", expect_pref},
         {"expect field", expect_field},
         {"expect active", expect_active},
+        {"expect gone", expect_gone},
         {"expect text", expect_text},
         {"expect scene", expect_scene},
         {"timescale", timescale},

@@ -1,10 +1,17 @@
 // AudioBackend: where the voices of audio sources go — the recording headless mixer in tests
 // and headless runs, the sound card in the window. The audio service numbers the voices; a
-// back end starts, changes and stops them and says whether one still plays and how far it is.
+// back end starts, changes, moves and stops them and says whether one still plays and how far
+// it is. A voice is music or an effect, and placed in the world or not (the UI, the player's own
+// weapon); the service works out how a placed one is heard at its start.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/audio/placement.h"
 
 namespace lf {
 
@@ -25,6 +32,26 @@ struct VoiceStart {
     double length = 0.0;  // seconds at pitch 1
     bool one_shot = false;
     VoiceSettings settings;
+    bool music = false;                 // on the music channel group, else an effect
+    std::optional<glm::vec3> position;  // where it sounds; unplaced when empty
+    Rolloff rolloff;
+    // How it reaches the listener at its start, and the mix's gain for its group then; the
+    // service fills them in.
+    Placement heard;
+    float mix = 1.0f;
+};
+
+// The player's settings over all voices: music and effects each with a switch and a volume.
+struct AudioMix {
+    bool music_on = true;
+    bool effects_on = true;
+    float music_volume = 1.0f;
+    float effects_volume = 1.0f;
+
+    float gain(bool music) const {
+        return music ? (music_on ? music_volume : 0.0f) : (effects_on ? effects_volume : 0.0f);
+    }
+    bool operator==(const AudioMix&) const = default;
 };
 
 class AudioBackend {
@@ -33,6 +60,10 @@ class AudioBackend {
     virtual void start(VoiceId id, const VoiceStart& voice) = 0;
     virtual void change(VoiceId id, const VoiceSettings& settings) = 0;
     virtual void stop(VoiceId id) = 0;
+    // A placed voice's source moved.
+    virtual void move(VoiceId, const glm::vec3&) {}
+    // The listener and the player's mix as they are now, once a frame.
+    virtual void refresh(const ListenerPose&, const AudioMix&) {}
     // False for a voice that ended, was stopped or is unknown.
     virtual bool playing(VoiceId id) const = 0;
     // Seconds into the clip; 0 for a voice that does not play.

@@ -1,10 +1,13 @@
 #include "engine/audio/audio_service.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/game_object.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/codec.h"
 
@@ -56,6 +59,44 @@ std::optional<double> AudioService::clip_length(std::string_view clip, std::stri
                            " is not in " + catalogue_file_);
     }
     return std::nullopt;
+}
+
+void AudioService::start(VoiceId id, VoiceStart voice) {
+    voice.heard = voice.position ? place(listener(), *voice.position, voice.rolloff) : Placement{};
+    voice.mix = mix_.gain(voice.music);
+    backend_->start(id, voice);
+}
+
+VoiceId AudioService::play_effect(std::string_view clip, std::string_view source,
+                                  std::optional<glm::vec3> at, float volume, Rolloff rolloff) {
+    if (clip.empty()) return 0;
+    const auto length = clip_length(clip, source);
+    if (!length) return 0;
+    const VoiceId id = next_voice();
+    VoiceStart voice{std::string(source), std::string(clip), *length, true, {}, false, at, rolloff};
+    voice.settings.volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    start(id, std::move(voice));
+    return id;
+}
+
+void AudioService::listener_enabled(GameObject& ears) {
+    ++listeners_;
+    ears_ = ears;
+}
+
+void AudioService::listener_disabled(GameObject& ears) {
+    --listeners_;
+    if (ears_.get() == &ears) ears_ = nullptr;
+}
+
+ListenerPose AudioService::listener() const {
+    const GameObject* ears = ears_.get();
+    if (!ears) return {};
+    return {ears->transform().position(), ears->transform().rotation()};
+}
+
+void AudioService::refresh() {
+    backend_->refresh(listener(), mix_);
 }
 
 }  // namespace lf

@@ -1,6 +1,7 @@
 // AudioService: the world's audio — the clip catalogue (assets/sounds/clips.json, read on first
 // use), the back end the voices go to (HeadlessAudio until the window installs its own), voice
-// numbers, and the count of enabled audio listeners.
+// numbers, the enabled audio listeners (the last one enabled hears placed sounds), the player's
+// music and effects mix, and one-shot effects that need no source object.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/clip_catalogue.h"
 #include "engine/audio/headless_audio.h"
+#include "engine/core/ref.h"
 #include "engine/core/world.h"
 
 namespace lf {
@@ -37,10 +39,25 @@ class AudioService final : public WorldService {
     HeadlessAudio* headless() const { return headless_; }
 
     VoiceId next_voice() { return ++last_voice_; }
+    // Starts a voice on the back end, with how it is heard from the listener now.
+    void start(VoiceId id, VoiceStart voice);
+    // One effect, played once where `at` says (unplaced when empty) at `volume`, by no source
+    // object; `source` names it in the record. 0 when the clip is unknown (reported) or empty.
+    VoiceId play_effect(std::string_view clip, std::string_view source,
+                        std::optional<glm::vec3> at = std::nullopt, float volume = 1.0f,
+                        Rolloff rolloff = {});
 
-    void listener_enabled() { ++listeners_; }
-    void listener_disabled() { --listeners_; }
+    void listener_enabled(GameObject& ears);
+    void listener_disabled(GameObject& ears);
     std::size_t listener_count() const { return listeners_; }
+    // Where the ears are: the last enabled listener's object, else the world's origin.
+    ListenerPose listener() const;
+
+    const AudioMix& mix() const { return mix_; }
+    void set_mix(const AudioMix& mix) { mix_ = mix; }
+    // Tells the back end where the listener is and what the mix is; the window does it once a
+    // frame.
+    void refresh();
 
   private:
     World& world_;
@@ -51,6 +68,8 @@ class AudioService final : public WorldService {
     HeadlessAudio* headless_ = nullptr;
     VoiceId last_voice_ = 0;
     std::size_t listeners_ = 0;
+    Ref<GameObject> ears_;
+    AudioMix mix_;
 };
 
 }  // namespace lf

@@ -15,6 +15,19 @@ VoiceSettings AudioSource::settings(float scale, bool looping) const {
     return VoiceSettings{clamp_volume(volume() * scale), pitch(), mute_, looping};
 }
 
+VoiceStart AudioSource::voice(const std::string& name, double length, bool one_shot,
+                              const VoiceSettings& with) {
+    VoiceStart out{game_object().path(), name, length, one_shot, with};
+    // One-shots are effects, also on a source whose clip is music.
+    out.music = music && !one_shot;
+    if (spatial) {
+        out.position = transform().position();
+        out.rolloff = Rolloff{min_distance, max_distance};
+        placed_at_ = *out.position;
+    }
+    return out;
+}
+
 bool AudioSource::can_play(const char* what) {
     // Another behaviour's awake may play a source of the same object before the source's own
     // on_enable has run; what counts is that it is enabled on an active object.
@@ -34,7 +47,7 @@ void AudioSource::play() {
     if (!length) return;
     clip_voice_ = audio.next_voice();
     pushed_ = settings(1.0f, loop_);
-    audio.backend().start(clip_voice_, VoiceStart{path, clip.name, *length, false, pushed_});
+    audio.start(clip_voice_, voice(clip.name, *length, false, pushed_));
 }
 
 void AudioSource::play_one_shot(const ClipRef& one_shot, float volume_scale) {
@@ -46,8 +59,7 @@ void AudioSource::play_one_shot(const ClipRef& one_shot, float volume_scale) {
     if (!length) return;
     const OneShot added{audio.next_voice(), std::isnan(volume_scale) ? 0.0f : volume_scale};
     one_shots_.push_back(added);
-    audio.backend().start(
-        added.id, VoiceStart{path, one_shot.name, *length, true, settings(added.scale, false)});
+    audio.start(added.id, voice(one_shot.name, *length, true, settings(added.scale, false)));
 }
 
 void AudioSource::stop() {
@@ -112,14 +124,21 @@ void AudioSource::on_disable() {
 
 void AudioSource::update() {
     if (settings(1.0f, loop_) != pushed_) push_settings();
+    if (!spatial || transform().position() == placed_at_) return;
+    placed_at_ = transform().position();
+    AudioService* audio = service();
+    if (!audio) return;
+    if (clip_voice_) audio->backend().move(clip_voice_, placed_at_);
+    for (const OneShot& s : one_shots_) audio->backend().move(s.id, placed_at_);
 }
 
 void AudioListener::on_enable() {
-    world().service<AudioService>().listener_enabled();
+    world().service<AudioService>().listener_enabled(game_object());
 }
 
 void AudioListener::on_disable() {
-    if (AudioService* audio = world().find_service<AudioService>()) audio->listener_disabled();
+    if (AudioService* audio = world().find_service<AudioService>())
+        audio->listener_disabled(game_object());
 }
 
 void register_audio_types(TypeRegistry& registry) {

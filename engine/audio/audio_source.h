@@ -21,10 +21,16 @@ class TypeRegistry;
 // (0..1), mute and pitch (-3..3; the speed is its size) apply to every voice of the source at
 // once, playing ones included; loop applies to the clip only. With play_on_awake the clip starts
 // each time the source is enabled. A clip the catalogue does not know plays nothing, reported.
+// A spatial source is heard from where its object is, panned and fading with distance; its
+// clip is music when `music` is set (its one-shots are always effects).
 class AudioSource : public Behaviour {
   public:
     ClipRef clip;
     bool play_on_awake = true;
+    bool music = false;
+    bool spatial = false;
+    float min_distance = Rolloff{}.min_distance;
+    float max_distance = Rolloff{}.max_distance;
 
     float volume() const { return clamp_volume(volume_); }
     void set_volume(float volume);
@@ -60,6 +66,10 @@ class AudioSource : public Behaviour {
         v("loop", &AudioSource::loop_);
         v("pitch", &AudioSource::pitch_);
         v("play_on_awake", &AudioSource::play_on_awake);
+        v("music", &AudioSource::music);
+        v("spatial", &AudioSource::spatial);
+        v("min_distance", &AudioSource::min_distance);
+        v("max_distance", &AudioSource::max_distance);
     }
     template <class V>
     static void operations(V& v) {
@@ -83,6 +93,8 @@ class AudioSource : public Behaviour {
     static float clamp_pitch(float p) { return std::isnan(p) ? 1.0f : std::clamp(p, -3.0f, 3.0f); }
 
     bool can_play(const char* what);
+    VoiceStart voice(const std::string& name, double length, bool one_shot,
+                     const VoiceSettings& with);
     VoiceSettings settings(float scale, bool looping) const;
     // Sends the current settings to every playing voice.
     void push_settings();
@@ -95,6 +107,7 @@ class AudioSource : public Behaviour {
     VoiceId clip_voice_ = 0;
     std::vector<OneShot> one_shots_;
     VoiceSettings pushed_;
+    glm::vec3 placed_at_{0.0f};
 };
 
 // The ears of the scene. Nothing is heard differently headless; the service counts the enabled

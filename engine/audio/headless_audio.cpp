@@ -24,10 +24,14 @@ bool HeadlessAudio::plays(const Voice& voice) const {
     return voice.settings.loop || position_of(voice) + time_epsilon < voice.start.length;
 }
 
-void HeadlessAudio::record(AudioRecord::Kind kind, const Voice& voice) {
-    records_.push_back(AudioRecord{
-        kind, voice.start.source, voice.start.clip, voice.settings.volume, voice.settings.pitch,
-        voice.settings.muted, voice.settings.loop, world_.time(), world_.unscaled_time()});
+void HeadlessAudio::record(AudioRecord::Kind kind, VoiceId id, const Voice& voice) {
+    const VoiceStart& start = voice.start;
+    const float heard =
+        voice.settings.muted ? 0.0f : voice.settings.volume * start.heard.gain * start.mix;
+    records_.push_back(AudioRecord{kind, start.source, start.clip, voice.settings.volume,
+                                   voice.settings.pitch, voice.settings.muted, voice.settings.loop,
+                                   world_.time(), world_.unscaled_time(), id, start.music,
+                                   start.position, heard, start.heard.pan});
 }
 
 void HeadlessAudio::start(VoiceId id, const VoiceStart& voice) {
@@ -35,7 +39,7 @@ void HeadlessAudio::start(VoiceId id, const VoiceStart& voice) {
     std::erase_if(voices_, [this](const auto& entry) { return !plays(entry.second); });
     Voice& added = voices_[id];
     added = Voice{voice, voice.settings, 0.0, world_.unscaled_time()};
-    record(voice.one_shot ? AudioRecord::Kind::one_shot : AudioRecord::Kind::play, added);
+    record(voice.one_shot ? AudioRecord::Kind::one_shot : AudioRecord::Kind::play, id, added);
 }
 
 void HeadlessAudio::change(VoiceId id, const VoiceSettings& settings) {
@@ -51,7 +55,7 @@ void HeadlessAudio::change(VoiceId id, const VoiceSettings& settings) {
 void HeadlessAudio::stop(VoiceId id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
-    if (plays(it->second)) record(AudioRecord::Kind::stop, it->second);
+    if (plays(it->second)) record(AudioRecord::Kind::stop, id, it->second);
     voices_.erase(it);
 }
 

@@ -1,11 +1,15 @@
 // HeadlessAudio: the back end without a sound card. It records every play, one-shot and stop
-// (source, clip, volume, pitch, muted, when) for tests to read, and plays voices as a mixer
-// would: in real (unscaled) time, at their pitch's speed, looping or ending after their length.
+// (source, clip, volume, pitch, muted, when, where, and how loud and on which side the listener
+// heard it) for tests to read and for a mixdown to render, and plays voices as a mixer would: in
+// real (unscaled) time, at their pitch's speed, looping or ending after their length.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/audio/audio_backend.h"
 
@@ -24,6 +28,13 @@ struct AudioRecord {
     bool loop = false;
     double time = 0.0;           // scaled game time
     double unscaled_time = 0.0;  // real time
+    VoiceId voice = 0;
+    bool music = false;
+    std::optional<glm::vec3> position;  // where it sounded; empty for an unplaced voice
+    // At the listener when it started: the volume after mute, distance and the player's mix,
+    // and the side it came from (-1 left .. 1 right).
+    float heard = 1.0f;
+    float pan = 0.0f;
 };
 
 // A voice that plays now.
@@ -62,7 +73,7 @@ class HeadlessAudio final : public AudioBackend {
 
     double position_of(const Voice& voice) const;
     bool plays(const Voice& voice) const;
-    void record(AudioRecord::Kind kind, const Voice& voice);
+    void record(AudioRecord::Kind kind, VoiceId id, const Voice& voice);
 
     const World& world_;
     std::map<VoiceId, Voice> voices_;

@@ -56,6 +56,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [&](const auto& o) { return o.get() == this; });
     if (it == siblings.end()) return nullptr;
+    if (attached_) world_.lists_.remove(*this);
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
@@ -106,6 +107,7 @@ Component& GameObject::add_component(std::unique_ptr<Component> component, std::
     Component& added = *component;
     added.owner_ = this;
     components_.push_back(std::move(component));
+    if (attached_) world_.component_added(added);
     if (auto* b = dynamic_cast<Behaviour*>(&added)) {
         b->passes_ = passes;
         world_.track(*b);
@@ -117,7 +119,9 @@ Component& GameObject::add_component(std::unique_ptr<Component> component, std::
 void GameObject::remove_component(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const auto& c) { return c.get() == &component; });
-    if (it != components_.end()) components_.erase(it);
+    if (it == components_.end()) return;
+    if (attached_) world_.lists_.remove(component);
+    components_.erase(it);
 }
 
 }  // namespace lf

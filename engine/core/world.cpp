@@ -42,6 +42,7 @@ World::~World() {
     calls_.clear();
     routines_.clear();
     loads_.clear();
+    lists_.clear();
     roots_.clear();
     services_.clear();
     current_ = after;
@@ -115,8 +116,22 @@ GameObject& World::attach(std::unique_ptr<GameObject> root, GameObject* parent,
         roots_.push_back(std::move(root));
     }
     object.set_attached(parent ? parent->attached_ : true);
+    if (object.attached_) lists_.add(object, ends_hierarchy(object));
     object.refresh_activation(touched);
     return object;
+}
+
+bool World::ends_hierarchy(const GameObject& object) const {
+    for (const GameObject* o = &object;; o = o->parent_) {
+        const auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+        if (siblings.empty() || siblings.back().get() != o) return false;
+        if (!o->parent_) return true;
+    }
+}
+
+void World::component_added(Component& component) {
+    const GameObject& object = component.game_object();
+    lists_.add(component, object.children_.empty() && ends_hierarchy(object));
 }
 
 GameObject& World::adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
@@ -589,6 +604,9 @@ void World::switch_scene(std::string_view name, SceneSource::Built built) {
         if (round == max_teardown_rounds) {
             log_.error("scene " + std::string(name) + ": objects kept being created while the " +
                        "old scene was destroyed; the rest are dropped");
+            for (const auto& root : roots_) {
+                if (!root->survives_loads_) lists_.remove(*root);
+            }
             std::erase_if(roots_, [](const auto& root) { return !root->survives_loads_; });
             break;
         }

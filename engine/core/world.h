@@ -26,6 +26,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/component_lists.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -92,6 +93,7 @@ class World {
     Log& log() { return log_; }
     Random& random() { return random_; }
     TypeRegistry& types() { return types_; }
+    const TypeRegistry& types() const { return types_; }
     Prefs& prefs() { return *prefs_; }
     void set_prefs(std::unique_ptr<Prefs> prefs);
     Platform& platform() { return platform_; }
@@ -122,6 +124,7 @@ class World {
     GameObject* find_path(std::string_view path, bool include_inactive = true) const;
     GameObject* find_with_tag(std::string_view tag) const;
     std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    // By type, in hierarchy order, from lists the world keeps (what they cost is what they return).
     template <class T>
     T* find_first(bool include_inactive = false) const;
     template <class T>
@@ -268,6 +271,14 @@ class World {
     // Puts a tree in place and marks it active without waking anything yet.
     GameObject& attach(std::unique_ptr<GameObject> root, GameObject* parent,
                        std::vector<Behaviour*>& touched);
+    // Whether `object` comes last in hierarchy order, so its tree can join the lists at their ends.
+    bool ends_hierarchy(const GameObject& object) const;
+    void component_added(Component& component);
+    template <class T>
+    const std::vector<Component*>& listed() const {
+        static_assert(std::is_base_of_v<Component, T>);
+        return lists_.of(std::type_index(typeid(T)), &ComponentLists::matches<T>, roots_);
+    }
     void run_starts();
     // The behaviours of one pass that tick now, in creation order once tidied.
     struct TickList {
@@ -323,6 +334,8 @@ class World {
     std::vector<std::uint32_t> free_slots_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
+    // Filled on first query, hence mutable: the finds are const.
+    mutable ComponentLists lists_;
     TickList updaters_;
     TickList fixed_updaters_;
     std::uint64_t next_order_ = 1;
@@ -379,18 +392,20 @@ T* World::find_service() const {
 
 template <class T>
 T* World::find_first(bool include_inactive) const {
-    for (const auto& root : roots_) {
-        if (T* found = root->get_component_in_children<T>(include_inactive)) return found;
+    for (Component* c : listed<T>()) {
+        if (include_inactive || c->game_object().active_in_hierarchy()) return static_cast<T*>(c);
     }
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::find_all(bool include_inactive) const {
+    const std::vector<Component*>& members = listed<T>();
     std::vector<T*> found;
-    for (const auto& root : roots_) {
-        auto more = root->get_components_in_children<T>(include_inactive);
-        found.insert(found.end(), more.begin(), more.end());
+    found.reserve(members.size());
+    for (Component* c : members) {
+        if (include_inactive || c->game_object().active_in_hierarchy())
+            found.push_back(static_cast<T*>(c));
     }
     return found;
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/physics/physics.h"
 
@@ -16,12 +17,14 @@ Input::Input(World& world) : world_(world) {
 void Input::press(Key key) {
     // A key already held does not go down again (keyboard auto-repeat).
     if (held_[index(key)]) return;
+    keep(FedInput::of_key(FedInput::Kind::press, key));
     held_[index(key)] = true;
     went_down_[index(key)] = true;
 }
 
 void Input::release(Key key) {
     if (!held_[index(key)]) return;
+    keep(FedInput::of_key(FedInput::Kind::release, key));
     held_[index(key)] = false;
     went_up_[index(key)] = true;
 }
@@ -31,8 +34,45 @@ void Input::set_screen_size(int width, int height) {
         throw std::invalid_argument("screen size " + std::to_string(width) + "x" +
                                     std::to_string(height) + " is not positive");
     }
+    if (width == width_ && height == height_) return;
+    keep(FedInput::at(FedInput::Kind::screen,
+                      {static_cast<float>(width), static_cast<float>(height)}));
     width_ = width;
     height_ = height;
+}
+
+void Input::move_pointer(const glm::vec2& position) {
+    if (position == pointer_) return;
+    keep(FedInput::at(FedInput::Kind::pointer, position));
+    pointer_ = position;
+}
+
+void Input::hold_fire(bool held) {
+    if (held == fire_held_) return;
+    keep(FedInput::of_fire(held));
+    fire_held_ = held;
+}
+
+void Input::tap_at(float x, float y) {
+    keep(FedInput::at(FedInput::Kind::tap, {x, y}));
+    pending_taps_.emplace_back(x, y);
+}
+
+void Input::add_look(const glm::vec2& delta) {
+    if (recording_) fed_look_ += delta;
+    look_ += delta;
+}
+
+void Input::note_widget(FedInput fed) {
+    keep(std::move(fed));
+}
+
+std::vector<FedInput> Input::take_fed() {
+    if (fed_look_ != glm::vec2(0.0f)) {
+        fed_.push_back(FedInput::at(FedInput::Kind::look, fed_look_));
+        fed_look_ = glm::vec2(0.0f);
+    }
+    return std::exchange(fed_, {});
 }
 
 Key Input::named(std::string_view name) {

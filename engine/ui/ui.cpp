@@ -145,6 +145,7 @@ void register_ui_types(TypeRegistry& registry) {
     register_type<Text>(registry, "Text");
     register_type<Button>(registry, "Button");
     register_type<Slider>(registry, "Slider");
+    register_type<Rect>(registry, "Rect");
 }
 
 }  // namespace lf

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -87,6 +89,8 @@ class Text : public Behaviour {
     std::string text;
     Color color;
     int font_size = 14;
+    // Where the words sit in the element's rect: 0 left / top, 0.5 centred, 1 right / bottom.
+    glm::vec2 align{0.5f, 0.5f};
 
     std::optional<std::string> display_text() const override { return text; }
 
@@ -95,6 +99,7 @@ class Text : public Behaviour {
         v("text", &Text::text);
         v("color", &Text::color);
         v("font_size", &Text::font_size);
+        v("align", &Text::align);
     }
 };
 
@@ -141,6 +146,40 @@ class Slider : public Behaviour {
 
   private:
     float clamp_to_range(float v) const;
+};
+
+// Where a canvas element sits in its parent's rect, on the 1280 x 720 reference screen (units
+// scale with the window). Anchors and pivot run from the parent's top left (0, 0) to its bottom
+// right (1, 1). The anchors pick a point of the parent, or a span where min and max differ; the
+// element's size adds to that span, and the pivot is the point of the element put at the anchor
+// plus the offset (x right, y down). A size of 0 on an axis without a span takes the element's
+// own size (a text's measured words, a picture's size). A rect may flow what lies in it, in
+// order, as a list does: a "grid" (`columns` across, or as many as fit), a "column" or a "row",
+// `spacing` apart. A modal rect dims everything drawn before it and takes every click.
+class Rect : public Behaviour {
+  public:
+    glm::vec2 anchor_min{0.5f, 0.5f};
+    glm::vec2 anchor_max{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 offset{0.0f, 0.0f};
+    glm::vec2 size{0.0f, 0.0f};
+    std::string flow;
+    int columns = 0;
+    float spacing = 12.0f;
+    bool modal = false;
+
+    template <class V>
+    static void fields(V& v) {
+        v("anchor_min", &Rect::anchor_min);
+        v("anchor_max", &Rect::anchor_max);
+        v("pivot", &Rect::pivot);
+        v("offset", &Rect::offset);
+        v("size", &Rect::size);
+        v("flow", &Rect::flow);
+        v("columns", &Rect::columns);
+        v("spacing", &Rect::spacing);
+        v("modal", &Rect::modal);
+    }
 };
 
 void register_ui_types(TypeRegistry& registry);

@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr float move_speed = 3.5f;
-constexpr float move_acceleration = 8.0f;
+// Holding a point means standing: nothing to tune.
 constexpr float hold_speed = 0.0f;
 constexpr float hold_acceleration = 200.0f;
 
@@ -25,7 +24,7 @@ void EnemyController::start() {
     isMissileTrigger = true;
     currentTime = static_cast<float>(world().time());
     agent = game_object().get_component<lf::NavMeshAgent>();
-    invoke(&EnemyController::LookatPlayer, aim_delay);
+    invoke(&EnemyController::LookatPlayer, aimDelay);
 }
 
 lf::Animator* EnemyController::animator() const {
@@ -43,8 +42,8 @@ void EnemyController::hold() {
 
 void EnemyController::move_on() {
     if (lf::NavMeshAgent* a = agent.get()) {
-        a->acceleration = move_acceleration;
-        a->speed = move_speed;
+        a->acceleration = moveAcceleration;
+        a->speed = moveSpeed;
         a->stop();
         a->resume();
     }
@@ -65,11 +64,11 @@ void EnemyController::update() {
     lf::NavMeshAgent* walker = agent.get();
     const float remaining = walker ? walker->remaining_distance() : 0.0f;
     lf::Animator* anim = animator();
-    if (remaining < arrival_distance) {
+    if (remaining < arrivalDistance) {
         hold();
         // Without a player in the scene there is no one to engage.
         const bool engaged = player && glm::distance(player->transform().position(),
-                                                     transform().position()) < engage_distance;
+                                                     transform().position()) < engageDistance;
         if (engaged) {
             if (anim) anim->set_trigger("canCrouchFire");
             fireAtPlayer();
@@ -115,11 +114,11 @@ void EnemyController::LookatPlayer() {
 }
 
 void EnemyController::fireAtPlayer() {
-    if (game_object().name() != rocket_gunner_name) return;
+    if (!launches_missiles()) return;
     lf::GameObject* origin = Raycast_Object.get();
     if (!origin) return;
     const auto hit = world().service<lf::Physics>().raycast(
-        origin->transform().position(), transform().forward(), missile_ray_length);
+        origin->transform().position(), transform().forward(), missileRayLength);
     if (!hit || hit->collider->game_object().name() != "Trigger" || !isMissileTrigger) return;
     if (lf::GameObject* holder = ref_weaponlauncher.get()) {
         if (auto* launcher = holder->get_component<lf::weapons::MissileLauncher>())
@@ -130,7 +129,7 @@ void EnemyController::fireAtPlayer() {
 }
 
 lf::Routine EnemyController::NextMissileTrigger() {
-    co_await lf::wait(missile_rearm);
+    co_await lf::wait(missileRearmTime);
     isMissileTrigger = true;
 }
 
@@ -147,7 +146,15 @@ void EnemyController::canEnemyDie() {
         world().destroy(*gun);
     }
     isAlive = false;
-    world().destroy(game_object().root(), removal_delay);
+    world().destroy(game_object().root(), removalDelay);
+}
+
+bool EnemyController::launches_missiles() const {
+    return firesMissiles || game_object().name() == rocket_gunner_name;
+}
+
+bool EnemyController::counts_as_kill() const {
+    return countsAsKill && game_object().root().name() != idle_guard_name;
 }
 
 namespace lf {

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_service.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "game/core/Game_Controller.h"
@@ -26,6 +27,15 @@ void HostageAI::update() {
 }
 
 void HostageAI::setDestination() {
+    if (!canAlert && !crySounds.empty()) Cry();
     canAlert = true;
     world().destroy(game_object(), destroyTime);
+}
+
+void HostageAI::Cry() {
+    const lf::ClipRef& cry = crySounds[next_cry_ % crySounds.size()];
+    ++next_cry_;
+    lf::world().service<lf::AudioService>().play_effect(cry.name, game_object().path(),
+                                                        transform().position());
+    if (cryInterval > 0.0f) invoke(&HostageAI::Cry, cryInterval);
 }

@@ -14,8 +14,8 @@ void LaserScript::start() {
     beam.end_color = c2;
     beam.set_position_count(2);
     beam.set_position(0, glm::vec3(0.0f));
-    beam.start_width = beam_width;
-    beam.end_width = beam_width;
+    beam.start_width = beamWidth;
+    beam.end_width = beamWidth;
     beam_ = beam;
 }
 
@@ -31,7 +31,7 @@ void LaserScript::update() {
     const auto hit = world().service<lf::Physics>().raycast(transform().position(),
                                                             transform().forward(), rayDistance);
     if (!hit) {
-        beam->set_position(1, glm::vec3(0.0f, 0.0f, miss_length));
+        beam->set_position(1, glm::vec3(0.0f, 0.0f, missLength));
         show_circle(false);
         return;
     }

@@ -1,7 +1,7 @@
-// LaserScript: a thin red beam from its object along its forward to the first surface within
-// `rayDistance`, with the laser circle placed on that surface along its normal; with nothing in
-// reach the beam is drawn 5000 units long and the circle is hidden. The beam's line renderer is
-// its own, added at its start, with points in the object's local space.
+// LaserScript: a thin red beam (`beamWidth` 0.03) from its object along its forward to the first
+// surface within `rayDistance`, with the laser circle placed on that surface along its normal;
+// with nothing in reach the beam is drawn `missLength` (5000) units long and the circle is hidden.
+// The beam's line renderer is its own, added at its start, with points in the object's local space.
 #pragma once
 
 #include "engine/core/color.h"
@@ -13,8 +13,6 @@
 
 class LaserScript : public lf::Behaviour {
   public:
-    static constexpr float beam_width = 0.03f;
-    static constexpr float miss_length = 5000.0f;
     static constexpr const char* beam_shader = "Particles/Additive";
 
     lf::Color c1{1.0f, 0.0f, 0.0f, 1.0f};
@@ -23,6 +21,8 @@ class LaserScript : public lf::Behaviour {
     lf::TextureRef laserTexture;
     float rayDistance = 600.0f;
     lf::Ref<lf::GameObject> laserCircle;
+    float beamWidth = 0.03f;
+    float missLength = 5000.0f;
 
     void start() override;
     void update() override;
@@ -35,6 +35,8 @@ class LaserScript : public lf::Behaviour {
         v("laserTexture", &LaserScript::laserTexture);
         v("rayDistance", &LaserScript::rayDistance);
         v("laserCircle", &LaserScript::laserCircle);
+        v("beamWidth", &LaserScript::beamWidth);
+        v("missLength", &LaserScript::missLength);
     }
 
   private:

@@ -1,5 +1,6 @@
 #include "game/audio/Constants.h"
 
+#include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/store/prefs.h"
 #include "game/audio/Sound_Controller.h"
@@ -20,6 +21,15 @@ int Stored_Switch(int value) {
 
 void Constants::awake() {
     Keep_First_Instance(*this, _instance, &Game_Controller::ref_Constants);
+    if (_instance.get() == this) Sync_Audio_Mix();
+}
+
+void Constants::Sync_Audio_Mix() {
+    auto& audio = lf::world().service<lf::AudioService>();
+    lf::AudioMix mix = audio.mix();
+    mix.effects_on = _Get_Sound_Status();
+    mix.music_on = _Get_Music_Status();
+    audio.set_mix(mix);
 }
 
 void Constants::_Set_Sensitivity_Bar(float value) {
@@ -32,6 +42,7 @@ float Constants::_Get_Sensitivity_Bar() {
 
 void Constants::_Set_Sound_Status(int soundValue) {
     lf::world().prefs().set_int(Saved_Keys::SoundValue, Stored_Switch(soundValue));
+    Sync_Audio_Mix();
     if (Sound_Controller* sounds = Game_Controller::Instance().ref_soundController.get())
         sounds->_BtnSound();
 }
@@ -42,6 +53,7 @@ bool Constants::_Get_Sound_Status() {
 
 void Constants::_Set_Music_Status(int musicValue) {
     lf::world().prefs().set_int(Saved_Keys::MusicValue, Stored_Switch(musicValue));
+    Sync_Audio_Mix();
     Sound_Controller* sounds = Game_Controller::Instance().ref_soundController.get();
     if (!sounds) return;
     if (musicValue != 0) {

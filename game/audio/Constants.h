@@ -47,5 +47,8 @@ class Constants : public lf::Behaviour {
     }
 
   private:
+    // The switches reach every voice through the audio mix, the kits' shots and steps included.
+    void Sync_Audio_Mix();
+
     static lf::Ref<Constants> _instance;
 };

@@ -157,6 +157,9 @@ class GameController : public lf::Behaviour {
 
     // The run's score so far, which the run's ending saves.
     int run_score() const { return score; }
+    // Whether the planted bomb counts down, and the seconds it has left.
+    bool bomb_counting() const { return isBombAcive; }
+    float bomb_time_left() const { return ref_bombTimer; }
 
   private:
     lf::Routine wave(int totalenemies);

@@ -13,20 +13,21 @@ namespace Mission_Hooks {
 
 namespace {
 
-// Enemy bullets and each player collider caught in a blast cost this much.
-constexpr float hit_damage = 3.0f;
-
-void Hurt_Player() {
+// Enemy bullets and each player collider caught in a blast cost what their template says (3
+// unless it says otherwise).
+void Hurt_Player(float damage) {
     if (GameController* mission = Game_Controller::Instance().ref_gameController.get())
-        mission->Damge_Player_Health(hit_damage);
+        mission->Damge_Player_Health(damage);
 }
 
 }  // namespace
 
 void Install() {
     lf::shooter::hooks().death_report = Enemy_Died;
-    lf::shooter::hooks().player_hit = [](lf::GameObject&) { Hurt_Player(); };
-    lf::weapons::hooks().player_collider_hit = [](lf::Collider&) { Hurt_Player(); };
+    lf::shooter::hooks().player_hit = [](lf::GameObject&, float damage) { Hurt_Player(damage); };
+    lf::weapons::hooks().player_collider_hit = [](lf::Collider&, float damage) {
+        Hurt_Player(damage);
+    };
 }
 
 void Enemy_Died(lf::shooter::DamageHandler& handler) {
@@ -38,7 +39,9 @@ void Enemy_Died(lf::shooter::DamageHandler& handler) {
     lf::GameObject* soldier_object = handler.enemy_soldier.get();
     EnemyController* soldier =
         soldier_object ? soldier_object->get_component_in_children<EnemyController>() : nullptr;
-    if (dying.root().name() == "Idle_Terrorist_1.0") {
+    // A guard's death, by its root's name or its template's word, is not counted.
+    if (dying.root().name() == EnemyController::idle_guard_name ||
+        (soldier && !soldier->counts_as_kill())) {
         if (soldier) soldier->canEnemyDie();
         Mission_Calls::Sound("playDeathVoice");
         return;

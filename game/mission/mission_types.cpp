@@ -1,6 +1,7 @@
 #include "game/mission/mission_types.h"
 
 #include "engine/scene/register.h"
+#include "game/mission/BombBeep.h"
 #include "game/mission/GameCompletePanel.h"
 #include "game/mission/GameController.h"
 #include "game/mission/GameOverController.h"
@@ -20,4 +21,5 @@ void register_mission_types(lf::TypeRegistry& registry) {
     register_type<PausePanel>(registry, "PausePanel");
     register_type<GameOverPanel>(registry, "GameOverPanel");
     register_type<GameOverController>(registry, "GameOverController");
+    register_type<BombBeep>(registry, "BombBeep");
 }

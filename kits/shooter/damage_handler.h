@@ -1,6 +1,7 @@
 // DamageHandler: health on an object, and its death. A death plays the death sound, runs the
-// game's death report (ShooterHooks::death_report), creates the death objects 1.18 units below
-// the handler with its rotation, then respawns the object or removes it.
+// game's death report (ShooterHooks::death_report), creates the death objects
+// `death_object_drop` (1.18) units below the handler with its rotation, then respawns the object
+// or removes it.
 #pragma once
 
 #include <string>
@@ -17,9 +18,6 @@ namespace lf::shooter {
 
 class DamageHandler : public Behaviour {
   public:
-    // How far below the handler its death objects appear.
-    static constexpr float death_object_drop = 1.18f;
-
     float health = 100.0f;
     float max_health = 100.0f;
     // Off: the death starts as health runs out. On: after a delay drawn from
@@ -29,6 +27,8 @@ class DamageHandler : public Behaviour {
     float max_death_delay = 0.0f;
     ClipRef death_sound;
     std::vector<TemplateRef> death_objects;
+    // How far below the handler its death objects appear.
+    float death_object_drop = 1.18f;
     // On: after its death the object is healed and put at `respawn_point` (where it woke when
     // unset). Off: the object is removed.
     bool respawn = false;
@@ -56,6 +56,7 @@ class DamageHandler : public Behaviour {
         v("max_death_delay", &DamageHandler::max_death_delay);
         v("death_sound", &DamageHandler::death_sound);
         v("death_objects", &DamageHandler::death_objects);
+        v("death_object_drop", &DamageHandler::death_object_drop);
         v("respawn", &DamageHandler::respawn);
         v("respawn_point", &DamageHandler::respawn_point);
         v("EnemySoldier", &DamageHandler::enemy_soldier);

@@ -3,13 +3,32 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "kits/shooter/damage_handler.h"
 #include "kits/shooter/hooks.h"
+#include "kits/shooter/surface.h"
 
 namespace lf::shooter {
+
+namespace {
+
+void play_impact_sound(const ImpactSounds& sounds, const GameObject& struck, const glm::vec3& point,
+                       bool player, bool body) {
+    auto& audio = world().service<AudioService>();
+    if (player) {
+        audio.play_effect(sounds.player.name, "PlayerHit");
+        return;
+    }
+    const ClipRef& clip = body                                   ? sounds.body
+                          : surface_of(struck) == Surface::metal ? sounds.metal
+                                                                 : sounds.wall;
+    audio.play_effect(clip.name, "Impact", point);
+}
+
+}  // namespace
 
 bool hit_scan(const HitScanShot& shot) {
     World& here = world();
@@ -19,17 +38,19 @@ bool hit_scan(const HitScanShot& shot) {
         QueryTriggers::ignore);
     if (!hit) return false;
     GameObject& struck = hit->collider->game_object();
-    if (struck.root().name() == player_name) {
+    const bool player = struck.root().name() == player_name;
+    if (player) {
         // The game's step must not cost the shot its own damage and effects.
         if (auto& report = hooks().player_hit) {
             try {
-                report(struck);
+                report(struck, shot.player_damage);
             } catch (const std::exception& e) {
                 here.log().error(std::string("exception in player hit: ") + e.what());
             }
         }
     }
-    send_damage(struck, shot.damage);
+    const bool body = send_damage(struck, shot.damage);
+    play_impact_sound(shot.sounds, struck, hit->point, player, body);
     // Effects face out of the surface they hit.
     const glm::quat facing = glm::rotation(glm::vec3(0.0f, 0.0f, 1.0f), hit->normal);
     for (const TemplateRef& effect : shot.impact_effects) {
@@ -41,8 +62,15 @@ bool hit_scan(const HitScanShot& shot) {
 }
 
 void HitScanBullet::awake() {
-    hit_scan({transform().position(), transform().forward(), range, damage, layers, impact_effects,
-              impact_lifetime});
+    hit_scan({transform().position(),
+              transform().forward(),
+              range,
+              damage,
+              layers,
+              impact_effects,
+              impact_lifetime,
+              player_damage,
+              {wall_hit_sound, metal_hit_sound, body_hit_sound, player_hit_sound}});
     world().destroy(game_object());
 }
 

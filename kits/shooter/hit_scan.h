@@ -2,7 +2,11 @@
 // the player's weapons share; HitScanBullet is the bullet object a Shooter creates, which
 // shoots once along its forward as it appears and then goes away.
 // A shot that hits the player (root object "PlayerController") first runs the game's
-// ShooterHooks::player_hit, then sends the damage message, then creates its impact effects.
+// ShooterHooks::player_hit with the shot's `player_damage` (what the hit costs the game's side of
+// the player, 3 unless the bullet says otherwise), then sends the damage message (`damage`, to
+// the kit's damage handlers), then creates its impact effects.
+// Where it lands it sounds one of its impact sounds: the player's hurt (unplaced: the player is
+// the listener), a body that takes damage, a metal surface, or any other wall.
 #pragma once
 
 #include <vector>
@@ -18,6 +22,13 @@ namespace lf::shooter {
 // Layer bits a shot hits unless told otherwise: every layer but "Ignore Raycast".
 inline constexpr int default_shot_layers = static_cast<int>(LayerMask::default_raycast().bits());
 
+struct ImpactSounds {
+    ClipRef wall;
+    ClipRef metal;
+    ClipRef body;
+    ClipRef player;
+};
+
 struct HitScanShot {
     glm::vec3 origin{0.0f};
     glm::vec3 direction{0.0f, 0.0f, 1.0f};
@@ -26,6 +37,8 @@ struct HitScanShot {
     int layers = default_shot_layers;
     const std::vector<TemplateRef>& impact_effects;
     float impact_lifetime = 2.0f;  // seconds until an impact effect goes; 0 keeps it
+    float player_damage = 3.0f;
+    ImpactSounds sounds = {};
 };
 
 // True when the ray hit something. Trigger volumes do not stop a shot.
@@ -38,6 +51,11 @@ class HitScanBullet : public Behaviour {
     int layers = default_shot_layers;
     std::vector<TemplateRef> impact_effects;
     float impact_lifetime = 2.0f;
+    float player_damage = 3.0f;
+    ClipRef wall_hit_sound;
+    ClipRef metal_hit_sound;
+    ClipRef body_hit_sound;
+    ClipRef player_hit_sound;
 
     // It shoots as it appears, so the shot lands in the frame the gun fired.
     void awake() override;
@@ -49,6 +67,11 @@ class HitScanBullet : public Behaviour {
         v("layers", &HitScanBullet::layers);
         v("impact_effects", &HitScanBullet::impact_effects);
         v("impact_lifetime", &HitScanBullet::impact_lifetime);
+        v("player_damage", &HitScanBullet::player_damage);
+        v("wall_hit_sound", &HitScanBullet::wall_hit_sound);
+        v("metal_hit_sound", &HitScanBullet::metal_hit_sound);
+        v("body_hit_sound", &HitScanBullet::body_hit_sound);
+        v("player_hit_sound", &HitScanBullet::player_hit_sound);
     }
 };
 

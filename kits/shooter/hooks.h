@@ -18,9 +18,9 @@ class ShooterHooks final : public WorldService {
     // A damage handler dies: runs after its death sound, before its death objects and its
     // respawn or removal.
     std::function<void(DamageHandler&)> death_report;
-    // A hit-scan shot hit a collider (on `hit`) whose root object is "PlayerController": runs
-    // before the damage message and the impact effects.
-    std::function<void(GameObject& hit)> player_hit;
+    // A hit-scan shot hit a collider (on `hit`) whose root object is "PlayerController", with
+    // the shot's `player_damage`: runs before the damage message and the impact effects.
+    std::function<void(GameObject& hit, float player_damage)> player_hit;
 };
 
 inline ShooterHooks& hooks() {

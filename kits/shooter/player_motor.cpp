@@ -1,11 +1,16 @@
 #include "kits/shooter/player_motor.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "kits/shooter/surface.h"
 
 namespace lf::shooter {
 
@@ -35,7 +40,26 @@ void PlayerMotor::update() {
     // A grounded body still presses down a little, or the next move would not find the ground.
     fall_speed_ = body->is_grounded() ? ground_press : fall_speed_ - Physics::gravity.y * dt;
     const glm::vec3 walk = (right * input.x + forward * input.y) * speed;
+    const glm::vec3 before = transform().position();
     body->move((walk - glm::vec3(0.0f, fall_speed_, 0.0f)) * dt);
+    step_sounds(transform().position() - before, body->is_grounded());
+}
+
+void PlayerMotor::step_sounds(const glm::vec3& moved, bool grounded) {
+    if (!grounded || step_length <= 0.0f) return;
+    walked_ += glm::length(glm::vec2(moved.x, moved.z));
+    if (walked_ < step_length) return;
+    walked_ -= step_length * std::floor(walked_ / step_length);
+    // The ground is the first collider below that is not the player's own.
+    const ClipRef* clip = &step_sound;
+    for (const RaycastHit& hit : world().service<Physics>().raycast_all(
+             transform().position(), {0.0f, -1.0f, 0.0f}, 3.0f, LayerMask::default_raycast(),
+             QueryTriggers::ignore)) {
+        if (&hit.collider->game_object().root() == &game_object().root()) continue;
+        if (surface_of(hit.collider->game_object()) == Surface::metal) clip = &metal_step_sound;
+        break;
+    }
+    world().service<AudioService>().play_effect(clip->name, "Footsteps");
 }
 
 }  // namespace lf::shooter

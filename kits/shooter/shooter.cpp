@@ -1,5 +1,6 @@
 #include "kits/shooter/shooter.h"
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -20,11 +21,13 @@ bool Shooter::fire() {
     // Frame times are sums of sixtieths: allow for their rounding.
     if (now - last_shot_ < 1.0 / fire_rate - 1e-9) return false;
     last_shot_ = now;
+    const Transform& from = place_of(muzzle, transform());
+    world().service<AudioService>().play_effect(fire_sound.name, game_object().path(),
+                                                from.position());
     if (!bullet.empty()) {
-        const Transform& from = place_of(muzzle, transform());
         world().instantiate(bullet.name, from.position(), from.rotation());
     }
-    if (!casing.empty() && game_object().name() != no_casings_name) eject_casing();
+    if (!casing.empty() && eject_casings && game_object().name() != no_casings_name) eject_casing();
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Shooter: a gun that an automatic turret pulls. Each shot, at most `fire_rate` per second of
-// game time, creates the bullet template at the muzzle and ejects a casing, except on an object
-// named "Police_Rocket_Gunner" (that gunner's weapon throws no shells).
+// game time, creates the bullet template at the muzzle and ejects a casing, unless
+// `eject_casings` is off or its object is named "Police_Rocket_Gunner" (that gunner's weapon
+// throws no shells; its template says so with the field too, so another kind can do the same).
+// The shot sounds from the muzzle.
 #pragma once
 
 #include <limits>
@@ -21,10 +23,12 @@ class Shooter : public Behaviour {
     TemplateRef bullet;
     Ref<GameObject> muzzle;  // where bullets start, facing its forward; this object when unset
     TemplateRef casing;
+    bool eject_casings = true;
     Ref<GameObject> casing_exit;   // where casings appear; this object when unset
     float casing_lifetime = 3.0f;  // seconds until an ejected casing is removed
     // Given to a casing with a Rigidbody, in the exit's own axes: out to the right and up.
     glm::vec3 casing_velocity{1.5f, 1.5f, 0.0f};
+    ClipRef fire_sound;
 
     // One shot, when the fire rate allows it now; true when it fired.
     bool fire();
@@ -35,9 +39,11 @@ class Shooter : public Behaviour {
         v("bullet", &Shooter::bullet);
         v("muzzle", &Shooter::muzzle);
         v("casing", &Shooter::casing);
+        v("eject_casings", &Shooter::eject_casings);
         v("casing_exit", &Shooter::casing_exit);
         v("casing_lifetime", &Shooter::casing_lifetime);
         v("casing_velocity", &Shooter::casing_velocity);
+        v("fire_sound", &Shooter::fire_sound);
     }
     template <class V>
     static void operations(V& v) {

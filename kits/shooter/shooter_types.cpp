@@ -6,6 +6,7 @@
 #include "kits/shooter/hit_scan.h"
 #include "kits/shooter/player_motor.h"
 #include "kits/shooter/shooter.h"
+#include "kits/shooter/surface.h"
 #include "kits/shooter/touch_look.h"
 #include "kits/shooter/weapons.h"
 
@@ -20,6 +21,7 @@ void register_shooter_types(TypeRegistry& registry) {
     register_type<PlayerMotor>(registry, "PlayerMotor");
     register_type<Weapon>(registry, "Weapon");
     register_type<PlayerWeapons>(registry, "PlayerWeapons");
+    register_type<Surface>(registry, "Surface");
 }
 
 }  // namespace lf::shooter

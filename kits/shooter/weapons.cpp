@@ -4,21 +4,42 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "kits/shooter/hit_scan.h"
 
 namespace lf::shooter {
 
+namespace {
+
+void play_held(const ClipRef& clip) {
+    world().service<AudioService>().play_effect(clip.name, "PlayerWeapon");
+}
+
+}  // namespace
+
 bool Weapon::fire() {
-    if (fire_rate <= 0.0f || ammo_in_clip <= 0) return false;
+    if (fire_rate <= 0.0f) return false;
     const double now = world().time();
     // Frame times are sums of sixtieths: allow for their rounding.
     if (now - last_shot_ < 1.0 / fire_rate - 1e-9) return false;
     last_shot_ = now;
+    if (ammo_in_clip <= 0) {
+        play_held(dry_sound);
+        return false;
+    }
     --ammo_in_clip;
-    hit_scan({transform().position(), transform().forward(), range, damage, layers, impact_effects,
-              impact_lifetime});
+    play_held(shot_sound);
+    hit_scan({transform().position(),
+              transform().forward(),
+              range,
+              damage,
+              layers,
+              impact_effects,
+              impact_lifetime,
+              3.0f,  // the player's own shots never hit the player
+              {wall_hit_sound, metal_hit_sound, body_hit_sound, {}}});
     return true;
 }
 
@@ -26,6 +47,7 @@ void Weapon::reload() {
     const int moved = std::clamp(clip_size - ammo_in_clip, 0, std::max(reserve_ammo, 0));
     ammo_in_clip += moved;
     reserve_ammo -= moved;
+    if (moved > 0) play_held(reload_sound);
 }
 
 void PlayerWeapons::update() {
@@ -69,6 +91,7 @@ Weapon* PlayerWeapons::current() const {
 
 void PlayerWeapons::select(int index) {
     if (index < 0 || index >= static_cast<int>(weapons_.size())) return;
+    if (index != current_) play_held(switch_sound);
     current_ = index;
     for (std::size_t i = 0; i < weapons_.size(); ++i) {
         if (Weapon* weapon = weapons_[i].get()) {

@@ -1,6 +1,7 @@
 // The player's weapons: Weapon (fire rate, damage, range, a clip and a reserve of rounds; each
 // shot is a hit-scan ray along the weapon's forward) and PlayerWeapons, the rig's list of
-// weapons. A weapon object lying at the rig's feet is picked up and joins the list.
+// weapons. A weapon object lying at the rig's feet is picked up and joins the list. The shot,
+// the empty clip's click, the reload and the switch sound unplaced: the player holds them.
 #pragma once
 
 #include <limits>
@@ -26,6 +27,12 @@ class Weapon : public Behaviour {
     int layers = default_shot_layers;  // layer bits the shots hit
     std::vector<TemplateRef> impact_effects;
     float impact_lifetime = 2.0f;  // seconds; 0 keeps them
+    ClipRef shot_sound;
+    ClipRef dry_sound;  // the trigger pulled on an empty clip, at most at the fire rate
+    ClipRef reload_sound;
+    ClipRef wall_hit_sound;
+    ClipRef metal_hit_sound;
+    ClipRef body_hit_sound;
 
     // One shot when a round is in the clip and the fire rate allows it now; true when it fired.
     bool fire();
@@ -44,6 +51,12 @@ class Weapon : public Behaviour {
         v("layers", &Weapon::layers);
         v("impact_effects", &Weapon::impact_effects);
         v("impact_lifetime", &Weapon::impact_lifetime);
+        v("shot_sound", &Weapon::shot_sound);
+        v("dry_sound", &Weapon::dry_sound);
+        v("reload_sound", &Weapon::reload_sound);
+        v("wall_hit_sound", &Weapon::wall_hit_sound);
+        v("metal_hit_sound", &Weapon::metal_hit_sound);
+        v("body_hit_sound", &Weapon::body_hit_sound);
     }
     template <class V>
     static void operations(V& v) {
@@ -63,6 +76,7 @@ class PlayerWeapons : public Behaviour {
     Ref<GameObject> holder;  // where held weapons hang (the camera); this object when unset
     float pickup_radius = 1.0f;
     float feet_offset = 1.0f;  // the feet are this far below the rig's position
+    ClipRef switch_sound;      // another weapon drawn
 
     void update() override;
 
@@ -81,6 +95,7 @@ class PlayerWeapons : public Behaviour {
         v("holder", &PlayerWeapons::holder);
         v("pickup_radius", &PlayerWeapons::pickup_radius);
         v("feet_offset", &PlayerWeapons::feet_offset);
+        v("switch_sound", &PlayerWeapons::switch_sound);
     }
     template <class V>
     static void operations(V& v) {

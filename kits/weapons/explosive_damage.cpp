@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -81,11 +82,14 @@ void ExplosiveDamage::Explode() {
     for (Collider* collider : caught_colliders(game_object(), centre, radius, mask)) {
         GameObject& hit = collider->game_object();
         if (hooks().player_collider_hit && hit.root().name() == player_root_name) {
-            call_safely("player collider hit", [&] { hooks().player_collider_hit(*collider); });
+            call_safely("player collider hit",
+                        [&] { hooks().player_collider_hit(*collider, player_damage); });
         }
         send_damage(hit, damage);
         push(*collider, centre, radius, force);
     }
+    world().service<AudioService>().play_effect(blast_sound.name, game_object().path(), centre,
+                                                1.0f, Rolloff{10.0f, 150.0f});
     if (!explosion_effect.empty()) {
         world().instantiate(explosion_effect.name, centre, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }

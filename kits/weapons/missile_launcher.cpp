@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/world.h"
 #include "kits/weapons/missile.h"
 
@@ -36,6 +37,8 @@ bool MissileLauncher::Shoot() {
     if (!launched) return false;
     --ammunition;
     ready_at_ = world().time() + fire_rate;
+    world().service<AudioService>().play_effect(launch_sound.name, game_object().path(),
+                                                from.transform().position());
     // The launcher's own tree (the shooter's body) must not set off the missile it just fired.
     for (Missile* flight : launched->get_components_in_children<Missile>(true)) {
         flight->owner = Ref<GameObject>(game_object().root());

@@ -16,6 +16,7 @@ class MissileLauncher : public Behaviour {
     float fire_rate = 1.0f;       // seconds from one shot until the next may leave
     int ammunition = 10;          // shots left; each shot spends one
     float spread = 0.0f;          // degrees: a missile leaves within this cone around forward
+    ClipRef launch_sound;         // sounds from the spawn point
 
     // Launches one missile; false (and nothing created) while reloading, when out of
     // ammunition, or when the missile template does not load.
@@ -29,6 +30,7 @@ class MissileLauncher : public Behaviour {
         v("fire_rate", &MissileLauncher::fire_rate);
         v("ammunition", &MissileLauncher::ammunition);
         v("spread", &MissileLauncher::spread);
+        v("launch_sound", &MissileLauncher::launch_sound);
     }
     template <class V>
     static void operations(V& v) {

@@ -21,9 +21,10 @@ class WeaponsHooks : public WorldService {
   public:
     explicit WeaponsHooks(World&) {}
 
-    // Once for every collider caught in an explosion whose root object is the player, right
-    // before the kit's own damage and push for that collider. Empty: no call.
-    std::function<void(Collider&)> player_collider_hit;
+    // Once for every collider caught in an explosion whose root object is the player, with the
+    // blast's `player_damage`, right before the kit's own damage and push for that collider.
+    // Empty: no call.
+    std::function<void(Collider&, float player_damage)> player_collider_hit;
 };
 
 inline WeaponsHooks& hooks() {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/scene/asset_ref.h"
@@ -15,6 +17,9 @@ class Label : public Behaviour {
   public:
     std::string text;
     Color color;
+    int font_size = 24;
+    // As a canvas text's: 0 left / top, 0.5 centred, 1 right / bottom.
+    glm::vec2 align{0.5f, 0.5f};
 
     std::optional<std::string> display_text() const override { return text; }
 
@@ -22,6 +27,8 @@ class Label : public Behaviour {
     static void fields(V& v) {
         v("text", &Label::text);
         v("color", &Label::color);
+        v("font_size", &Label::font_size);
+        v("align", &Label::align);
     }
 };
 

@@ -1,4 +1,9 @@
 // Objects: activity through the hierarchy, lookups, component queries, re-parenting and clones.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -15,8 +20,19 @@ struct Mark : Component {
     std::string id;
 };
 
+struct Tall : Mark {
+    using Mark::Mark;
+};
+
 std::string mark_of(const Mark* mark) {
     return mark ? mark->id : "none";
+}
+
+template <class T>
+std::vector<std::string> ids(const std::vector<T*>& marks) {
+    std::vector<std::string> out;
+    for (const T* m : marks) out.push_back(m->id);
+    return out;
 }
 
 class ObjectsTest : public ProbeTest {};
@@ -148,6 +164,66 @@ TEST_F(ObjectsTest, GetComponentInChildrenIsSelfThenDepthFirstActiveOnlyUnlessAs
     mid.set_active(false);
     EXPECT_EQ(mark_of(mid.get_component_in_children<Mark>()), "none");
     EXPECT_EQ(mark_of(mid.get_component_in_children<Mark>(true)), "deep");
+}
+
+TEST_F(ObjectsTest, FindAllFollowsHierarchyOrderThroughEveryChangeOfTheTree) {
+    // The world keeps a list per type; after each change it must read as a walk of the tree.
+    const auto walk = [&]<class T>(const T*, bool include_inactive) {
+        std::vector<T*> found;
+        for (const auto& root : world.roots()) {
+            auto more = root->get_components_in_children<T>(include_inactive);
+            found.insert(found.end(), more.begin(), more.end());
+        }
+        return found;
+    };
+    const auto check = [&](const std::string& after) {
+        SCOPED_TRACE(after);
+        for (bool inactive : {false, true}) {
+            EXPECT_EQ(ids(world.find_all<Mark>(inactive)), ids(walk((Mark*)nullptr, inactive)));
+            EXPECT_EQ(ids(world.find_all<Tall>(inactive)), ids(walk((Tall*)nullptr, inactive)));
+            const auto first = walk((Mark*)nullptr, inactive);
+            EXPECT_EQ(world.find_first<Mark>(inactive), first.empty() ? nullptr : first.front());
+        }
+    };
+    check("nothing yet");
+    GameObject& a = world.create_object("A");
+    a.add_component<Mark>("a");
+    GameObject& b = world.create_object("B");
+    b.add_component<Tall>("b");
+    GameObject& b1 = world.create_object("B1", &b);
+    b1.add_component<Mark>("b1");
+    GameObject* c = nullptr;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"roots and a child at the end", [] {}},
+        {"a child under the first root",
+         [&] { world.create_object("A1", &a).add_component<Tall>("a1"); }},
+        {"a component on an object with children", [&] { b.add_component<Mark>("b+"); }},
+        {"a new root with its own child",
+         [&] {
+             c = &world.create_object("C");
+             world.create_object("C1", c).add_component<Tall>("c1");
+             c->add_component<Mark>("c");
+         }},
+        {"a tree moved under another", [&] { b.set_parent(c); }},
+        {"a tree moved back to the top", [&] { b.set_parent(nullptr); }},
+        {"a parent switched off", [&] { c->set_active(false); }},
+        {"a component removed",
+         [&] {
+             world.destroy(*b.get_component<Tall>());
+             world.step(1.0 / 60.0);
+         }},
+        {"a tree destroyed",
+         [&] {
+             world.destroy(a);
+             world.step(1.0 / 60.0);
+         }},
+        {"the parent back on", [&] { c->set_active(true); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        check(name);
+    }
+    EXPECT_EQ(ids(world.find_all<Mark>()), (std::vector<std::string>{"c", "c1", "b+", "b1"}));
 }
 
 TEST_F(ObjectsTest, SetParentKeepsTheWorldPose) {

@@ -78,6 +78,32 @@ TEST_F(DeathReport, AnIdleTerroristDiesAndSpeaksButItsScoreWaitsForTheNextCounte
     EXPECT_EQ(voice->voices, 2);
 }
 
+// What counts as a kill: the guard's root name as before, or the soldier template's word, so a
+// new kind of guard needs no name of its own.
+TEST_F(DeathReport, AKillCountsUnlessTheGuardsNameOrTheTemplateSaysOtherwise) {
+    struct Case {
+        const char* kind;
+        const char* name;
+        bool countsAsKill;
+        int counted;
+    };
+    const Case cases[] = {{"Rifleman", "Rifleman(Clone)", true, 1},
+                          {"Rifleman", "Sentry(Clone)", false, 0},
+                          {"Rifleman", "Idle_Terrorist_1.0", true, 0},
+                          {"Idle_Terrorist_1.0", "Idle_Terrorist_1.0(Clone)", false, 0}};
+    place_player({0.0f, 1.0f, 60.0f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameController::enemyDeathCounter = 0;
+        EnemyController& s = soldier(c.kind, c.name);
+        s.countsAsKill = c.countsAsKill;
+        run_frames(1);
+        handler(s).apply_damage(1000.0f);
+        EXPECT_FALSE(s.isAlive);
+        EXPECT_EQ(GameController::enemyDeathCounter, c.counted);
+    }
+}
+
 TEST_F(DeathReport, ALiveGrenadeReportsNothing) {
     GameObject& grenade = world.create_object("GrenadeLive(Clone)");
     auto& box = grenade.add_component<BoxCollider>();

@@ -23,13 +23,15 @@ using SoldierStates = SoldierTest;
 struct RangeCase {
     float distance;
     bool engaged;
+    float engageDistance = 35.0f;  // the soldier's own, from its template
 };
 
 class EngagementRange : public SoldierTest, public ::testing::WithParamInterface<RangeCase> {};
 
-TEST_P(EngagementRange, StandsByAtThirtyFiveUnitsOrMoreAndNeverRelocates) {
+TEST_P(EngagementRange, StandsByAtItsEngageDistanceOrMoreAndNeverRelocates) {
     place_player({0.0f, 0.0f, GetParam().distance});
     EnemyController& soldier = spawn(rifleman, {0.0f, 0.0f, 0.0f}, two_points);
+    soldier.engageDistance = GetParam().engageDistance;
     run_for(8.5);
     const bool engaged = GetParam().engaged;
     // Engaged, it is on its way to point 1; standing by, it has not left its spawn point.
@@ -46,9 +48,11 @@ TEST_P(EngagementRange, StandsByAtThirtyFiveUnitsOrMoreAndNeverRelocates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Distances, EngagementRange,
-    ::testing::Values(RangeCase{35.0f, false}, RangeCase{60.0f, false}, RangeCase{34.9f, true}),
+    ::testing::Values(RangeCase{35.0f, false}, RangeCase{60.0f, false}, RangeCase{34.9f, true},
+                      RangeCase{49.9f, true, 50.0f}, RangeCase{50.0f, false, 50.0f}),
     [](const auto& info) {
-        return "At" + std::to_string(static_cast<int>(std::lround(info.param.distance * 10.0f)));
+        return "At" + std::to_string(static_cast<int>(std::lround(info.param.distance * 10.0f))) +
+               "Within" + std::to_string(static_cast<int>(info.param.engageDistance));
     });
 
 TEST_F(SoldierStates, FirstRelocationInTheFirstFrameStrictlyAfterStartPlusEight) {
@@ -149,6 +153,7 @@ struct LaunchCase {
     const char* kind;
     float yaw;  // of the body; the aim part turns toward the player either way
     int launches_in_three_seconds;
+    bool firesMissiles = false;  // what a new kind's template says where it has no name rule
 };
 
 class MissileLaunch : public SoldierTest, public ::testing::WithParamInterface<LaunchCase> {};
@@ -157,7 +162,8 @@ TEST_P(MissileLaunch, OnlyARocketGunnerFacingThePlayersTriggerLaunchesAtMostOnce
     const LaunchCase& c = GetParam();
     place_player({0.0f, 1.0f, 15.0f});
     EnemyController& soldier = spawn(c.kind, {0.0f, 0.0f, 0.0f}, {}, c.yaw);
-    // Even a rifleman given a launcher launches nothing.
+    if (c.firesMissiles) soldier.firesMissiles = true;
+    // Even a rifleman given a launcher launches nothing, unless its template says it does.
     GameObject& holder = world.create_object("SpareLauncher");
     auto& spare = holder.add_component<weapons::MissileLauncher>();
     spare.missile = TemplateRef{"test/actors_Missile"};
@@ -170,16 +176,17 @@ TEST_P(MissileLaunch, OnlyARocketGunnerFacingThePlayersTriggerLaunchesAtMostOnce
     EXPECT_EQ(100 - launcher.ammunition, c.launches_in_three_seconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, MissileLaunch,
-                         ::testing::Values(LaunchCase{rocket_gunner, 0.0f, 3},
-                                           LaunchCase{rocket_gunner, 180.0f, 0},
-                                           LaunchCase{rocket_gunner, 90.0f, 0},
-                                           LaunchCase{rifleman, 0.0f, 0}),
-                         [](const auto& info) {
-                             const std::string kind = info.param.kind;
-                             return kind.substr(kind.find('/') + 1) + "Facing" +
-                                    std::to_string(static_cast<int>(info.param.yaw));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MissileLaunch,
+    ::testing::Values(LaunchCase{rocket_gunner, 0.0f, 3}, LaunchCase{rocket_gunner, 180.0f, 0},
+                      LaunchCase{rocket_gunner, 90.0f, 0}, LaunchCase{rifleman, 0.0f, 0},
+                      LaunchCase{rifleman, 0.0f, 3, true}, LaunchCase{rifleman, 180.0f, 0, true}),
+    [](const auto& info) {
+        const std::string kind = info.param.kind;
+        return kind.substr(kind.find('/') + 1) +
+               (info.param.firesMissiles ? "FiringMissiles" : "") + "Facing" +
+               std::to_string(static_cast<int>(info.param.yaw));
+    });
 
 TEST_F(SoldierStates, DeathStopsItAtOnceTakesItsGunAndRemovesItThreeSecondsLater) {
     EnemyController& soldier = spawn(rifleman, {0.0f, 0.0f, 0.0f}, {{0.0f, 0.0f, -12.0f}});

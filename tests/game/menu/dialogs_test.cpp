@@ -21,7 +21,7 @@ class Dialogs : public lf::test::MenuTest {
 };
 
 TEST_F(Dialogs, ExitNoClosesTheDialogAndTheMenuStays) {
-    tap("Canvas/MainMenu/Exit");
+    tap("Canvas/TopBar/Exit");
     ASSERT_TRUE(shown("Canvas/Exit"));
     tap("Canvas/Exit/NO");
     EXPECT_FALSE(shown("Canvas/Exit"));
@@ -30,13 +30,13 @@ TEST_F(Dialogs, ExitNoClosesTheDialogAndTheMenuStays) {
 }
 
 TEST_F(Dialogs, ExitYesQuits) {
-    tap("Canvas/MainMenu/Exit");
+    tap("Canvas/TopBar/Exit");
     tap("Canvas/Exit/YES");
     EXPECT_EQ(app().quit_calls, 1);
 }
 
 TEST_F(Dialogs, TheExitDialogShowsEachTilesPictureAsItOpens) {
-    tap("Canvas/MainMenu/Exit");
+    tap("Canvas/TopBar/Exit");
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(object("Canvas/Exit/Tiles/Tile" + std::to_string(i))
                       .get_component<lf::Image>()
@@ -46,7 +46,7 @@ TEST_F(Dialogs, TheExitDialogShowsEachTilesPictureAsItOpens) {
 }
 
 TEST_F(Dialogs, ATileWhoseLinkCannotBeOpenedSaysSo) {
-    tap("Canvas/MainMenu/Exit");
+    tap("Canvas/TopBar/Exit");
     object("Canvas/Exit").get_component<Exit_Screen>()->ref_Hot_Games[0].game_Link = "file:///etc";
     tap("Canvas/Exit/Tiles/Tile1");
     EXPECT_TRUE(urls().opened.empty());
@@ -54,7 +54,7 @@ TEST_F(Dialogs, ATileWhoseLinkCannotBeOpenedSaysSo) {
 }
 
 TEST_F(Dialogs, TheTilesOpenTheirPagesFromTheSettings) {
-    tap("Canvas/MainMenu/Exit");
+    tap("Canvas/TopBar/Exit");
     tap("Canvas/Exit/Tiles/Tile2");
     EXPECT_EQ(urls().opened,
               std::vector<std::string>{

@@ -55,12 +55,13 @@ TEST_F(MainMenu, EachButtonOpensItsDialog) {
         const char* button;
         const char* dialog;
     };
-    const Case cases[] = {{"FreeCoins", "Canvas/Video"},
-                          {"Exit", "Canvas/Exit"},
-                          {"Daily_Reward", "Canvas/DailyReward"}};
+    // The exit dialog opens from the top bar's Exit, the menu's only one.
+    const Case cases[] = {{"Canvas/MainMenu/FreeCoins", "Canvas/Video"},
+                          {"Canvas/TopBar/Exit", "Canvas/Exit"},
+                          {"Canvas/MainMenu/Daily_Reward", "Canvas/DailyReward"}};
     for (const Case& c : cases) {
         EXPECT_FALSE(shown(c.dialog)) << c.button;
-        tap(std::string("Canvas/MainMenu/") + c.button);
+        tap(c.button);
         EXPECT_TRUE(shown(c.dialog)) << c.button;
         object(c.dialog).set_active(false);
     }

@@ -55,9 +55,9 @@ TEST_F(Health, ExactlyOneTenthIsAliveAndTheFailurePanelFollowsAQuarterSecondAfte
 TEST_F(Health, EnemyBulletsAndBlastsReachTheGaugeThroughTheKitHooks) {
     start();
     GameObject& rig = object("PlayerController");
-    shooter::hooks().player_hit(rig);
-    weapons::hooks().player_collider_hit(*rig.get_component<CharacterController>());
-    EXPECT_NEAR(health().fill_amount(), 0.94f, 1e-5f);
+    shooter::hooks().player_hit(rig, 3.0f);
+    weapons::hooks().player_collider_hit(*rig.get_component<CharacterController>(), 7.0f);
+    EXPECT_NEAR(health().fill_amount(), 0.90f, 1e-5f);
 }
 
 TEST_F(Health, AMedikitAddsHalfABarForOneSavedMedikit) {

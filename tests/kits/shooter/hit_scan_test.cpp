@@ -24,16 +24,17 @@ class HitScanTest : public test::WorldTest {
         world.instantiate("test/shooter_Bullet", from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
     void record_player_hits() {
-        hooks().player_hit = [this](GameObject& hit) {
+        hooks().player_hit = [this](GameObject& hit, float player_damage) {
             const auto* health = world.find(player_name)->get_component<DamageHandler>();
             player_hits.push_back(
-                {hit.name(), world.find(impact_clone) != nullptr, health->health});
+                {hit.name(), world.find(impact_clone) != nullptr, health->health, player_damage});
         };
     }
     struct PlayerHit {
         std::string object;
         bool impact_there = false;
         float health = 0.0f;
+        float player_damage = 0.0f;
     };
     std::vector<PlayerHit> player_hits;
 };
@@ -49,6 +50,7 @@ TEST_F(HitScanTest, APlayerHitIsReportedBeforeTheDamageAndTheImpact) {
     EXPECT_EQ(player_hits[0].object, player_name);  // the body; the trigger lets shots through
     EXPECT_FALSE(player_hits[0].impact_there);
     EXPECT_EQ(player_hits[0].health, PlayerRigSettings{}.max_health);
+    EXPECT_EQ(player_hits[0].player_damage, 3.0f) << "the bullet's template leaves the default";
     EXPECT_EQ(rig.get_component<DamageHandler>()->health, PlayerRigSettings{}.max_health - 5.0f);
     GameObject* impact = world.find(impact_clone);
     ASSERT_NE(impact, nullptr);

@@ -25,12 +25,14 @@ class ShooterTest : public test::WorldTest {
 struct CasingCase {
     const char* name;
     int casings;
+    bool eject_casings = true;  // the field says for any gun what the name says for one
 };
 
 class CasingTest : public ShooterTest, public ::testing::WithParamInterface<CasingCase> {};
 
 TEST_P(CasingTest, EjectsACasingPerShotExceptOnTheRocketGunner) {
     Shooter& s = gun(GetParam().name);
+    s.eject_casings = GetParam().eject_casings;
     ASSERT_TRUE(s.fire());
     EXPECT_EQ(casings(), GetParam().casings);
 }
@@ -38,8 +40,12 @@ TEST_P(CasingTest, EjectsACasingPerShotExceptOnTheRocketGunner) {
 INSTANTIATE_TEST_SUITE_P(Names, CasingTest,
                          ::testing::Values(CasingCase{"Police_Rocket_Gunner", 0},
                                            CasingCase{"Police_Rocket_Gunner(Clone)", 1},
-                                           CasingCase{"Gun", 1}),
-                         [](const auto& info) { return test::case_name(info.param.name); });
+                                           CasingCase{"Gun", 1}, CasingCase{"Gun", 0, false},
+                                           CasingCase{"Police_Rocket_Gunner", 0, false}),
+                         [](const auto& info) {
+                             return test::case_name(info.param.name) +
+                                    (info.param.eject_casings ? "" : "_NotEjecting");
+                         });
 
 TEST_F(ShooterTest, FiresAtMostFireRateTimesASecondOfGameTime) {
     Shooter& s = gun("Gun");

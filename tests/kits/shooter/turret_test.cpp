@@ -72,24 +72,32 @@ TEST_F(TurretTest, WakesToFindThenToDropItsTarget) {
 struct PlayerDistanceCase {
     float distance;
     bool finds;
+    float player_distance = 40.0f;  // the turret's own, from its template
 };
 
 class PlayerDistanceTest : public TurretTest,
                            public ::testing::WithParamInterface<PlayerDistanceCase> {};
 
-TEST_P(PlayerDistanceTest, LooksOnlyWhileThePlayerIsNearerThanForty) {
+TEST_P(PlayerDistanceTest, LooksOnlyWhileThePlayerIsNearerThanItsPlayerDistance) {
     turret->view_range = 100.0f;
+    turret->player_distance = GetParam().player_distance;
     player_at({0.0f, 0.0f, -GetParam().distance});
     candidate("Trigger", {0.0f, 0.0f, 10.0f});
     run_for(0.51);
     EXPECT_EQ(turret->has_target(), GetParam().finds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Distances, PlayerDistanceTest,
-    ::testing::Values(PlayerDistanceCase{10.0f, true}, PlayerDistanceCase{39.9f, true},
-                      PlayerDistanceCase{40.0f, false}, PlayerDistanceCase{60.0f, false}),
-    [](const auto& info) { return "At" + test::case_name(info.param.distance); });
+INSTANTIATE_TEST_SUITE_P(Distances, PlayerDistanceTest,
+                         ::testing::Values(PlayerDistanceCase{10.0f, true},
+                                           PlayerDistanceCase{39.9f, true},
+                                           PlayerDistanceCase{40.0f, false},
+                                           PlayerDistanceCase{60.0f, false},
+                                           PlayerDistanceCase{59.9f, true, 60.0f},
+                                           PlayerDistanceCase{60.0f, false, 60.0f}),
+                         [](const auto& info) {
+                             return "At" + test::case_name(info.param.distance) + "Of" +
+                                    test::case_name(info.param.player_distance);
+                         });
 
 TEST_F(TurretTest, NoPlayerNoTarget) {
     candidate("Trigger", {0.0f, 0.0f, 10.0f});

@@ -28,8 +28,9 @@ class ExplosionTest : public WorldTest {
     ExplosionTest() {
         journal().clear();
         register_type<DamageProbe>(world.types(), "WeaponsDamageProbe");
-        weapons::hooks().player_collider_hit = [](Collider& c) {
-            journal().push_back("player " + c.game_object().name());
+        weapons::hooks().player_collider_hit = [](Collider& c, float player_damage) {
+            journal().push_back("player " + c.game_object().name() + " " +
+                                std::to_string(static_cast<int>(player_damage)));
         };
     }
 
@@ -56,6 +57,7 @@ class ExplosionTest : public WorldTest {
     }
 };
 
+// Each report carries the blast's own cost to the player (its template's player_damage).
 TEST_F(ExplosionTest, EachPlayerColliderIsReportedBeforeItsOwnDamage) {
     GameObject& player = world.create_object("PlayerController");
     target("Body", {1, 0, 0}, &player);
@@ -63,23 +65,25 @@ TEST_F(ExplosionTest, EachPlayerColliderIsReportedBeforeItsOwnDamage) {
     target("Trigger", {0, 0, 1}, &player).get_component<SphereCollider>()->is_trigger = true;
     target("Crate", {-2, 0, 0});
     auto& e = blast({0, 0, 0});
+    e.player_damage = 7.0f;
     run_frames(1);
 
     world.send_message(e.game_object(), "Explode");
 
     ASSERT_EQ(journal().size(), 7u) << ::testing::PrintToString(journal());
     for (const char* part : {"Body", "Head", "Trigger"}) {
-        auto at = std::find(journal().begin(), journal().end(), std::string("player ") + part);
+        auto at =
+            std::find(journal().begin(), journal().end(), std::string("player ") + part + " 7");
         ASSERT_NE(at, journal().end()) << part;
         ASSERT_NE(at + 1, journal().end()) << part;
         EXPECT_EQ(*(at + 1), std::string("damage ") + part + " 40");
     }
     EXPECT_EQ(count("damage Crate 40"), 1u);
-    EXPECT_EQ(count("player Crate"), 0u);
+    EXPECT_EQ(count("player Crate 7"), 0u);
 }
 
 TEST_F(ExplosionTest, AHookThatThrowsLeavesTheRestOfTheBlast) {
-    weapons::hooks().player_collider_hit = [](Collider&) {
+    weapons::hooks().player_collider_hit = [](Collider&, float) {
         throw std::runtime_error("hook broke");
     };
     GameObject& player = world.create_object("PlayerController");
@@ -107,7 +111,8 @@ TEST_F(ExplosionTest, OnlyCollidersWithinTheRadiusAreCaught) {
     blast({0, 0, 0}).Explode();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(count(std::string("player ") + c.name), c.caught ? 1u : 0u);
+        // Unless the template says otherwise a blast costs the player 3 per collider.
+        EXPECT_EQ(count(std::string("player ") + c.name + " 3"), c.caught ? 1u : 0u);
         EXPECT_EQ(count(std::string("damage ") + c.name + " 40"), c.caught ? 1u : 0u);
     }
 }

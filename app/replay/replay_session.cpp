@@ -1,0 +1,137 @@
+#include "app/replay/replay_session.h"
+
+#include "engine/config/settings.h"
+#include "engine/core/game_object.h"
+#include "engine/input/widgets.h"
+#include "engine/store/prefs.h"
+#include "game/core/Game_Controller.h"
+
+namespace lf {
+
+namespace {
+
+template <class T>
+T* widget_at(World& world, const std::string& path) {
+    // The visible one first: a path that names two siblings means the one a player could reach.
+    for (const bool inactive : {false, true}) {
+        if (GameObject* object = world.find_path(path, inactive)) {
+            if (T* widget = object->get_component<T>()) return widget;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ReplayHeader header_of(World& world, const SessionOptions& session, std::string scene, int mission,
+                       int level) {
+    ReplayHeader header;
+    header.version = build_version();
+    header.assets = assets_digest(session.assets.empty() ? default_assets_dir() : session.assets);
+    header.seed = session.seed;
+    header.clock = world.platform().clock.now().to_iso();
+    for (const auto& [key, value] : world.service<Settings>().all()) header.settings[key] = value;
+    header.save = world.prefs().entries();
+    header.scene = std::move(scene);
+    header.mission = mission;
+    header.level = level;
+    return header;
+}
+
+Recorder::Recorder(World& world, const SessionOptions& session, const std::filesystem::path& file,
+                   std::string scene, int mission, int level)
+    : world_(world), writer_(file, header_of(world, session, std::move(scene), mission, level)) {
+    world_.service<Input>().start_recording();
+}
+
+void Recorder::frame(double seconds, std::vector<std::string> notes) {
+    writer_.frame({seconds, world_.service<Input>().take_fed(), std::move(notes)});
+}
+
+std::unique_ptr<World> make_replay_world(const ReplayHeader& header, SessionOptions session,
+                                         std::vector<std::string>& warnings) {
+    if (header.version != build_version()) {
+        warnings.push_back("recorded by " + header.version + ", played by " + build_version() +
+                           "; playing on");
+    }
+    const std::string digest =
+        assets_digest(session.assets.empty() ? default_assets_dir() : session.assets);
+    if (header.assets != digest) {
+        warnings.push_back("recorded with other scenes or templates (assets " + header.assets +
+                           ", here " + digest + "); playing on");
+    }
+    session.seed = header.seed;
+    session.save = ":memory:";
+    std::unique_ptr<World> world = make_world(session);
+    Settings& settings = world->service<Settings>();
+    for (const auto& [key, value] : header.settings.items()) {
+        if (const std::string problem = settings.set(key, value); !problem.empty())
+            warnings.push_back("setting " + key + ": " + problem);
+    }
+    if (auto clock = DateTime::parse_iso(header.clock)) {
+        world->platform().clock.set(*clock);
+    } else {
+        warnings.push_back("clock \"" + header.clock + "\" does not read; the clock is now's");
+    }
+    Prefs& prefs = world->prefs();
+    for (const auto& [key, value] : header.save) prefs.set_value(key, value);
+    prefs.commit();
+    return world;
+}
+
+bool open_replay_scene(World& world, const ReplayHeader& header, std::vector<std::string>& errors) {
+    if (header.mission > 0) {
+        // What the level selection hands the mission scene.
+        Game_Controller& game = Game_Controller::Instance();
+        game.selected_Mission = header.mission;
+        game.selected_Level = header.level;
+    }
+    return world.open_scene(header.scene, &errors);
+}
+
+void feed_frame(World& world, const ReplayFrame& frame, std::vector<std::string>& warnings) {
+    Input& input = world.service<Input>();
+    for (const FedInput& fed : frame.fed) {
+        switch (fed.kind) {
+            case FedInput::Kind::press:
+                input.press(fed.key);
+                break;
+            case FedInput::Kind::release:
+                input.release(fed.key);
+                break;
+            case FedInput::Kind::fire:
+                input.hold_fire(fed.on);
+                break;
+            case FedInput::Kind::pointer:
+                input.move_pointer(fed.xy);
+                break;
+            case FedInput::Kind::tap:
+                input.tap_at(fed.xy.x, fed.xy.y);
+                break;
+            case FedInput::Kind::look:
+                input.add_look(fed.xy);
+                break;
+            case FedInput::Kind::screen:
+                input.set_screen_size(static_cast<int>(fed.xy.x), static_cast<int>(fed.xy.y));
+                break;
+            case FedInput::Kind::click:
+                if (Button* button = widget_at<Button>(world, fed.path)) {
+                    click_widget(world, *button, fed.xy);
+                } else {
+                    warnings.push_back("no button " + fed.path + " to click at " +
+                                       std::to_string(world.time()) + " s");
+                }
+                break;
+            case FedInput::Kind::slide:
+                if (Slider* slider = widget_at<Slider>(world, fed.path)) {
+                    slide_widget(world, *slider, fed.value);
+                } else {
+                    warnings.push_back("no slider " + fed.path + " to move at " +
+                                       std::to_string(world.time()) + " s");
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace lf
