@@ -110,6 +110,10 @@ TEST(CheckCommandTest, SettingsThatDoNotLoadAreReportedByEverySubcommandWithStat
     std::filesystem::create_directories(assets.root() / "config");
     std::ofstream(assets.root() / "config" / "settings.json") << R"({"volume": 1})";
     std::ofstream(assets.root() / "config" / "dev.json") << R"({"nope": 2})";
+    // Checked each in a world of their own, made with the settings.
+    std::filesystem::create_directories(assets.root() / "animators");
+    std::ofstream(assets.root() / "animators" / "Door.json")
+        << R"({"parameters": {}, "default_state": "Shut", "states": [{"name": "Shut"}]})";
     const std::string at = " --assets '" + assets.root().string() + "'";
     const std::string scenario = (assets.root() / "a.scn").string();
     std::ofstream(scenario) << "open good\n";
