@@ -122,7 +122,8 @@ std::optional<Prefs> open_for(PrefsAction action, const std::string& path, std::
     if (action != PrefsAction::set && !std::filesystem::exists(path, ec)) return std::nullopt;
     std::string message;
     Prefs prefs = Prefs::open(path, &message);
-    if (prefs.damaged()) err << message << '\n';
+    // A damaged save, a repair finished now, or an empty save beside a damaged file.
+    if (prefs.damaged() || (!message.empty() && !prefs.read_only())) err << message << '\n';
     return prefs;
 }
 
