@@ -5,16 +5,19 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/bake_command.h"
 #include "app/session.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_file.h"
-#include "engine/scene/codec.h"
+#include "engine/render/model.h"
 #include "engine/scene/asset_library.h"
+#include "engine/scene/codec.h"
 
 namespace lf {
 
@@ -129,6 +132,35 @@ std::optional<std::string> unreadable_folder(const std::filesystem::path& folder
     return std::nullopt;
 }
 
+// Every clip an animator's states name that the model it drives lacks, at the model's file
+// field. The animator is the one on the model's object or the nearest above it, as it plays.
+// A template placed in several files is reported once, at its own file.
+void missing_clips(World& world, const AssetLibrary& library, const GameObject& object,
+                   std::set<std::string>& seen, std::vector<std::string>& found) {
+    for (const Model* model : object.get_components<Model>()) {
+        if (model->file.name.empty()) continue;
+        const Animator* animator = nullptr;
+        for (const GameObject* o = &object; o && !animator; o = o->parent())
+            animator = o->get_component<Animator>();
+        if (!animator || animator->controller.name.empty()) continue;
+        std::string error;
+        const auto asset = library.model(model->file.name, ModelParts::skeleton, error);
+        std::vector<std::string> errors;
+        const auto controller =
+            world.service<AnimatorLibrary>().find(animator->controller.name, errors);
+        if (!asset || !controller) continue;  // reported by the load itself
+        for (const AnimatorState& state : controller->states()) {
+            if (state.clip.empty() || asset->find_clip(state.clip)) continue;
+            std::string line = model->file.origin + ": expected model " + quote(model->file.name) +
+                               " to have clip " + quote(state.clip) + ", which state " +
+                               quote(state.name) + " of animator controller " +
+                               quote(animator->controller.name) + " plays";
+            if (seen.insert(line).second) found.push_back(std::move(line));
+        }
+    }
+    for (const auto& child : object.children()) missing_clips(world, library, *child, seen, found);
+}
+
 // Every {"clip": NAME} in a parsed file, with its JSON path.
 void clip_refs(const nlohmann::json& in, const std::string& path,
                std::vector<std::pair<std::string, std::string>>& found) {
@@ -167,7 +199,8 @@ std::vector<std::string> unknown_clips(const std::filesystem::path& file, const 
 
 // Every clip's file: there, readable, and holding sound.
 std::vector<std::string> clip_file_errors(const std::filesystem::path& assets,
-                                          const ClipCatalogue& clips, const std::string& catalogue) {
+                                          const ClipCatalogue& clips,
+                                          const std::string& catalogue) {
     std::vector<std::string> found;
     const std::string folder = std::filesystem::path(catalogue).parent_path().generic_string();
     for (const auto& [name, length] : clips.all()) {
@@ -224,6 +257,7 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         if (!found.empty()) return summary();
     }
     const AssetLibrary listing(assets);
+    std::set<std::string> clip_lines;
     // The catalogue that scenes and templates name their clips from, when there is one.
     std::optional<ClipCatalogue> clips;
     std::vector<std::string> catalogue_errors;
@@ -249,9 +283,21 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         try {
             auto world = make_world({.assets = assets});
             auto& library = static_cast<AssetLibrary&>(*world->scene_source());
-            auto found =
-                (scene ? library.build_scene(*world, name) : library.build_template(*world, name))
-                    .errors;
+            auto built =
+                scene ? library.build_scene(*world, name) : library.build_template(*world, name);
+            auto found = std::move(built.errors);
+            for (const auto& root : built.roots)
+                missing_clips(*world, library, *root, clip_lines, found);
+            // A scene that builds is opened as the game opens it, for its baked mesh's key.
+            if (scene && found.empty()) {
+                std::vector<std::string> open_errors;
+                if (const auto problem = baked_mesh_problem(assets, name, open_errors)) {
+                    found.push_back(file + ": $: expected a current navigation mesh beside it, " +
+                                    "found " + *problem + "; run `lastfuse bake`");
+                }
+                for (const auto& e : open_errors)
+                    found.push_back(file + ": $: the scene failed to open: " + e);
+            }
             if (clips) {
                 const auto path = assets / (scene ? "scenes" : "templates") / (name + ".json");
                 for (auto& e : unknown_clips(path, file, *clips, catalogue_file))

@@ -58,11 +58,13 @@ std::unique_ptr<World> make_world(const SessionOptions& options) {
         throw SettingsError(all);
     }
     register_all_types(world->types());
-    // Ready before the first scene opens, so each scene's navigation mesh is built as it loads.
-    world->service<Navigation>();
+    const std::filesystem::path assets =
+        options.assets.empty() ? default_assets_dir() : options.assets;
+    // Ready before the first scene opens, so each scene's navigation mesh is loaded from the
+    // file baked beside it (or built) as it opens.
+    world->service<Navigation>().set_baked_folder(assets / "scenes");
     if (options.system_network) Online_Settings::UseSystemNetwork(*world);
-    world->set_scene_source(std::make_unique<AssetLibrary>(
-        options.assets.empty() ? default_assets_dir() : options.assets));
+    world->set_scene_source(std::make_unique<AssetLibrary>(assets));
     if (options.save != ":memory:") {
         std::string message;
         world->set_prefs(std::make_unique<Prefs>(Prefs::open(options.save, &message)));

@@ -68,6 +68,13 @@ bool uses_offset(const GameObject& object) {
            (object.components().empty() && object.parent());
 }
 
+bool within(const ScreenRect& inner, const ScreenRect& outer) {
+    constexpr float slack = 1.0f;
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
 ScreenRect centred(glm::vec2 centre, glm::vec2 size) {
     return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
 }
@@ -101,6 +108,10 @@ void CanvasLayout::build(const World& world, int width, int height) {
 }
 
 void CanvasLayout::place(GameObject& object, const ScreenRect& rect, float scale, bool leaf) {
+    // A scroll view shows what lies wholly on the screen: a page half scrolled in waits.
+    if (scrolled_ > 0 && is_element(object) && !within(rect, screen_)) return;
+    const bool scrolls = object.get_component<widgets::ScrollView>() != nullptr;
+    scrolled_ += scrolls ? 1 : 0;
     if (is_element(object)) {
         CanvasElement element;
         element.object = &object;
@@ -121,6 +132,7 @@ void CanvasLayout::place(GameObject& object, const ScreenRect& rect, float scale
         elements_.push_back(element);
     }
     lay_out_children(object, rect, scale);
+    scrolled_ -= scrolls ? 1 : 0;
 }
 
 void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& area, float scale) {
@@ -337,7 +349,7 @@ const CanvasElement* CanvasLayout::hit(float x, float y) const {
         // A picture faded out to nothing (a backdrop before its panel opens) lets clicks through.
         const bool drawn =
             (it->image && it->image->is_active_and_enabled() && it->image->color.a > 0.0f) ||
-            it->button || it->slider;
+            it->button || it->slider || it->widget_slider;
         if (!drawn) continue;
         // What lies on a button (its label, an icon) passes the click to it.
         for (const GameObject* o = it->object; o; o = o->parent()) {

@@ -22,7 +22,9 @@
 //     measured size);
 //   - what lies under a leaf without a rect is laid out inside it: texts centred, pictures as
 //     icons along its right edge.
-// A text's words are placed in its rect by its alignment; `text_box` is where they are drawn.
+// A text's words are placed in its rect by its alignment, wrapping at spaces when a rect is too
+// narrow; `text_box` is where they are drawn. What a scroll view holds shows only when it lies
+// wholly on the screen.
 #pragma once
 
 #include <functional>
@@ -117,6 +119,7 @@ class CanvasLayout {
     std::vector<CanvasElement> elements_;
     float scale_ = 1.0f;
     ScreenRect screen_;
+    int scrolled_ = 0;  // scroll views above the object being placed
 };
 
 }  // namespace lf

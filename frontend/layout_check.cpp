@@ -57,6 +57,8 @@ std::vector<LayoutProblem> check_layout(
     std::vector<const CanvasElement*> texts;
     for (std::size_t i = first; i < all.size(); ++i) {
         const CanvasElement& e = all[i];
+        // Wholly off the screen (a panel slid away, a hidden icon) is not shown at all.
+        if (!overlap(e.rect, screen)) continue;
         const std::string path = e.object->path();
         if (shows_text(e)) {
             texts.push_back(&e);

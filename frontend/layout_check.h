@@ -1,8 +1,8 @@
 // LayoutCheck: what a person would call a broken screen, found from the layout and the font
 // metrics alone (no pixels): texts on top of each other, words that do not fit their rect or
 // are too small to read, a button that shows neither words nor a picture, and what is drawn
-// outside the screen. Only what is drawn above the last open modal panel counts: the dimmed
-// screen below it was checked in its own state.
+// partly outside the screen (wholly outside is not shown). Only what is drawn above the last open
+// modal panel counts: the dimmed screen below it was checked in its own state.
 #pragma once
 
 #include <functional>

@@ -10,38 +10,67 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/fog.h"
+#include "engine/render/level_surface.h"
+#include "engine/render/model.h"
+#include "engine/scene/asset_library.h"
 #include "frontend/primitive_meshes.h"
 
 namespace lf {
 
 namespace {
 
+// Models skin on the GPU: each vertex follows up to four joints of its skin.
 const char* vertex_source = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in uvec4 a_joints;
+layout(location = 4) in vec4 a_weights;
+layout(location = 5) in vec4 a_color;
 uniform mat4 u_view_projection;
 uniform mat4 u_model;
 uniform vec2 u_uv_scale;
 uniform vec2 u_uv_offset;
+uniform bool u_skinned;
+uniform mat4 u_joints[64];
+uniform mat4 u_light_matrix;
 out vec3 v_world;
 out vec2 v_uv;
+out vec4 v_light;
+out vec4 v_color;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    v_color = a_color;
+    vec4 local = vec4(a_position, 1.0);
+    if (u_skinned) {
+        mat4 skin = a_weights.x * u_joints[a_joints.x] + a_weights.y * u_joints[a_joints.y] +
+                    a_weights.z * u_joints[a_joints.z] + a_weights.w * u_joints[a_joints.w];
+        local = skin * local;
+    }
+    vec4 world = u_model * local;
     v_world = world.xyz;
     v_uv = a_uv * u_uv_scale + u_uv_offset;
+    v_light = u_light_matrix * world;
     gl_Position = u_view_projection * world;
 }
 )";
 
-// Flat shading: the face normal from the screen-space slopes, turned towards the eye.
+// Flat shading: the face normal from the screen-space slopes, turned towards the eye. Sky and
+// ground ambient by how the face turns, the sun where the shadow map sees it, then the fog.
 const char* fragment_source = R"(#version 330 core
 in vec3 v_world;
 in vec2 v_uv;
+in vec4 v_light;
+in vec4 v_color;
 uniform vec4 u_color;
 uniform bool u_textured;
+uniform float u_world_tile;
 uniform sampler2D u_texture;
-uniform vec3 u_light;
+uniform vec3 u_sun;
+uniform vec3 u_sun_color;
+uniform vec3 u_sky_ambient;
+uniform vec3 u_ground_ambient;
+uniform bool u_shadowed;
+uniform sampler2DShadow u_shadow_map;
 uniform vec3 u_eye;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
@@ -50,17 +79,69 @@ void main() {
     vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
     vec3 to_eye = u_eye - v_world;
     if (dot(n, to_eye) < 0.0) n = -n;
-    float light = 0.45 + 0.55 * max(dot(n, -u_light), 0.0);
-    vec4 base = u_color;
-    if (u_textured) base *= texture(u_texture, v_uv);
+    vec4 base = u_color * v_color;
+    if (u_textured) {
+        vec2 uv = v_uv;
+        if (u_world_tile > 0.0) {
+            vec3 a = abs(n);
+            uv = (a.y >= a.x && a.y >= a.z ? v_world.xz : (a.x >= a.z ? v_world.zy : v_world.xy)) /
+                 u_world_tile;
+        }
+        base *= texture(u_texture, uv);
+    }
+    float sun = max(dot(n, -u_sun), 0.0);
+    if (u_shadowed && sun > 0.0) {
+        vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+        // One tap: the map's linear filter compares the four nearest texels.
+        if (p.z < 1.0) sun *= texture(u_shadow_map, p);
+    }
+    vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
+    vec3 lit_color = base.rgb * (ambient + u_sun_color * sun);
     float d = length(to_eye) * u_fog_density;
     float fog = clamp(1.0 - exp(-d * d), 0.0, 1.0);
-    o_color = vec4(mix(base.rgb * light, u_fog_color, fog), base.a);
+    o_color = vec4(mix(lit_color, u_fog_color, fog), base.a);
 }
 )";
 
-const glm::vec3 light_direction = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
+const char* shadow_fragment_source = R"(#version 330 core
+void main() {}
+)";
+
+// The sky: the fog's colour at the horizon deepening overhead, a glow round the sun.
+const char* sky_vertex_source = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);  // on the far plane: only where nothing else is
+}
+)";
+
+const char* sky_fragment_source = R"(#version 330 core
+in vec2 v_ndc;
+uniform mat4 u_inverse;
+uniform vec3 u_eye;
+uniform vec3 u_horizon;
+uniform vec3 u_zenith;
+uniform vec3 u_sun;
+out vec4 o_color;
+void main() {
+    vec4 far = u_inverse * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_eye);
+    vec3 sky = mix(u_horizon, u_zenith, smoothstep(0.0, 0.6, dir.y));
+    float glow = pow(max(dot(dir, -u_sun), 0.0), 64.0);
+    o_color = vec4(sky + vec3(1.0, 0.9, 0.7) * glow * 0.6, 1.0);
+}
+)";
+
+const glm::vec3 sun_direction = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
+const glm::vec3 sun_color{0.66f, 0.63f, 0.56f};
+const glm::vec3 sky_ambient{0.5f, 0.53f, 0.58f};
+const glm::vec3 ground_ambient{0.4f, 0.38f, 0.35f};
 const Color concrete{0.62f, 0.6f, 0.56f, 1.0f};
+// Shadows reach this far round the point ahead of the eye, in a map this many texels square.
+constexpr float shadow_radius = 36.0f;
+constexpr int shadow_texels = 1024;
 
 // Larger render textures are drawn at this size.
 constexpr int max_target_pixels = 2048;
@@ -126,18 +207,47 @@ glm::mat4 world_matrix(const GameObject& object) {
     return object.parent() ? world_matrix(*object.parent()) * local : local;
 }
 
-SceneView::SceneView() : program_(gl::compile_program("scene", vertex_source, fragment_source)) {
+SceneView::SceneView()
+    : program_(gl::compile_program("scene", vertex_source, fragment_source)),
+      shadow_program_(gl::compile_program("shadow", vertex_source, shadow_fragment_source)),
+      sky_program_(gl::compile_program("sky", sky_vertex_source, sky_fragment_source)),
+      sky_vao_(gl::make_vertex_array()),
+      shadow_map_(std::make_unique<ShadowMap>(shadow_texels)) {
     const GLuint p = program_.id();
-    u_view_projection_ = glGetUniformLocation(p, "u_view_projection");
-    u_model_ = glGetUniformLocation(p, "u_model");
-    u_color_ = glGetUniformLocation(p, "u_color");
-    u_uv_scale_ = glGetUniformLocation(p, "u_uv_scale");
-    u_uv_offset_ = glGetUniformLocation(p, "u_uv_offset");
-    u_textured_ = glGetUniformLocation(p, "u_textured");
-    u_light_ = glGetUniformLocation(p, "u_light");
-    u_eye_ = glGetUniformLocation(p, "u_eye");
-    u_fog_color_ = glGetUniformLocation(p, "u_fog_color");
-    u_fog_density_ = glGetUniformLocation(p, "u_fog_density");
+    const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    u_view_projection_ = at("u_view_projection");
+    u_model_ = at("u_model");
+    u_color_ = at("u_color");
+    u_uv_scale_ = at("u_uv_scale");
+    u_uv_offset_ = at("u_uv_offset");
+    u_textured_ = at("u_textured");
+    u_world_tile_ = at("u_world_tile");
+    u_skinned_ = at("u_skinned");
+    u_joints_ = at("u_joints");
+    u_sun_ = at("u_sun");
+    u_sun_color_ = at("u_sun_color");
+    u_sky_ambient_ = at("u_sky_ambient");
+    u_ground_ambient_ = at("u_ground_ambient");
+    u_light_matrix_ = at("u_light_matrix");
+    u_shadowed_ = at("u_shadowed");
+    u_shadow_map_ = at("u_shadow_map");
+    u_texture_ = at("u_texture");
+    u_eye_ = at("u_eye");
+    u_fog_color_ = at("u_fog_color");
+    u_fog_density_ = at("u_fog_density");
+    const GLuint sp = shadow_program_.id();
+    s_view_projection_ = glGetUniformLocation(sp, "u_view_projection");
+    s_model_ = glGetUniformLocation(sp, "u_model");
+    s_skinned_ = glGetUniformLocation(sp, "u_skinned");
+    s_joints_ = glGetUniformLocation(sp, "u_joints");
+    const GLuint kp = sky_program_.id();
+    k_inverse_ = glGetUniformLocation(kp, "u_inverse");
+    k_eye_ = glGetUniformLocation(kp, "u_eye");
+    k_horizon_ = glGetUniformLocation(kp, "u_horizon");
+    k_zenith_ = glGetUniformLocation(kp, "u_zenith");
+    k_sun_ = glGetUniformLocation(kp, "u_sun");
+    // Primitives carry no colours of their own: they draw in their material's alone.
+    glVertexAttrib4f(5, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 const SceneView::Mesh& SceneView::mesh(Primitive primitive) {
@@ -162,22 +272,10 @@ const SceneView::Mesh& SceneView::mesh(Primitive primitive) {
     return meshes_.emplace(primitive, std::move(m)).first->second;
 }
 
-void SceneView::draw_mesh(const Mesh& m, const glm::mat4& model, const Material& material,
-                          TextureLibrary& textures) {
-    const GLuint texture = textures.get(material.main_texture.name);
-    glUniformMatrix4fv(u_model_, 1, GL_FALSE, glm::value_ptr(model));
-    glUniform4f(u_color_, material.color.r, material.color.g, material.color.b, material.color.a);
-    glUniform2fv(u_uv_scale_, 1, glm::value_ptr(material.main_texture_scale));
-    glUniform2fv(u_uv_offset_, 1, glm::value_ptr(material.main_texture_offset));
-    glUniform1i(u_textured_, texture ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(m.vao.id());
-    glDrawArrays(GL_TRIANGLES, 0, m.count);
-}
-
 void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textures,
-                     Painter& painter) {
+                     Painter& painter, const CombatFeedback* feedback, const Viewmodel* held) {
+    feedback_ = feedback;
+    collect(world, textures);
     // Cameras that draw into a picture (the mini-map) go first, so the canvas shows this frame.
     for (const Camera* camera : world.find_all<Camera>()) {
         if (!camera->is_active_and_enabled() || camera->target_texture.empty()) continue;
@@ -192,15 +290,207 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
         // Pictures are read top row first, and GL fills a framebuffer bottom row first.
         v.view_projection = glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1)) * v.view_projection;
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.id());
-        draw_view(world, v, target_size, textures, painter);
+        draw_view(world, v, target_size, textures, painter, false);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    draw_view(world, view_of(Camera::main(world), Fog::current(world), size), size, textures,
-              painter);
+    const Camera* main = Camera::main(world);
+    const View v = view_of(main, Fog::current(world), size);
+    const glm::vec3 forward =
+        main ? main->transform().rotation() * glm::vec3(0, 0, 1) : glm::vec3(0, 0, 1);
+    shadow_map_->fit(v.eye, forward, sun_direction, shadow_radius);
+    shadow_map_->begin();
+    glUseProgram(shadow_program_.id());
+    glUniformMatrix4fv(s_view_projection_, 1, GL_FALSE,
+                       glm::value_ptr(shadow_map_->light_matrix()));
+    draw_items(s_model_, s_skinned_, s_joints_, false, true);
+    shadow_map_->end();
+    draw_view(world, v, size, textures, painter, true);
+    if (feedback) draw_effects(world, v, *feedback, held, painter);
+    if (held && main) draw_viewmodel(*held, size);
+    feedback_ = nullptr;
+}
+
+void SceneView::flinch(const GameObject& object, glm::mat4& model, glm::vec4& color) const {
+    const float k = feedback_ ? feedback_->flinch(const_cast<GameObject&>(object).root()) : 0.0f;
+    if (k <= 0.0f) return;
+    model = model * glm::rotate(glm::mat4(1.0f), glm::radians(-12.0f * k), {1, 0, 0});
+    color = glm::mix(color, glm::vec4(1.0f, 0.35f, 0.25f, color.a), 0.7f * k);
+}
+
+void SceneView::collect(const World& world, TextureLibrary& textures) {
+    items_.clear();
+    joints_.clear();
+    const auto material_item = [&](const Mesh& m, const glm::mat4& model,
+                                   const Material& material) {
+        Item item;
+        item.vao = m.vao.id();
+        item.count = m.count;
+        item.model = model;
+        item.color = to_vec4(material.color);
+        item.texture = textures.get(material.main_texture.name);
+        item.uv_scale = material.main_texture_scale;
+        item.uv_offset = material.main_texture_offset;
+        items_.push_back(item);
+    };
+    for (const MeshRenderer* r : world.find_all<MeshRenderer>()) {
+        if (!drawn(*r)) continue;
+        // A named mesh has no file format: a box stands in for it (models come as Model).
+        const Primitive shape = r->primitive == Primitive::none ? Primitive::cube : r->primitive;
+        const Mesh& m = mesh(shape);
+        const glm::mat4 model = world_matrix(r->game_object());
+        for (std::size_t i = 0; i < r->material_count(); ++i)
+            material_item(m, model, r->drawn_material(i));
+    }
+    for (const SkinnedMeshRenderer* r : world.find_all<SkinnedMeshRenderer>()) {
+        if (!drawn(*r) || r->game_object().get_component<Model>()) continue;
+        // The stand-in's girth matches a soldier's 0.8-unit body box, so what shows is what hits.
+        const glm::mat4 model = world_matrix(r->game_object()) *
+                                glm::translate(glm::mat4(1.0f), {0, 1, 0}) *
+                                glm::scale(glm::mat4(1.0f), {0.8f, 1.0f, 0.8f});
+        for (std::size_t i = 0; i < r->material_count(); ++i) {
+            material_item(mesh(Primitive::capsule), model, r->drawn_material(i));
+            flinch(r->game_object(), items_.back().model, items_.back().color);
+        }
+    }
+    collect_models(world);
+    // Level geometry that has no renderer of its own is drawn from its solid boxes, so that a
+    // level built from colliders alone can be seen and walked.
+    Material stand_in;
+    stand_in.color = concrete;
+    for (const BoxCollider* box : world.find_all<BoxCollider>()) {
+        if (!box->is_active_and_enabled() || box->is_trigger) continue;
+        const GameObject& object = box->game_object();
+        if (object.get_component<MeshRenderer>() || object.get_component<SkinnedMeshRenderer>() ||
+            object.get_component<Model>())
+            continue;
+        bool moves = false;
+        for (const GameObject* o = &object; o && !moves; o = o->parent())
+            moves = o->get_component<Rigidbody>() != nullptr;
+        if (moves) continue;
+        const glm::mat4 model = world_matrix(box->game_object()) *
+                                glm::translate(glm::mat4(1.0f), box->center) *
+                                glm::scale(glm::mat4(1.0f), box->size);
+        material_item(mesh(Primitive::cube), model, stand_in);
+        if (const LevelSurface* surface = LevelSurface::over(object)) {
+            Item& item = items_.back();
+            item.color = to_vec4(surface->color);
+            item.texture = textures.get(surface->texture.name);
+            item.world_tile = std::max(surface->tile, 0.01f);
+        }
+        // The ground takes shadows but casts none that anything would show.
+        items_.back().casts = box->size.y * 4.0f > std::min(box->size.x, box->size.z);
+    }
+}
+
+void SceneView::collect_models(const World& world) {
+    const auto* assets = dynamic_cast<const AssetLibrary*>(world.scene_source());
+    if (!assets) return;
+    Pose pose;
+    for (const Model* m : world.find_all<Model>()) {
+        if (!m->is_active_and_enabled() || m->file.name.empty() || !m->asset()) continue;
+        const ModelMeshes::Uploaded* uploaded =
+            models_.get(*assets, m->file.name, const_cast<World&>(world).log());
+        if (!uploaded) continue;
+        const ModelAsset& asset = *uploaded->asset;
+        glm::mat4 placed = world_matrix(m->game_object());
+        if (m->turn_with.alive()) {
+            const glm::vec3 facing = m->turn_with->transform().rotation() * glm::vec3(0, 0, 1);
+            if (glm::length(glm::vec2(facing.x, facing.z)) > 1e-3f) {
+                const float yaw = std::atan2(facing.x, facing.z);
+                placed = glm::translate(glm::mat4(1.0f), m->transform().position()) *
+                         glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)) *
+                         glm::scale(glm::mat4(1.0f), m->transform().local_scale);
+            }
+        }
+        if (m->fit_collider) {
+            if (const auto* box = m->game_object().get_component<BoxCollider>())
+                placed = placed * glm::translate(glm::mat4(1.0f), box->center) *
+                         glm::scale(glm::mat4(1.0f), box->size);
+        }
+        m->sample(asset, pose);
+        const std::vector<glm::mat4> globals = global_matrices(asset, pose);
+        std::vector<int> skin_slots(asset.skins.size(), -1);
+        glm::vec4 tint = to_vec4(m->tint);
+        flinch(m->game_object(), placed, tint);
+        for (const ModelMeshes::Part& part : uploaded->parts) {
+            Item item;
+            item.vao = part.vao.id();
+            item.count = part.count;
+            item.indexed = true;
+            item.color = tint;
+            item.texture = part.texture;
+            if (part.skin >= 0) {
+                auto& slot = skin_slots[static_cast<std::size_t>(part.skin)];
+                if (slot < 0) {
+                    slot = static_cast<int>(joints_.size());
+                    joints_.push_back(
+                        joint_matrices(asset.skins[static_cast<std::size_t>(part.skin)], globals));
+                }
+                item.joints = slot;
+                item.model = placed;
+            } else {
+                item.model = placed * globals[static_cast<std::size_t>(part.node)];
+            }
+            items_.push_back(item);
+        }
+    }
+}
+
+void SceneView::draw_items(GLint u_model, GLint u_skinned, GLint u_joints, bool shaded,
+                           bool casters_only) {
+    int joints_sent = -1;
+    for (const Item& item : items_) {
+        if (casters_only && !item.casts) continue;
+        glUniformMatrix4fv(u_model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniform1i(u_skinned, item.joints >= 0 ? 1 : 0);
+        if (item.joints >= 0 && item.joints != joints_sent) {
+            joints_sent = item.joints;
+            const auto& joints = joints_[static_cast<std::size_t>(item.joints)];
+            glUniformMatrix4fv(u_joints, static_cast<GLsizei>(joints.size()), GL_FALSE,
+                               glm::value_ptr(joints.front()));
+        }
+        if (shaded) {
+            glUniform4fv(u_color_, 1, glm::value_ptr(item.color));
+            glUniform2fv(u_uv_scale_, 1, glm::value_ptr(item.uv_scale));
+            glUniform2fv(u_uv_offset_, 1, glm::value_ptr(item.uv_offset));
+            glUniform1i(u_textured_, item.texture ? 1 : 0);
+            glUniform1f(u_world_tile_, item.world_tile);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, item.texture);
+        }
+        glBindVertexArray(item.vao);
+        if (item.indexed)
+            glDrawElements(GL_TRIANGLES, item.count, GL_UNSIGNED_INT, nullptr);
+        else
+            glDrawArrays(GL_TRIANGLES, 0, item.count);
+    }
+    glBindVertexArray(0);
+}
+
+void SceneView::draw_sky(const View& v) {
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_program_.id());
+    const glm::mat4 inverse = glm::inverse(v.view_projection);
+    glUniformMatrix4fv(k_inverse_, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(k_eye_, 1, glm::value_ptr(v.eye));
+    const glm::vec3 horizon(v.fog_color.r, v.fog_color.g, v.fog_color.b);
+    // Overhead the same sky deepens and turns bluer, by day or by night.
+    const glm::vec3 zenith = horizon * glm::vec3(0.72f, 0.84f, 1.04f);
+    glUniform3fv(k_horizon_, 1, glm::value_ptr(horizon));
+    glUniform3fv(k_zenith_, 1, glm::value_ptr(zenith));
+    glUniform3fv(k_sun_, 1, glm::value_ptr(sun_direction));
+    glBindVertexArray(sky_vao_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glUseProgram(program_.id());
 }
 
 void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
-                          TextureLibrary& textures, Painter& painter) {
+                          TextureLibrary& textures, Painter& painter, bool shadows) {
+    (void)textures;
     glViewport(0, 0, size.x, size.y);
     glClearColor(v.background.r, v.background.g, v.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -211,50 +501,35 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
 
     glUseProgram(program_.id());
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(v.view_projection));
-    glUniform3fv(u_light_, 1, glm::value_ptr(light_direction));
+    // A dark sky (a night mission) is a dim day: the light follows the fog's brightness. A map
+    // seen from above, without haze, is lit as by day.
+    const float daylight =
+        v.fog_density > 0.0f
+            ? std::clamp(
+                  (0.3f * v.fog_color.r + 0.55f * v.fog_color.g + 0.15f * v.fog_color.b) * 1.6f,
+                  0.4f, 1.0f)
+            : 1.0f;
+    glUniform3fv(u_sun_, 1, glm::value_ptr(sun_direction));
+    glUniform3fv(u_sun_color_, 1, glm::value_ptr(sun_color * daylight));
+    glUniform3fv(u_sky_ambient_, 1, glm::value_ptr(sky_ambient * daylight));
+    glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(ground_ambient * daylight));
+    glUniformMatrix4fv(u_light_matrix_, 1, GL_FALSE, glm::value_ptr(shadow_map_->light_matrix()));
+    glUniform1i(u_shadowed_, shadows ? 1 : 0);
+    glUniform1i(u_texture_, 0);
+    glUniform1i(u_shadow_map_, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_map_->texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
     glUniform3fv(u_eye_, 1, glm::value_ptr(v.eye));
     glUniform3f(u_fog_color_, v.fog_color.r, v.fog_color.g, v.fog_color.b);
     glUniform1f(u_fog_density_, v.fog_density);
-
-    const auto meshes = world.find_all<MeshRenderer>();
-    const auto skinned = world.find_all<SkinnedMeshRenderer>();
-    for (const MeshRenderer* r : meshes) {
-        if (!drawn(*r)) continue;
-        // A named mesh has no file format yet: a box stands in for it.
-        const Primitive shape = r->primitive == Primitive::none ? Primitive::cube : r->primitive;
-        const Mesh& m = mesh(shape);
-        const glm::mat4 model = world_matrix(r->game_object());
-        for (std::size_t i = 0; i < r->material_count(); ++i)
-            draw_mesh(m, model, r->drawn_material(i), textures);
-    }
-    for (const SkinnedMeshRenderer* r : skinned) {
-        if (!drawn(*r)) continue;
-        const glm::mat4 model =
-            world_matrix(r->game_object()) * glm::translate(glm::mat4(1.0f), {0, 1, 0});
-        for (std::size_t i = 0; i < r->material_count(); ++i)
-            draw_mesh(mesh(Primitive::capsule), model, r->drawn_material(i), textures);
-    }
-    // Level geometry that has no renderer of its own is drawn from its solid boxes, so that a
-    // level built from colliders alone can be seen and walked.
-    {
-        Material stand_in;
-        stand_in.color = concrete;
-        for (const BoxCollider* box : world.find_all<BoxCollider>()) {
-            if (!box->is_active_and_enabled() || box->is_trigger) continue;
-            const GameObject& object = box->game_object();
-            if (object.get_component<MeshRenderer>() || object.get_component<SkinnedMeshRenderer>())
-                continue;
-            bool moves = false;
-            for (const GameObject* o = &object; o && !moves; o = o->parent())
-                moves = o->get_component<Rigidbody>() != nullptr;
-            if (moves) continue;
-            const glm::mat4 model = world_matrix(box->game_object()) *
-                                    glm::translate(glm::mat4(1.0f), box->center) *
-                                    glm::scale(glm::mat4(1.0f), box->size);
-            draw_mesh(mesh(Primitive::cube), model, stand_in, textures);
-        }
-    }
-    glBindVertexArray(0);
+    draw_items(u_model_, u_skinned_, u_joints_, true, false);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    // The main view has a sky, drawn last so that only the pixels nothing covers pay for it; a
+    // map seen from above keeps its camera's background.
+    if (shadows) draw_sky(v);
 
     // Lines: ribbons facing the eye, their width and colour running from start to end.
     painter.begin_world(v.view_projection);
@@ -283,6 +558,133 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
         }
     }
     painter.end();
+    glDisable(GL_DEPTH_TEST);
+}
+
+namespace {
+
+// A square facing the eye, in world space.
+void billboard(Painter& painter, const glm::vec3& centre, const glm::vec3& right,
+               const glm::vec3& up, float half, const glm::vec4& colour) {
+    const glm::vec3 r = right * half;
+    const glm::vec3 u = up * half;
+    painter.triangle(centre - r - u, centre + r - u, centre + r + u, colour, colour, colour);
+    painter.triangle(centre - r - u, centre + r + u, centre - r + u, colour, colour, colour);
+}
+
+// A ribbon from a to b facing the eye, fading from its head (b) to its tail.
+void streak(Painter& painter, const glm::vec3& eye, const glm::vec3& a, const glm::vec3& b,
+            float width, const glm::vec4& tail, const glm::vec4& head) {
+    glm::vec3 side = glm::cross(b - a, eye - a);
+    if (glm::length(side) < 1e-6f) return;
+    side = glm::normalize(side) * (width * 0.5f);
+    painter.triangle(a - side, a + side, b + side, tail, tail, head);
+    painter.triangle(a - side, b + side, b - side, tail, head, head);
+}
+
+}  // namespace
+
+void SceneView::draw_effects(const World& world, const View& v, const CombatFeedback& feedback,
+                             const Viewmodel* held, Painter& painter) {
+    const Camera* eye = Camera::main(world);
+    if (!eye || feedback.effects().empty()) return;
+    const Transform& t = eye->transform();
+    const glm::vec3 right = t.right();
+    const glm::vec3 up = t.up();
+    // The player's shots leave the eye; their tracers start at the weapon's muzzle on screen.
+    const glm::vec3 muzzle = held ? t.transform_point(held->muzzle) : t.position();
+    const double now = feedback.now();
+    painter.begin_world(v.view_projection);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (const ShotEffect& e : feedback.effects()) {
+        const float k = e.strength(now);
+        switch (e.kind) {
+            case EffectKind::tracer: {
+                const glm::vec3 from = e.by_player ? muzzle : e.at;
+                // The streak runs ahead along the shot over its short life.
+                const float run = 1.0f - k;
+                glm::vec3 head = glm::mix(from, e.to, std::min(1.0f, 0.35f + run));
+                const glm::vec3 tail = glm::mix(from, e.to, std::max(0.0f, run - 0.1f));
+                // A shot coming at the eye ends short of it: a streak through the lens would
+                // cover the screen.
+                if (!e.by_player && glm::distance(head, v.eye) < 2.0f) {
+                    const glm::vec3 along = head - tail;
+                    const float length = glm::length(along);
+                    if (length < 2.5f) break;
+                    head = tail + along * ((length - 2.0f) / length);
+                }
+                streak(painter, v.eye, tail, head, e.by_player ? 0.025f : 0.04f,
+                       {1.0f, 0.85f, 0.4f, 0.0f}, {1.0f, 0.9f, 0.55f, 0.9f * k + 0.1f});
+                break;
+            }
+            case EffectKind::muzzle_flash:
+                // The player's flash is on the weapon in hand.
+                if (!e.by_player) {
+                    billboard(painter, e.at, right, up, 0.3f, {1.0f, 0.75f, 0.25f, k});
+                    billboard(painter, e.at, right, up, 0.14f, {1.0f, 0.97f, 0.8f, k});
+                }
+                break;
+            case EffectKind::puff: {
+                const float grow = 1.0f - k;
+                const glm::vec3 at = e.at + e.normal * (0.05f + 0.25f * grow);
+                billboard(painter, at, right, up, 0.2f + 0.4f * grow,
+                          {0.72f, 0.7f, 0.66f, 0.75f * k});
+                break;
+            }
+            case EffectKind::spark: {
+                const glm::vec3 at = e.at + e.normal * 0.05f;
+                billboard(painter, at, right, up, 0.2f * k + 0.04f, {1.0f, 0.9f, 0.4f, k});
+                for (int i = 0; i < 4; ++i) {
+                    const float a = static_cast<float>(i) * 1.57f + 0.4f;
+                    const glm::vec3 out = right * std::cos(a) + up * std::sin(a) + e.normal;
+                    const glm::vec3 tip = at + glm::normalize(out) * (0.45f * (1.0f - k) + 0.1f);
+                    streak(painter, v.eye, at, tip, 0.025f, {1, 0.95f, 0.6f, k},
+                           {1, 0.7f, 0.2f, 0});
+                }
+                break;
+            }
+            case EffectKind::flinch:
+                break;
+        }
+    }
+    painter.end();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneView::draw_viewmodel(const Viewmodel& held, glm::ivec2 size) {
+    if (held.parts.empty()) return;
+    // Its own space in front of everything: the weapon never sinks into a wall.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
+    const glm::mat4 projection = glm::perspective(glm::radians(55.0f), aspect, 0.01f, 10.0f) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(projection));
+    // Lit as by day from above and behind, whatever the view: the light is in the eye's space.
+    const glm::vec3 light = glm::normalize(glm::vec3(0.4f, -0.8f, 0.5f));
+    glUniform3fv(u_sun_, 1, glm::value_ptr(light));
+    glUniform3fv(u_sun_color_, 1, glm::value_ptr(sun_color));
+    glUniform3fv(u_sky_ambient_, 1, glm::value_ptr(sky_ambient));
+    glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(ground_ambient));
+    glUniform1i(u_shadowed_, 0);
+    glUniform3f(u_eye_, 0.0f, 0.0f, 0.0f);
+    glUniform1f(u_fog_density_, 0.0f);
+    std::vector<Item> scene;
+    scene.swap(items_);
+    for (const ViewmodelPart& part : held.parts) {
+        const Mesh& m = mesh(part.shape);
+        Item item;
+        item.vao = m.vao.id();
+        item.count = m.count;
+        item.model = part.model;
+        item.color = to_vec4(part.color);
+        items_.push_back(item);
+    }
+    draw_items(u_model_, u_skinned_, u_joints_, true, false);
+    items_.swap(scene);
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -68,6 +68,12 @@ const TextureLibrary::Entry& TextureLibrary::entry(const std::string& name) {
                 continue;
             }
             loaded.texture = gl::make_rgba_texture(w, h, pixels);
+            if (std::string_view(folder) == "textures") {
+                // Surfaces are seen from afar and at grazing angles: mipmaps keep them calm
+                // (and cheap to sample).
+                glGenerateMipmap(GL_TEXTURE_2D);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+            }
             loaded.size = {static_cast<float>(w), static_cast<float>(h)};
             stbi_image_free(pixels);
             break;

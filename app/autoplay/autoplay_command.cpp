@@ -146,6 +146,7 @@ int run_campaign(const AutoplayRequest& request, const SessionOptions& session, 
         options.session = session;
         options.session.seed = request.seed + static_cast<std::uint64_t>(r);
         options.meshes = meshes;
+        options.levels = request.first;
         options.transcript = request.runs == 1;
         runs.push_back(play_campaign(options));
         if (request.runs > 1) draw_progress(progress, r + 1, request.runs);
@@ -176,6 +177,9 @@ void add_autoplay_options(CLI::App& command, AutoplayRequest& request) {
     auto* level =
         command.add_option("--level", request.levels, "level (may be given several times)")
             ->check(CLI::Range(1, 1000));
+    command.add_option("--first", request.first, "with --campaign: only its first N levels")
+        ->check(CLI::Range(1, campaign_missions * campaign_levels))
+        ->needs(campaign);
     campaign->excludes(mission)->excludes(level);
     command.add_option("--runs", request.runs, "runs per level, seeds SEED, SEED+1, ...")
         ->check(CLI::Range(1, 100000));
@@ -184,6 +188,8 @@ void add_autoplay_options(CLI::App& command, AutoplayRequest& request) {
     command.add_option("--speed", request.speed, "fast or real")
         ->check(CLI::IsMember({"fast", "real"}));
     command.add_option("--record", request.record, "record the run as a replay FILE (one run)");
+    command.add_option("--audio-out", request.audio_out,
+                       "write what the player heard in the first run as a WAV FILE");
 }
 
 int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::ostream& out,
@@ -235,6 +241,8 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
             options.real_time = request.speed == "real";
             options.meshes = meshes;
             options.record = request.record;
+            if (done == 0 && table.runs == 0 && tables.empty())
+                options.audio_out = request.audio_out;
             const MissionRun run = play_mission(options);
             if (!run.errors.empty() && run.frames == 0) {
                 for (const auto& e : run.errors) progress << e << "\n";

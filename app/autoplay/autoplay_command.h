@@ -17,6 +17,7 @@ namespace lf {
 
 struct AutoplayRequest {
     bool campaign = false;  // the whole game from an empty save, through the menu
+    int first = 0;          // the campaign's first levels only; 0: all of them
     int mission = 1;
     std::vector<int> levels;  // empty: level 1
     std::uint64_t seed = 1;
@@ -26,6 +27,7 @@ struct AutoplayRequest {
     std::string speed = "fast";
     std::string save;    // empty: an in-memory save for each run
     std::string record;  // a replay file for the one run
+    std::string audio_out;  // a WAV file of what the player heard in the first run
 };
 
 void add_autoplay_options(CLI::App& command, AutoplayRequest& request);

@@ -207,7 +207,7 @@ const Bot::Target* Bot::noticed(const Target* target) {
     return &aimed_;
 }
 
-void Bot::walk_toward(const glm::vec3& point) {
+void Bot::walk_toward(const glm::vec3& point, const glm::vec3* face) {
     GameObject* player = scene_.named(player_name);
     if (!player) return;
     const glm::vec3 here = player->transform().position();
@@ -228,8 +228,36 @@ void Bot::walk_toward(const glm::vec3& point) {
     glm::vec3 next = path_.front();
     next.y = here.y + 0.6f;  // eyes level while walking
     Input& input = world_.service<Input>();
+    if (face) {
+        // Eyes on the soldier, feet on the way: the keys that move toward the next corner as
+        // the body faces now.
+        look_toward(*face, turn_degrees_per_second * frame_seconds_);
+        glm::vec3 way = next - here;
+        way.y = 0.0f;
+        const float length = glm::length(way);
+        if (length > 1e-4f) way /= length;
+        glm::vec3 forward = player->transform().forward(), right = player->transform().right();
+        forward.y = right.y = 0.0f;
+        const float ahead = glm::dot(way, glm::normalize(forward));
+        const float aside = glm::dot(way, glm::normalize(right));
+        constexpr float at_least = 0.38f;  // within about 67 degrees of that key's direction
+        for (auto [key, on] : {std::pair{Key::w, ahead > at_least},
+                               {Key::s, ahead < -at_least},
+                               {Key::d, aside > at_least},
+                               {Key::a, aside < -at_least}}) {
+            if (on) {
+                input.press(key);
+            } else {
+                input.release(key);
+            }
+        }
+        last_position_ = here;
+        stuck_since_ = now;
+        return;
+    }
     look_toward(next, turn_degrees_per_second * frame_seconds_);
     input.press(Key::w);
+    input.release(Key::s);
 
     // Walking into something: step aside for a moment, one way or the other.
     if (glm::distance(here, last_position_) > 0.05f) {
@@ -376,7 +404,7 @@ void Bot::act(double frame_seconds) {
         return;
     }
     if (zone) {
-        walk_toward(zone->transform().position());
+        walk_toward(zone->transform().position(), target ? &target->aim : nullptr);
         if (target) input.hold_fire(aim_error_degrees(target->aim) < 2.0f);
         return;
     }

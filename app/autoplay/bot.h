@@ -51,7 +51,9 @@ class Bot {
     // The target as a player deals with it: only after a moment's reaction, and with the aim
     // wandering round it. Null until then.
     const Target* noticed(const Target* target);
-    void walk_toward(const glm::vec3& point);
+    // Along the navigation path to `point`; facing `face` when given (a soldier fought on the
+    // way), the way ahead otherwise.
+    void walk_toward(const glm::vec3& point, const glm::vec3* face = nullptr);
     // Draws the held weapon that hits hardest and still has rounds, by its number key.
     void draw_best_weapon();
     void release_movement();

@@ -28,8 +28,12 @@ struct MissionRunOptions {
     std::shared_ptr<NavMeshCache> meshes;
     // A replay file to record the run into (app/replay/replay_file.h); empty: none.
     std::filesystem::path record;
+    // Shown the world once the mission scene is open, before the first frame (tests place
+    // extra objects in it).
+    std::function<void(World&)> at_start;
     // Shown the world as the run leaves it (tests compare it with a replay's).
     std::function<void(World&)> at_end;
+    std::string audio_out;  // a WAV file for what the player heard; empty: none
 };
 
 struct MissionRun {

@@ -50,33 +50,39 @@ void Recorder::frame(double seconds, std::vector<std::string> notes) {
 
 std::unique_ptr<World> make_replay_world(const ReplayHeader& header, SessionOptions session,
                                          std::vector<std::string>& warnings) {
+    session.seed = header.seed;
+    session.save = ":memory:";
+    std::unique_ptr<World> world = make_world(session);
+    apply_replay_start(*world, header,
+                       session.assets.empty() ? default_assets_dir() : session.assets, warnings);
+    return world;
+}
+
+void apply_replay_start(World& world, const ReplayHeader& header,
+                        const std::filesystem::path& assets, std::vector<std::string>& warnings) {
     if (header.version != build_version()) {
         warnings.push_back("recorded by " + header.version + ", played by " + build_version() +
                            "; playing on");
     }
-    const std::string digest =
-        assets_digest(session.assets.empty() ? default_assets_dir() : session.assets);
+    const std::string digest = assets_digest(assets);
     if (header.assets != digest) {
         warnings.push_back("recorded with other scenes or templates (assets " + header.assets +
                            ", here " + digest + "); playing on");
     }
-    session.seed = header.seed;
-    session.save = ":memory:";
-    std::unique_ptr<World> world = make_world(session);
-    Settings& settings = world->service<Settings>();
+    world.seed_random(header.seed);
+    Settings& settings = world.service<Settings>();
     for (const auto& [key, value] : header.settings.items()) {
         if (const std::string problem = settings.set(key, value); !problem.empty())
             warnings.push_back("setting " + key + ": " + problem);
     }
     if (auto clock = DateTime::parse_iso(header.clock)) {
-        world->platform().clock.set(*clock);
+        world.platform().clock.set(*clock);
     } else {
         warnings.push_back("clock \"" + header.clock + "\" does not read; the clock is now's");
     }
-    Prefs& prefs = world->prefs();
+    Prefs& prefs = world.prefs();
     for (const auto& [key, value] : header.save) prefs.set_value(key, value);
     prefs.commit();
-    return world;
 }
 
 bool open_replay_scene(World& world, const ReplayHeader& header, std::vector<std::string>& errors) {

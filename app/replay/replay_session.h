@@ -38,6 +38,11 @@ ReplayHeader header_of(World& world, const SessionOptions& session, std::string 
 std::unique_ptr<World> make_replay_world(const ReplayHeader& header, SessionOptions session,
                                          std::vector<std::string>& warnings);
 
+// The same start on a world already made (a scenario's), over the assets folder it plays: its
+// generator seeded, then the header's clock, settings and saved values laid over what it has.
+void apply_replay_start(World& world, const ReplayHeader& header,
+                        const std::filesystem::path& assets, std::vector<std::string>& warnings);
+
 // Opens the header's scene, handing over its mission and level; false with the loader's errors.
 bool open_replay_scene(World& world, const ReplayHeader& header, std::vector<std::string>& errors);
 

@@ -21,9 +21,27 @@ Object::~Object() {
     if (World* w = World::current_) w->release_object(handle_);
 }
 
-World::World(std::uint64_t seed) : serial_(++next_serial_), previous_(current_), random_(seed) {
+namespace {
+
+// The cosmetic stream's seed: the world's, mixed so that the two streams never run in step.
+std::uint64_t cosmetic_seed(std::uint64_t seed) {
+    return seed ^ 0x9E3779B97F4A7C15ull;
+}
+
+}  // namespace
+
+World::World(std::uint64_t seed)
+    : serial_(++next_serial_),
+      previous_(current_),
+      random_(seed),
+      cosmetic_random_(cosmetic_seed(seed)) {
     current_ = this;
     prefs_ = std::make_unique<Prefs>(Prefs::open(":memory:"));
+}
+
+void World::seed_random(std::uint64_t seed) {
+    random_.seed(seed);
+    cosmetic_random_.seed(cosmetic_seed(seed));
 }
 
 World::~World() {

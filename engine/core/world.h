@@ -91,7 +91,12 @@ class World {
 
     // Services.
     Log& log() { return log_; }
+    // Gameplay draws (waves, timers, spread). Draws that only change how something looks take
+    // cosmetic_random(), so a decorated object never shifts a seeded run's gameplay.
     Random& random() { return random_; }
+    Random& cosmetic_random() { return cosmetic_random_; }
+    // Both streams from one seed, as the constructor does.
+    void seed_random(std::uint64_t seed);
     TypeRegistry& types() { return types_; }
     const TypeRegistry& types() const { return types_; }
     Prefs& prefs() { return *prefs_; }
@@ -325,6 +330,7 @@ class World {
     Log log_;
     std::vector<std::string> template_errors_;
     Random random_;
+    Random cosmetic_random_;
     TypeRegistry types_;
     std::unique_ptr<Prefs> prefs_;
     Platform platform_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
@@ -32,9 +33,6 @@ struct RecastDeleter {
     void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
     void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
-struct DetourDataDeleter {
-    void operator()(unsigned char* data) const { dtFree(data); }
 };
 
 template <class T>
@@ -124,6 +122,9 @@ void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
 }
 void NavMeshDeleter::operator()(dtNavMeshQuery* query) const {
     dtFreeNavMeshQuery(query);
+}
+void NavMeshDeleter::operator()(unsigned char* tile_data) const {
+    dtFree(tile_data);
 }
 
 void append_box_triangles(const NavBox& box, std::vector<float>& verts, std::vector<int>& tris) {
@@ -295,23 +296,78 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<NavBox>& boxes,
         error = "creating the Detour mesh data failed";
         return nullptr;
     }
-    std::unique_ptr<unsigned char, DetourDataDeleter> data(raw_data);
+    return from_tile(TileData(raw_data), data_size, error);
+}
 
-    std::unique_ptr<NavMesh> built(new NavMesh());
-    built->mesh_.reset(dtAllocNavMesh());
-    if (!built->mesh_ ||
-        dtStatusFailed(built->mesh_->init(data.get(), data_size, DT_TILE_FREE_DATA))) {
+std::unique_ptr<NavMesh> NavMesh::from_tile(TileData data, int size, std::string& error) {
+    std::unique_ptr<NavMesh> made(new NavMesh());
+    made->mesh_.reset(dtAllocNavMesh());
+    if (!made->mesh_ || dtStatusFailed(made->mesh_->init(data.get(), size, DT_TILE_FREE_DATA))) {
         error = "initialising the Detour mesh failed";
         return nullptr;
     }
     data.release();  // with DT_TILE_FREE_DATA the mesh frees it from here on
-    built->query_.reset(dtAllocNavMeshQuery());
-    if (!built->query_ || dtStatusFailed(built->query_->init(built->mesh_.get(), query_nodes))) {
+    made->query_.reset(dtAllocNavMeshQuery());
+    if (!made->query_ || dtStatusFailed(made->query_->init(made->mesh_.get(), query_nodes))) {
         error = "initialising the Detour query failed";
         return nullptr;
     }
-    built->polygon_count_ = polys->npolys;
-    return built;
+    made->polygon_count_ = std::as_const(*made->mesh_).getTile(0)->header->polyCount;
+    return made;
+}
+
+std::unique_ptr<NavMesh> NavMesh::from_data(std::span<const unsigned char> data,
+                                            std::string& error) {
+    // Detour reads the tile through the counts in its header: they must add up to its size.
+    dtMeshHeader header;
+    if (data.size() < sizeof(header) || data.size() > std::size_t{1} << 30) {
+        error = "expected a navigation mesh, got " + std::to_string(data.size()) + " bytes";
+        return nullptr;
+    }
+    std::memcpy(&header, data.data(), sizeof(header));
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
+        error = "not a navigation mesh of this Detour version";
+        return nullptr;
+    }
+    for (int count : {header.vertCount, header.polyCount, header.maxLinkCount,
+                      header.detailMeshCount, header.detailVertCount, header.detailTriCount,
+                      header.bvNodeCount, header.offMeshConCount}) {
+        if (count < 0 || count > 1 << 24) {
+            error = "the navigation mesh's header holds a count of " + std::to_string(count);
+            return nullptr;
+        }
+    }
+    // Each part on a 4-byte boundary, as Detour lays them out.
+    const auto part = [](std::size_t item, int count) {
+        return (static_cast<long long>(item) * count + 3) & ~3ll;
+    };
+    const long long expected =
+        ((static_cast<long long>(sizeof(dtMeshHeader)) + 3) & ~3ll) +
+        part(sizeof(float) * 3, header.vertCount) + part(sizeof(dtPoly), header.polyCount) +
+        part(sizeof(dtLink), header.maxLinkCount) +
+        part(sizeof(dtPolyDetail), header.detailMeshCount) +
+        part(sizeof(float) * 3, header.detailVertCount) + part(4, header.detailTriCount) +
+        part(sizeof(dtBVNode), header.bvNodeCount) +
+        part(sizeof(dtOffMeshConnection), header.offMeshConCount);
+    if (expected != static_cast<long long>(data.size())) {
+        error = "the navigation mesh's counts do not add up to its " + std::to_string(data.size()) +
+                " bytes";
+        return nullptr;
+    }
+    TileData copy(
+        static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM)));
+    if (!copy) {
+        error = "out of memory for the navigation mesh";
+        return nullptr;
+    }
+    std::memcpy(copy.get(), data.data(), data.size());
+    return from_tile(std::move(copy), static_cast<int>(data.size()), error);
+}
+
+std::span<const unsigned char> NavMesh::data() const {
+    const dtMeshTile* tile = std::as_const(*mesh_).getTile(0);
+    if (!tile || !tile->data) return {};
+    return {tile->data, static_cast<std::size_t>(tile->dataSize)};
 }
 
 std::optional<glm::vec3> NavMesh::nearest_point(const glm::vec3& point) const {

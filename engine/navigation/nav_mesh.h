@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct NavPath {
 struct NavMeshDeleter {
     void operator()(dtNavMesh* mesh) const;
     void operator()(dtNavMeshQuery* query) const;
+    void operator()(unsigned char* tile_data) const;  // Detour's allocation
 };
 
 class NavMesh {
@@ -52,6 +54,11 @@ class NavMesh {
     // walkable.
     static std::unique_ptr<NavMesh> build(const std::vector<NavBox>& boxes,
                                           const NavMeshSettings& settings, std::string& error);
+    // A mesh from the bytes data() gave; null with `error` set when they are not a whole mesh.
+    static std::unique_ptr<NavMesh> from_data(std::span<const unsigned char> data,
+                                              std::string& error);
+    // The mesh as Detour keeps it (one tile), to store and load again with from_data().
+    std::span<const unsigned char> data() const;
 
     // The closest point on the mesh within search_extents; nullopt when there is none.
     std::optional<glm::vec3> nearest_point(const glm::vec3& point) const;
@@ -66,7 +73,10 @@ class NavMesh {
     const dtNavMesh* detour_mesh() const { return mesh_.get(); }
 
   private:
+    using TileData = std::unique_ptr<unsigned char, NavMeshDeleter>;
+
     NavMesh() = default;
+    static std::unique_ptr<NavMesh> from_tile(TileData data, int size, std::string& error);
 
     std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh_;
     std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query_;

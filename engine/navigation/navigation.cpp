@@ -1,6 +1,7 @@
 #include "engine/navigation/navigation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -134,43 +135,85 @@ void Navigation::share_cache(std::shared_ptr<NavMeshCache> cache) {
     if (cache) cache_ = std::move(cache);
 }
 
-std::string Navigation::cache_key(const std::vector<NavBox>& boxes) const {
+std::uint64_t Navigation::geometry_key(const std::vector<NavBox>& boxes) const {
     std::uint64_t hash = 14695981039346656037ull;
     hash_bytes(hash, &settings_, sizeof(settings_));
+    // In 1/1024 units: the same scene gives the same key whatever rounding the transforms met
+    // on the way (another build of the game, another machine).
+    const auto add = [&](const glm::vec3& v) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto q =
+                static_cast<std::int64_t>(std::llround(static_cast<double>(v[axis]) * 1024.0));
+            hash_bytes(hash, &q, sizeof(q));
+        }
+    };
     for (const NavBox& box : boxes) {
-        hash_bytes(hash, &box.center, sizeof(box.center));
-        hash_bytes(hash, box.half_axes, sizeof(box.half_axes));
+        add(box.center);
+        for (const glm::vec3& axis : box.half_axes) add(axis);
     }
-    char hex[17];
-    std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(hash));
-    return world_.scene_name() + "#" + hex;
+    return hash;
+}
+
+std::filesystem::path Navigation::baked_file() const {
+    const std::string& scene = world_.scene_name();
+    if (baked_folder_.empty() || scene.empty()) return {};
+    return baked_folder_ / (scene + ".navmesh");
+}
+
+std::shared_ptr<const NavMesh> Navigation::shared_mesh() {
+    mesh();
+    return current_;
 }
 
 void Navigation::refresh(bool force_build) {
     stale_ = false;
     const std::vector<NavBox> boxes = collect_static_boxes();
-    const std::string key = cache_key(boxes);
+    key_ = geometry_key(boxes);
+    char hex[17];
+    std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(key_));
+    const std::string key = world_.scene_name() + "#" + hex;
     auto found = cache_->find(key);
     if (force_build || found == cache_->end()) {
-        std::shared_ptr<const NavMesh> built;
+        std::shared_ptr<const NavMesh> made;
+        baked_state_ = BakedState::none;
+        baked_reason_.clear();
         // A scene without static colliders (a menu) has no mesh, and that is no failure.
         if (!boxes.empty()) {
-            std::string error;
-            built = NavMesh::build(boxes, settings_, error);
-            ++build_count_;
-            if (!built) {
-                const std::string& scene = world_.scene_name();
-                world_.log().error("Navigation: could not build the navigation mesh of scene \"" +
-                                   (scene.empty() ? std::string("(built in code)") : scene) +
-                                   "\": " + error);
-            }
+            if (!force_build) made = load_baked();
+            if (!made) made = build(boxes);
         }
-        found = cache_->insert_or_assign(key, std::move(built)).first;
+        found = cache_->insert_or_assign(key, std::move(made)).first;
     }
     if (found->second != current_ || force_build) {
         current_ = found->second;
         ++generation_;
     }
+}
+
+std::shared_ptr<const NavMesh> Navigation::load_baked() {
+    const std::filesystem::path file = baked_file();
+    if (file.empty()) return nullptr;
+    BakedRead read = read_baked_nav_mesh(file, key_);
+    baked_state_ = read.state;
+    baked_reason_ = read.reason;
+    if (read.mesh) return std::move(read.mesh);
+    world_.log().debug("Navigation: scene \"" + world_.scene_name() +
+                       "\": " + baked_problem(file.string(), read.state, read.reason) +
+                       "; building the mesh (lastfuse bake keeps it beside the scene)");
+    return nullptr;
+}
+
+std::shared_ptr<const NavMesh> Navigation::build(const std::vector<NavBox>& boxes) {
+    std::string error;
+    std::shared_ptr<const NavMesh> built = NavMesh::build(boxes, settings_, error);
+    ++build_count_;
+    if (!built) {
+        const std::string& scene = world_.scene_name();
+        world_.log().error("Navigation: could not build the navigation mesh of scene \"" +
+                           (scene.empty() ? std::string("(built in code)") : scene) +
+                           "\": " + error);
+    }
+    return built;
 }
 
 }  // namespace lf

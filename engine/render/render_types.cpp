@@ -3,6 +3,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/fog.h"
 #include "engine/render/renderer.h"
+#include "engine/render/level_surface.h"
+#include "engine/render/model.h"
 #include "engine/scene/register.h"
 
 namespace lf {
@@ -13,6 +15,8 @@ void register_render_types(TypeRegistry& registry) {
     register_type<MeshRenderer>(registry, "MeshRenderer");
     register_type<SkinnedMeshRenderer>(registry, "SkinnedMeshRenderer");
     register_type<LineRenderer>(registry, "LineRenderer");
+    register_type<Model>(registry, "Model");
+    register_type<LevelSurface>(registry, "LevelSurface");
 }
 
 }  // namespace lf

@@ -624,4 +624,26 @@ std::vector<std::string> AssetLibrary::template_names() const {
     return names_under(root_ / "templates");
 }
 
+std::string AssetLibrary::model_file(std::string_view name) const {
+    return shown_root_ + "/models/" + std::string(name) + ".glb";
+}
+
+std::shared_ptr<const ModelAsset> AssetLibrary::model(std::string_view name, ModelParts parts,
+                                                      std::string& error) const {
+    auto key = std::make_pair(std::string(name), parts);
+    auto it = models_.find(key);
+    if (it == models_.end()) {
+        LoadedModel loaded;
+        if (!is_asset_name(name)) {
+            loaded.error = "expected an asset name as the model, got " + quote(name);
+        } else {
+            loaded.model = ModelAsset::load(root_ / "models" / (std::string(name) + ".glb"),
+                                            model_file(name), parts, loaded.error);
+        }
+        it = models_.emplace(std::move(key), std::move(loaded)).first;
+    }
+    error = it->second.error;
+    return it->second.model;
+}
+
 }  // namespace lf

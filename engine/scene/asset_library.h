@@ -48,6 +48,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
+#include "engine/render/model_asset.h"
 #include "engine/scene/asset_ref.h"
 
 namespace lf {
@@ -76,6 +77,13 @@ class AssetLibrary final : public SceneSource {
     std::string scene_file(std::string_view name) const;
     std::string template_file(std::string_view name) const;
 
+    // The model models/NAME.glb, read once for each kind of use (the skeleton and clips that
+    // headless runs need, or everything the window draws); null with `error` as the loader
+    // words it when the name is not an asset name or the file does not load.
+    std::shared_ptr<const ModelAsset> model(std::string_view name, ModelParts parts,
+                                            std::string& error) const;
+    std::string model_file(std::string_view name) const;
+
   private:
     struct Document {
         std::string file;  // as errors name it
@@ -93,6 +101,11 @@ class AssetLibrary final : public SceneSource {
     // Parsed once, on first use, whatever asks.
     mutable std::map<std::string, Document> scenes_;
     mutable std::map<std::string, Document> templates_;
+    struct LoadedModel {
+        std::shared_ptr<const ModelAsset> model;
+        std::string error;
+    };
+    mutable std::map<std::pair<std::string, ModelParts>, LoadedModel> models_;
 };
 
 // Parses a scene or template file's text. Null when it is not valid JSON or repeats a key in a

@@ -6,11 +6,12 @@
 
 namespace {
 
-// A draw from [0, count), or -1 for an empty list.
+// A draw from [0, count), or -1 for an empty list. Outfits are looks only: they draw on the
+// cosmetic stream, so placing a decorated model never changes a seeded run's gameplay.
 template <class T>
 std::int32_t draw(const std::vector<T>& list) {
     if (list.empty()) return -1;
-    return lf::world().random().range_int(0, static_cast<int>(list.size()));
+    return lf::world().cosmetic_random().range_int(0, static_cast<int>(list.size()));
 }
 
 void put(lf::GameObject& object, std::size_t slot, const std::vector<lf::TextureRef>& list,

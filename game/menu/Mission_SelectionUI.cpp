@@ -41,6 +41,7 @@ void Mission_SelectionUI::unlockedMisssions() {
         Missions_Meta& mission = ref_total_missions[i];
         mission.is_Available = static_cast<int>(i) < availableMissions;
         Set_Shown(mission.ref_lockImg, !mission.is_Available);
+        Set_Shown(mission.ref_openLabel, mission.is_Available);
     }
 }
 

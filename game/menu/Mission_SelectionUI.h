@@ -13,6 +13,8 @@
 struct Missions_Meta {
     lf::Ref<lf::GameObject> ref_mission;
     lf::Ref<lf::GameObject> ref_lockImg;
+    // Shown on an open mission's card where a locked one shows its lock and price.
+    lf::Ref<lf::GameObject> ref_openLabel;
     bool is_Available = false;
     int price = 0;
 
@@ -20,6 +22,7 @@ struct Missions_Meta {
     static void fields(V& v) {
         v("ref_mission", &Missions_Meta::ref_mission);
         v("ref_lockImg", &Missions_Meta::ref_lockImg);
+        v("ref_openLabel", &Missions_Meta::ref_openLabel);
         v("is_Available", &Missions_Meta::is_Available);
         v("price", &Missions_Meta::price);
     }

@@ -1,5 +1,6 @@
 #include "game/menu/TopBarUI.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
 #include "game/audio/Constants.h"
@@ -40,6 +41,10 @@ void TopBarUI::Bar_Button(std::string name) {
         if (UIScreens* screens = game.ref_UIScreens.get()) screens->setScreen(3);
     } else if (name == "Exit") {
         if (MainMenuUI* menu = game.ref_MainMenuUI.get()) menu->ButtonClicked("Exit");
+    } else if (name == "Achivements") {
+        if (lf::GameObject* panel = AchievementsPanel.get()) panel->set_active(true);
+    } else if (name == "LeaderBoard") {
+        if (lf::GameObject* panel = LeaderboardPanel.get()) panel->set_active(true);
     }
 }
 

@@ -16,6 +16,9 @@ class TopBarUI : public lf::Behaviour {
     lf::Ref<lf::GameObject> ExitButton;
     lf::Ref<lf::Text> Gold_text;
     lf::Ref<lf::Text> Gems_Text;
+    // The panels Achievements and Leaderboard open (listing what the save holds).
+    lf::Ref<lf::GameObject> AchievementsPanel;
+    lf::Ref<lf::GameObject> LeaderboardPanel;
 
     void awake() override;
     void on_enable() override;
@@ -32,6 +35,8 @@ class TopBarUI : public lf::Behaviour {
         v("ExitButton", &TopBarUI::ExitButton);
         v("Gold_text", &TopBarUI::Gold_text);
         v("Gems_Text", &TopBarUI::Gems_Text);
+        v("AchievementsPanel", &TopBarUI::AchievementsPanel);
+        v("LeaderboardPanel", &TopBarUI::LeaderboardPanel);
     }
     template <class V>
     static void operations(V& v) {

@@ -1,9 +1,11 @@
 #include "game/menu/menu_types.h"
 
 #include "engine/scene/register.h"
+#include "game/menu/AchievementsUI.h"
 #include "game/menu/ActionHandler.h"
 #include "game/menu/BaseUI.h"
 #include "game/menu/Exit_Screen.h"
+#include "game/menu/LeaderboardUI.h"
 #include "game/menu/Level_SelectionUI.h"
 #include "game/menu/MainMenuUI.h"
 #include "game/menu/Mission_SelectionUI.h"
@@ -28,4 +30,6 @@ void register_menu_types(lf::TypeRegistry& registry) {
     register_type<Exit_Screen>(registry, "Exit_Screen");
     register_type<Video_Screen>(registry, "Video_Screen");
     register_type<loadingScene>(registry, "loadingScene");
+    register_type<AchievementsUI>(registry, "AchievementsUI");
+    register_type<LeaderboardUI>(registry, "LeaderboardUI");
 }

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/render/model.h"
 #include "kits/shooter/hooks.h"
 
 namespace lf::shooter {
@@ -18,7 +19,14 @@ void DamageHandler::awake() {
 void DamageHandler::apply_damage(float amount) {
     if (dying_ || !std::isfinite(amount)) return;
     health = std::min(health - amount, max_health);
-    if (health > 0.0f) return;
+    if (health > 0.0f) {
+        // The body the handler guards flinches at a wound it survives.
+        if (amount > 0.0f) {
+            if (Model* body = game_object().root().get_component_in_children<Model>())
+                body->flinch();
+        }
+        return;
+    }
     health = 0.0f;
     if (game_object().name() == player_name) return;
     dying_ = true;
@@ -70,6 +78,7 @@ void DamageHandler::play_death_sound() {
     speaker.transform().set_position(transform().position());
     auto& source = speaker.add_component<AudioSource>();
     source.play_on_awake = false;
+    source.spatial = true;
     source.set_pitch(world().time_scale());
     source.play_one_shot(death_sound);
     // At a pitch equal to the time scale the clip lasts its own length in game time.

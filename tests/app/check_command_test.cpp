@@ -92,6 +92,40 @@ TEST(CheckCommandTest, AnimatorControllersAndTheClipCatalogueAreCheckedToo) {
     EXPECT_EQ(run.lines[2], "3 files checked, 2 files with errors, 2 errors");
 }
 
+// The arm (assets/models/test/arm.glb) has the clips "bend" and "rest".
+TEST(CheckCommandTest, ModelsThatDoNotLoadOrLackAClipTheirAnimatorPlaysAreReported) {
+    TempAssets assets;
+    std::filesystem::create_directories(assets.root() / "models");
+    std::filesystem::copy_file(
+        std::filesystem::path(LASTFUSE_TEST_DATA) / "../../assets/models/test/arm.glb",
+        assets.root() / "models" / "arm.glb");
+    std::ofstream(assets.root() / "models" / "torn.glb") << "glTF but not really";
+    std::filesystem::create_directories(assets.root() / "animators");
+    std::ofstream(assets.root() / "animators" / "Arm.json") << R"({"default_state": "Rest",
+        "states": [{"name": "Rest", "clip": "rest"}, {"name": "Wave", "clip": "wave"}]})";
+    assets.templ("Waver", R"({"name": "Waver", "children": [{"name": "Mesh", "components": [
+        {"type": "Model", "fields": {"file": "arm"}}]}],
+        "components": [{"type": "Animator", "fields": {"controller": "Arm"}}]})");
+    assets.scene("yard", R"({"objects": [
+        {"instance": "Waver"},
+        {"name": "A", "components": [{"type": "Model", "fields": {"file": "none"}}]},
+        {"name": "B", "components": [{"type": "Model", "fields": {"file": "torn"}}]}]})");
+
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> expected{
+        "assets/scenes/yard.json: $.objects[1].components[0].fields.file: model: "
+        "assets/models/none.glb: no such model",
+        "assets/scenes/yard.json: $.objects[2].components[0].fields.file: model: "
+        "assets/models/torn.glb: $: expected a glTF 2.0 binary tinygltf reads",
+        "assets/templates/Waver.json: $.children[0].components[0].fields.file: expected model "
+        "\"arm\" to have clip \"wave\", which state \"Wave\" of animator controller \"Arm\" plays"};
+    // Placed in the scene and checked on its own, the template's lack is one line.
+    ASSERT_EQ(run.lines.size(), expected.size() + 1) << ::testing::PrintToString(run.lines);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(run.lines[i].starts_with(expected[i])) << run.lines[i];
+}
+
 TEST(CheckCommandTest, ACleanFolderPasses) {
     TempAssets assets;
     assets.scene("good", good_scene);
@@ -243,6 +277,37 @@ TEST(CheckCommandTest, AHugeValueIsQuotedCutToAReadableLength) {
     ASSERT_EQ(run.lines.size(), 2u);
     EXPECT_LT(run.lines.front().size(), 300u);
     EXPECT_TRUE(run.lines.front().ends_with("... (100002 bytes)")) << run.lines.front();
+}
+
+TEST(CheckCommandTest, AClipWithoutSoundOrNamedButNotInTheCatalogueIsReported) {
+    TempAssets assets;
+    assets.scene("menu", R"({"objects": [{"name": "Music", "components": [
+        {"type": "AudioSource", "fields": {"clip": {"clip": "Theme"}}}]}]})");
+    assets.templ("Gun", R"({"components": [{"type": "Weapon", "fields": {
+        "shot_sound": {"clip": "Bang"}, "reload_sound": {"clip": "Clack"}}}]})");
+    const auto sounds = assets.root() / "sounds";
+    std::filesystem::create_directories(sounds);
+    std::ofstream(sounds / "clips.json") << R"({"clips": {"Theme": {"length": 1},
+        "Bang": {"length": 1}, "Hush": {"length": 1}, "Noise": {"length": 1}}})";
+    std::filesystem::copy_file(
+        std::string(LASTFUSE_TEST_DATA) + "/../../assets/sounds/ButtonClick.ogg",
+        sounds / "Theme.ogg");
+    std::ofstream(sounds / "Bang.ogg");  // empty
+    std::ofstream(sounds / "Noise.ogg") << "RIFF, but not a sound";
+
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        run.lines,
+        (std::vector<std::string>{
+            R"(assets/templates/Gun.json: $.components[0].fields.reload_sound: expected a clip of assets/sounds/clips.json, got "Clack")",
+            "assets/sounds/clips.json: $.clips.Bang: expected a readable sound file "
+            "assets/sounds/Bang.ogg, got the file is empty",
+            "assets/sounds/clips.json: $.clips.Hush: expected a readable sound file "
+            "assets/sounds/Hush.ogg, got no file",
+            "assets/sounds/clips.json: $.clips.Noise: expected a readable sound file "
+            "assets/sounds/Noise.ogg, got not an Ogg Vorbis file",
+            "3 files checked, 2 files with errors, 4 errors"}));
 }
 
 TEST(CheckCommandTest, TheShippedAssetsPass) {

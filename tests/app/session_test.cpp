@@ -96,12 +96,13 @@ TEST(Session, AnAssetsFolderThatCannotBeReadIsReportedNotTakenForOneWithoutSetti
     });
 }
 
-TEST(Session, AScenesNavigationMeshIsBuiltAsTheSceneOpens) {
+TEST(Session, AScenesNavigationMeshIsLoadedFromItsBakedFileAsTheSceneOpens) {
     auto world = lf::make_world({});
     ASSERT_TRUE(world->open_scene("test/level_Yard"));
     const lf::Navigation* navigation = world->find_service<lf::Navigation>();
     ASSERT_NE(navigation, nullptr);
-    EXPECT_EQ(navigation->build_count(), 1);
+    EXPECT_EQ(navigation->baked_state(), lf::BakedState::current);
+    EXPECT_EQ(navigation->build_count(), 0);
 }
 
 }  // namespace

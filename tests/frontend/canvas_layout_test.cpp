@@ -189,6 +189,25 @@ TEST_F(CanvasLayoutTest, RectsPlaceByAnchorPivotSizeAndOffsetAndListsFlowInsideT
     EXPECT_NEAR(layout.find("Level2")->rect.x - first->rect.x, 100.0f * layout.scale(), 1e-3f);
 }
 
+TEST_F(CanvasLayoutTest, WordsWiderThanTheirRectWrapAtSpacesAndStayInsideIt) {
+    GameObject& canvas = add("Canvas", nullptr);
+    GameObject& note = add("Note", &canvas);
+    Text& words = note.add_component<Text>();
+    words.text = "clear the yard first";  // 200 px at 10 px a character
+    words.font_size = 20;
+    note.add_component<Rect>().size = {110.0f, 100.0f};
+
+    CanvasLayout layout = make_layout();
+    layout.build(world, 1280, 720);
+    const CanvasElement* e = layout.find("Note");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->lines, (std::vector<std::string>{"clear the", "yard first"}));
+    EXPECT_FLOAT_EQ(e->text_box.width, 100.0f);
+    EXPECT_FLOAT_EQ(e->text_box.height, 40.0f);
+    EXPECT_GE(e->text_box.y, e->rect.y);
+    EXPECT_LE(e->text_box.y + e->text_box.height, e->rect.y + e->rect.height);
+}
+
 TEST_F(CanvasLayoutTest, AModalPanelTakesEveryClickFromWhatLiesBelowIt) {
     GameObject& canvas = add("Canvas", nullptr);
     GameObject& menu = add("Menu", &canvas);

@@ -33,7 +33,11 @@ TEST_F(WindowTest, TheSkyTakesTheFogsColourAndACameraDrawsIntoItsRenderTextureWi
     open("test/window_Map");
     run_frames(1);
     const Picture p = game().picture();
-    EXPECT_LT(distance(p.rgb(p.width / 2, 2), 0xcc3333), 12) << "the sky is the fog";
+    // The eye looks level: just above the middle is the horizon, where the sky is the fog; the
+    // sky overhead deepens from it.
+    EXPECT_LT(distance(p.rgb(p.width / 2, p.height / 2 - 12), 0xcc3333), 12)
+        << "the sky is the fog";
+    EXPECT_LT(p.rgb(p.width / 2, 2) >> 16, 0xccu) << "deeper overhead";
     // The middle of the mini-map (40, 60, 128 x 128 on the 1280 x 720 screen) shows the floor:
     // not the red of the fog, nor the blue of the map camera's background.
     const float scale = static_cast<float>(p.width) / 1280.0f;

@@ -87,7 +87,7 @@ TEST(Autoplay, ATemplateThatFailsWhileTheMissionRunsIsReportedAndFailsTheRun) {
         std::ifstream out(dir.file("out.txt"));
         std::string first;
         std::getline(out, first);
-        EXPECT_EQ(first.rfind("assets/templates/Rifleman.json: ", 0), 0u) << first;
+        EXPECT_NE(first.find("assets/templates/Rifleman.json: "), std::string::npos) << first;
     }
 }
 

@@ -32,6 +32,19 @@ TEST(RandomTest, ASeedGivesTheSameSequence) {
     EXPECT_EQ(draws(seeded.random(), 50), first);
 }
 
+TEST(RandomTest, CosmeticDrawsLeaveTheGameplayStreamAndRepeatWithTheSeed) {
+    World plain(42);
+    World decorated(42);
+    const auto looks = draws(decorated.cosmetic_random(), 50);
+    EXPECT_EQ(draws(decorated.random(), 50), draws(plain.random(), 50));
+    EXPECT_NE(looks, draws(World(42).random(), 50)) << "the streams do not run in step";
+    EXPECT_EQ(draws(World(42).cosmetic_random(), 50), looks);
+    EXPECT_NE(draws(World(43).cosmetic_random(), 50), looks);
+    decorated.seed_random(42);
+    EXPECT_EQ(draws(decorated.cosmetic_random(), 50), looks);
+    EXPECT_EQ(draws(decorated.random(), 50), draws(World(42).random(), 50));
+}
+
 TEST(RandomTest, RangeIntStaysInTheHalfOpenRangeAndReachesEveryValue) {
     struct Case {
         int lo, hi;

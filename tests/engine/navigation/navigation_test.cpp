@@ -1,7 +1,13 @@
 // Navigation: which colliders make the mesh, solid boxes, the per-scene cache and build errors.
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+
+#include <recastnavigation/DetourNavMesh.h>
 
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
@@ -171,6 +177,34 @@ TEST_F(NavTest, AFailedBuildNamesTheSceneAndLeavesNoMesh) {
         "walkable surface for an agent of radius 20 and height 2"));
     NavMeshAgent& agent = agent_at({0.0f, 0.0f, -20.0f});
     EXPECT_FALSE(agent.set_destination({0.0f, 0.0f, -25.0f}));
+}
+
+TEST_F(NavTest, AMeshComesBackFromItsBytesAndRefusesBytesThatDoNotAddUp) {
+    open(yard);
+    ASSERT_NE(nav().mesh(), nullptr);
+    const auto data = nav().mesh()->data();
+    const std::vector<unsigned char> good(data.begin(), data.end());
+    std::string error;
+    const auto copy = NavMesh::from_data(good, error);
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_EQ(copy->polygon_count(), nav().mesh()->polygon_count());
+    NavPath path;
+    EXPECT_EQ(copy->find_path({-10.0f, 0.0f, -20.0f}, {10.0f, 0.0f, 20.0f}, path),
+              NavMesh::PathResult::found);
+
+    // Detour reads the tile through its header's counts, unchecked: a count that does not fit
+    // the bytes would read past them.
+    std::vector<unsigned char> grown = good;
+    dtMeshHeader header;
+    std::memcpy(&header, grown.data(), sizeof(header));
+    header.polyCount += 40;
+    std::memcpy(grown.data(), &header, sizeof(header));
+    std::vector<unsigned char> short_one(good.begin(), good.end() - 4);
+    for (const auto* bytes : {&grown, &short_one}) {
+        error.clear();
+        EXPECT_EQ(NavMesh::from_data(*bytes, error), nullptr);
+        EXPECT_NE(error.find("do not add up"), std::string::npos) << error;
+    }
 }
 
 }  // namespace

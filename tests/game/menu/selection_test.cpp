@@ -16,7 +16,12 @@ class Selection : public lf::test::MenuTest {
   protected:
     std::string mission(int n) { return std::string(missions) + "/Mission" + std::to_string(n); }
     std::string level(int n) { return std::string(levels) + "/Level" + std::to_string(n); }
-    bool mission_locked(int n) { return shown(mission(n) + "/Lock"); }
+    // A card shows its lock and price, or says it is open: never both.
+    bool mission_locked(int n) {
+        const bool locked = shown(mission(n) + "/Lock");
+        EXPECT_NE(locked, shown(mission(n) + "/Open")) << mission(n);
+        return locked;
+    }
     bool level_open(int n) { return button_at(level(n)).enabled() && !shown(level(n) + "/Lock"); }
     std::string level_sprite(int n) {
         return object(level(n)).get_component<lf::Image>()->sprite.name;

@@ -1,8 +1,8 @@
 #include "kits/shooter/shooter.h"
 
+#include <cctype>
 #include <string>
 
-#include "tests/support/case_names.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf::shooter {
@@ -43,8 +43,10 @@ INSTANTIATE_TEST_SUITE_P(Names, CasingTest,
                                            CasingCase{"Gun", 1}, CasingCase{"Gun", 0, false},
                                            CasingCase{"Police_Rocket_Gunner", 0, false}),
                          [](const auto& info) {
-                             return test::case_name(info.param.name) +
-                                    (info.param.eject_casings ? "" : "_NotEjecting");
+                             std::string name;
+                             for (const char c : std::string(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name + (info.param.eject_casings ? "" : "SaidNoCasings");
                          });
 
 TEST_F(ShooterTest, FiresAtMostFireRateTimesASecondOfGameTime) {

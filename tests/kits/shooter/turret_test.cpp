@@ -87,17 +87,18 @@ TEST_P(PlayerDistanceTest, LooksOnlyWhileThePlayerIsNearerThanItsPlayerDistance)
     EXPECT_EQ(turret->has_target(), GetParam().finds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, PlayerDistanceTest,
-                         ::testing::Values(PlayerDistanceCase{10.0f, true},
-                                           PlayerDistanceCase{39.9f, true},
-                                           PlayerDistanceCase{40.0f, false},
-                                           PlayerDistanceCase{60.0f, false},
-                                           PlayerDistanceCase{59.9f, true, 60.0f},
-                                           PlayerDistanceCase{60.0f, false, 60.0f}),
-                         [](const auto& info) {
-                             return "At" + test::case_name(info.param.distance) + "Of" +
-                                    test::case_name(info.param.player_distance);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Distances, PlayerDistanceTest,
+    ::testing::Values(PlayerDistanceCase{10.0f, true}, PlayerDistanceCase{39.9f, true},
+                      PlayerDistanceCase{40.0f, false}, PlayerDistanceCase{60.0f, false},
+                      PlayerDistanceCase{59.9f, true, 60.0f},
+                      PlayerDistanceCase{60.0f, false, 60.0f}),
+    [](const auto& info) {
+        const auto tenths = [](float v) {
+            return std::to_string(static_cast<int>(std::lround(v * 10.0f)));
+        };
+        return "At" + tenths(info.param.distance) + "Within" + tenths(info.param.player_distance);
+    });
 
 TEST_F(TurretTest, NoPlayerNoTarget) {
     candidate("Trigger", {0.0f, 0.0f, 10.0f});
