@@ -4,6 +4,7 @@
 // "campaign_wall_s: X" line.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "app/autoplay/campaign.h"
 
@@ -11,6 +12,8 @@ int main() {
     lf::CampaignOptions options;
     options.session.seed = 1;
     options.transcript = false;
+    // As `autoplay --campaign` plays: each scene's navigation mesh built once and kept.
+    options.meshes = std::make_shared<lf::NavMeshCache>();
     const auto started = std::chrono::steady_clock::now();
     const lf::CampaignRun run = lf::play_campaign(options);
     const double wall =

@@ -102,7 +102,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto s = lf::bench::run_for_medians(argc, argv);
+    std::printf(
+        "# window_frame_ms: median wall time of one window frame at 1280x720 with six soldiers "
+        "firing, software GL under Xvfb; goal 16.7 or under\n");
     if (s.count("window_frame")) std::printf("window_frame_ms: %.3f\n", s["window_frame"] * 1e3);
+    std::printf("# window_engine_share: the world's own step as a share of that frame\n");
     if (s.count("window_frame/engine_share"))
         std::printf("window_engine_share: %.3f\n", s["window_frame/engine_share"]);
     return 0;

@@ -6,9 +6,11 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include "app/replay/replay_session.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/input/widgets.h"
 #include "engine/render/overlay.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/ui.h"
@@ -59,6 +61,13 @@ std::optional<Key> key_of(SDL_Keycode code) {
     }
 }
 
+// What the window itself answers whoever plays: closing, resizing, focus, F1 and F11.
+bool window_event(const SDL_Event& event) {
+    if (event.type == SDL_QUIT || event.type == SDL_WINDOWEVENT) return true;
+    return event.type == SDL_KEYDOWN &&
+           (event.key.keysym.sym == SDLK_F1 || event.key.keysym.sym == SDLK_F11);
+}
+
 std::filesystem::path assets_of(const SessionOptions& session) {
     return session.assets.empty() ? default_assets_dir() : session.assets;
 }
@@ -73,13 +82,18 @@ std::uint32_t Picture::rgb(int x, int y) const {
 }
 
 GameWindow::GameWindow(const SessionOptions& session, const WindowOptions& window)
+    : GameWindow(nullptr, session, window) {}
+
+GameWindow::GameWindow(std::unique_ptr<World> world, const SessionOptions& session,
+                       const WindowOptions& window)
     : window_(window),
       layout_(
           [this](const std::string& words, int pixels) { return text_->measure(words, pixels); },
           [this](const std::string& sprite) { return textures_->size(sprite); }) {
-    world_ = make_world(session);
-    world_->log().add_sink([this](const LogLine& line) { console_.add(line); });
-    for (const LogLine& line : world_->log().lines()) console_.add(line);
+    world_ = world ? std::move(world) : make_world(session);
+    inspector_ = std::make_unique<Inspector>(window_.handle(), window_.gl_context());
+    world_->log().add_sink([this](const LogLine& line) { inspector_->add(line); });
+    for (const LogLine& line : world_->log().lines()) inspector_->add(line);
     const auto assets = assets_of(session);
     std::vector<std::string> errors;
     subtitles_ = Subtitles::load(assets / "sounds" / "voices.json", errors);
@@ -101,6 +115,7 @@ GameWindow::GameWindow(const SessionOptions& session, const WindowOptions& windo
 
 GameWindow::~GameWindow() {
     set_captured(false);
+    recorder_.reset();
     // The world (and its sound back end) goes before the GL objects and the window.
     world_.reset();
 }
@@ -118,11 +133,17 @@ bool GameWindow::frame(double seconds) {
     const auto t0 = SteadyClock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    const glm::ivec2 size = window_.size();
-    world_->service<Input>().set_screen_size(size.x, size.y);
-    play_controls();
+    // A replay feeds the screen size and the fire button it recorded.
+    if (player_input_) {
+        const glm::ivec2 size = window_.size();
+        world_->service<Input>().set_screen_size(size.x, size.y);
+        play_controls();
+    }
     const auto t1 = SteadyClock::now();
-    world_->step(seconds);
+    if (!inspector_->paused()) {
+        if (recorder_) recorder_->frame(seconds);
+        world_->step(seconds);
+    }
     world_->service<AudioService>().refresh();
     const auto t2 = SteadyClock::now();
     feedback_.update(*world_);
@@ -132,10 +153,17 @@ bool GameWindow::frame(double seconds) {
     text_->end_frame();
     frame_ms_ = ms_between(t0, SteadyClock::now());
     engine_ms_ = ms_between(t1, t2);
+    inspector_->add_frame(frame_ms_, engine_ms_);
     return !quit_ && !world_->platform().app->quit_requested();
 }
 
+void GameWindow::record(std::unique_ptr<Recorder> recorder) {
+    recorder_ = std::move(recorder);
+}
+
 void GameWindow::handle(const SDL_Event& event) {
+    if (inspector_->handle(event)) return;
+    if (!player_input_ && !window_event(event)) return;
     Input& input = world_->service<Input>();
     switch (event.type) {
         case SDL_QUIT:
@@ -157,7 +185,9 @@ void GameWindow::handle(const SDL_Event& event) {
             if (event.key.repeat) break;
             const SDL_Keycode code = event.key.keysym.sym;
             if (code == SDLK_F1) {
-                console_.toggle();
+                inspector_->toggle();
+                // The inspector takes the mouse while it is open.
+                if (inspector_->open()) set_captured(false);
                 break;
             }
             if (code == SDLK_F11) {
@@ -249,8 +279,14 @@ void GameWindow::drag_to(float x) {
     for (const CanvasElement& e : layout_.elements()) {
         if (e.object != dragged_.get()) continue;
         const float t = std::clamp((x - e.rect.x) / std::max(e.rect.width, 1.0f), 0.0f, 1.0f);
-        if (Slider* s = e.slider) s->set_value(s->min_value + t * (s->max_value - s->min_value));
-        if (e.widget_slider) e.widget_slider->set_value(t);
+        if (Slider* s = e.slider)
+            slide_widget(*world_, *s, s->min_value + t * (s->max_value - s->min_value));
+        if (e.widget_slider) {
+            // Kept as the fraction along the track, which is what a replay gives it back.
+            world_->service<Input>().note_widget(
+                FedInput::of_widget(FedInput::Kind::slide, e.object->path(), {}, t));
+            e.widget_slider->set_value(t);
+        }
         return;
     }
 }
@@ -269,7 +305,7 @@ void GameWindow::click(float window_x, float window_y) {
     }
     if (const CanvasElement* hit = layout_.hit(x, y)) {
         if (hit->button) {
-            hit->button->click();
+            click_widget(*world_, *hit->button, {x, y});
         } else {
             // A press on a slider's track moves its knob there, and it follows the drag.
             dragged_ = Ref<GameObject>(hit->object);
@@ -296,7 +332,8 @@ void GameWindow::play_ui(const std::string& clip) {
 bool GameWindow::press_button(std::string_view name) {
     const CanvasElement* e = layout_.find(name);
     if (!e || !e->button) return false;
-    e->button->click();
+    click_widget(*world_, *e->button,
+                 {e->rect.x + e->rect.width * 0.5f, e->rect.y + e->rect.height * 0.5f});
     return true;
 }
 
@@ -308,6 +345,7 @@ void GameWindow::set_captured(bool captured) {
 }
 
 bool GameWindow::can_look() const {
+    if (inspector_->open() || !player_input_) return false;
     if (world_->time_scale() <= 0.0f || !hud_in_play(layout_)) return false;
     if (const auto* ads = world_->find_service<ads::StandIn>(); ads && !ads->cards().empty())
         return false;
@@ -361,8 +399,8 @@ void GameWindow::draw() {
         bottom = box.y - 6.0f;
     }
     draw_cards();
-    console_.draw(*painter_, *text_, size);
     painter_->end();
+    inspector_->draw(*world_);
 }
 
 std::optional<GameWindow::CardPlace> GameWindow::shown_card() const {

@@ -87,6 +87,17 @@ Inspector::~Inspector() {
 bool Inspector::handle(const SDL_Event& event) {
     if (!open_) return false;
     ImGui_ImplSDL2_ProcessEvent(&event);
+    // The events' own position and button, over what the system says of the mouse: the two
+    // agree for a person, and events pushed by a window script move no system cursor.
+    if (event.type == SDL_MOUSEMOTION) {
+        mouse_ = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        mouse_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            left_down_ = event.type == SDL_MOUSEBUTTONDOWN;
+            left_pressed_ = left_pressed_ || left_down_;
+        }
+    }
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
         case SDL_MOUSEMOTION:
@@ -123,6 +134,12 @@ void Inspector::draw(World& world) {
     if (!open_) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (mouse_) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = {mouse_->x, mouse_->y};
+        io.MouseDown[0] = io.MouseDown[0] || left_down_ || left_pressed_;
+        left_pressed_ = false;
+    }
     ImGui::NewFrame();
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos({0.0f, 0.0f}, ImGuiCond_Once);
@@ -242,14 +259,13 @@ void Inspector::draw_log() {
 
 void Inspector::draw_timing(World& world) {
     const int offset = static_cast<int>(next_frame_);
-    const float last = frame_ms_[(next_frame_ + kept_frames - 1) % kept_frames];
-    const std::string frame_label = "frame " + std::to_string(last).substr(0, 5) + " ms";
-    ImGui::PlotLines("##frame", frame_ms_.data(), static_cast<int>(kept_frames), offset,
-                     frame_label.c_str(), 0.0f, 33.4f, {-1.0f, 60.0f});
-    const float share = engine_share_[(next_frame_ + kept_frames - 1) % kept_frames];
-    const std::string share_label = "engine " + std::to_string(share).substr(0, 4) + " %";
+    const std::size_t last = (next_frame_ + kept_frames - 1) % kept_frames;
+    ImGui::Text("frame %.2f ms", static_cast<double>(frame_ms_[last]));
+    ImGui::PlotLines("##frame", frame_ms_.data(), static_cast<int>(kept_frames), offset, nullptr,
+                     0.0f, 33.4f, {-1.0f, 50.0f});
+    ImGui::Text("engine %.1f %% of the frame", static_cast<double>(engine_share_[last]));
     ImGui::PlotLines("##share", engine_share_.data(), static_cast<int>(kept_frames), offset,
-                     share_label.c_str(), 0.0f, 100.0f, {-1.0f, 60.0f});
+                     nullptr, 0.0f, 100.0f, {-1.0f, 50.0f});
     float scale = world.time_scale();
     if (ImGui::SliderFloat("time scale", &scale, 0.0f, 4.0f)) world.set_time_scale(scale);
     ImGui::Checkbox("pause", &paused_);

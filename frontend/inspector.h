@@ -9,7 +9,10 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/log.h"
 
@@ -39,6 +42,7 @@ class Inspector {
     // True when the event is the inspector's: the game must not see it.
     bool handle(const SDL_Event& event);
     void add(const LogLine& line);
+    const std::deque<LogLine>& lines() const { return lines_; }
     void add_frame(double frame_ms, double engine_ms);
 
     // Draws over whatever was drawn this frame.
@@ -56,6 +60,9 @@ class Inspector {
     void draw_saved(World& world);
     GameObject* selected(World& world) const;
 
+    std::optional<glm::vec2> mouse_;  // where the last mouse event was
+    bool left_down_ = false;
+    bool left_pressed_ = false;  // a press not yet seen by a frame
     bool open_ = false;
     bool paused_ = false;
     std::string selected_path_;

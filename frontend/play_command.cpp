@@ -6,7 +6,9 @@
 #include <ostream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
+#include "app/replay/replay_session.h"
 #include "engine/ui/ui.h"
 #include "frontend/game_window.h"
 #include "frontend/window_script.h"
@@ -65,6 +67,54 @@ int script(GameWindow& game, const std::string& file, std::ostream& out, std::os
     return passed ? 0 : 1;
 }
 
+// The recording's frames played in the window as they were recorded, the player's hands off.
+int replay(SessionOptions session, const PlayRequest& request, std::ostream& out,
+           std::ostream& err) {
+    // A replay plays what happened; it asks nothing of the network.
+    session.system_network = false;
+    Replay recorded;
+    try {
+        recorded = read_replay(request.replay);
+    } catch (const ReplayError& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+    std::vector<std::string> warnings;
+    GameWindow game(make_replay_world(recorded.header, session, warnings), session, request.window);
+    game.set_player_input(false);
+    std::vector<std::string> errors;
+    if (!open_replay_scene(game.world(), recorded.header, errors)) {
+        for (const auto& e : errors) err << request.replay << ": " << e << "\n";
+        return 1;
+    }
+    const double stop = request.at >= 0.0 ? request.at : request.until;
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    double played = 0.0;
+    std::size_t shown = 0;
+    for (const ReplayFrame& frame : recorded.frames) {
+        if (stop >= 0.0 && game.world().time() >= stop) break;
+        feed_frame(game.world(), frame, warnings);
+        if (!game.frame(frame.seconds)) return 0;
+        played += frame.seconds;
+        for (; shown < warnings.size(); ++shown)
+            err << request.replay << ": " << warnings[shown] << "\n";
+        if (request.speed > 0.0)
+            std::this_thread::sleep_until(started +
+                                          std::chrono::duration<double>(played / request.speed));
+    }
+    for (; shown < warnings.size(); ++shown)
+        err << request.replay << ": " << warnings[shown] << "\n";
+    if (request.screenshot.empty()) return 0;
+    std::string error;
+    if (!game.save_png(request.screenshot, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << "wrote " << request.screenshot << "\n";
+    return 0;
+}
+
 }  // namespace
 
 void add_play_options(CLI::App& play, PlayRequest& request) {
@@ -79,6 +129,16 @@ void add_play_options(CLI::App& play, PlayRequest& request) {
     play.add_option("--script", request.script,
                     "play this window script (mouse, key, wait, screenshot and scenario steps)")
         ->excludes("--screenshot");
+    play.add_option("--record", request.record, "keep the session as a replay in this file");
+    play.add_option("--replay", request.replay, "play this replay in the window")
+        ->excludes("--script")
+        ->excludes("--record");
+    play.add_option("--speed", request.speed, "a replay's speed, times real time (0: no waiting)")
+        ->check(CLI::Range(0.0, 1000.0));
+    play.add_option("--until", request.until, "stop a replay at this game time, in seconds")
+        ->check(CLI::Range(0.0, 1e7));
+    play.add_option("--at", request.at, "with --replay, the game time of the --screenshot")
+        ->check(CLI::Range(0.0, 1e7));
 }
 
 int run_play(const SessionOptions& session, PlayRequest request, std::ostream& out,
@@ -88,10 +148,15 @@ int run_play(const SessionOptions& session, PlayRequest request, std::ostream& o
         return 2;
     }
     try {
+        if (!request.replay.empty()) return replay(session, request, out, err);
         GameWindow game(session, request.window);
         if (request.screenshot.empty() && request.script.empty()) {
             game.world().platform().urls = std::make_unique<SystemUrlOpener>();
             game.world().platform().app = std::make_unique<AppControl>();
+        }
+        if (!request.record.empty()) {
+            game.record(
+                std::make_unique<Recorder>(game.world(), session, request.record, request.scene));
         }
         std::vector<std::string> errors;
         if (!game.open_scene(request.scene, &errors)) {

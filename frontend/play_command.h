@@ -3,7 +3,9 @@
 // that much game time in 1/60 s frames, presses the --click buttons on the way (one each half
 // second, by object name), writes the window as a PNG and ends. --script FILE plays a window
 // script (frontend/window_script.h) in the window from --scene and ends: 0 when every step
-// passed, 1 otherwise.
+// passed, 1 otherwise. --record FILE keeps the session as a replay (app/replay/replay_file.h);
+// --replay FILE plays one in the window instead of a player, at --speed times real time (0: as
+// fast as it draws), up to --until seconds of game time, or to --at for a --screenshot.
 #pragma once
 
 #include <iosfwd>
@@ -25,6 +27,11 @@ struct PlayRequest {
     double after = 1.0;
     std::vector<std::string> clicks;
     std::string script;
+    std::string record;
+    std::string replay;
+    double speed = 1.0;
+    double until = -1.0;
+    double at = -1.0;
 };
 
 void add_play_options(CLI::App& play, PlayRequest& request);

@@ -117,26 +117,35 @@ int SdlAudio::channel_of(VoiceId id) const {
 }
 
 void SdlAudio::apply(int channel) {
-    const Channel& c = mixer_channels_[static_cast<std::size_t>(channel)];
+    Channel& c = mixer_channels_[static_cast<std::size_t>(channel)];
     const VoiceSettings& settings = c.settings;
     float volume = settings.muted ? 0.0f : std::clamp(settings.volume, 0.0f, 1.0f);
     volume *= mix_.gain(c.music);
+    float left = 1.0f;
+    float right = 1.0f;
     if (c.position) {
         const Placement heard = place(listener_pose_, *c.position, c.rolloff);
         volume *= heard.gain;
-        // Equal power across the two speakers.
+        // Equal power across the two speakers, full in both for a sound straight ahead.
         const float angle = (heard.pan + 1.0f) * 0.25f * 3.14159265f;
-        Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::cos(angle))),
-                       static_cast<Uint8>(std::lround(255.0f * std::sin(angle))));
-    } else {
-        Mix_SetPanning(channel, 255, 255);
+        left = std::min(1.0f, std::sqrt(2.0f) * std::cos(angle));
+        right = std::min(1.0f, std::sqrt(2.0f) * std::sin(angle));
     }
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * left)),
+                   static_cast<Uint8>(std::lround(255.0f * right)));
     Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    c.levels = {volume * left, volume * right};
     if (pitch_step(settings.pitch) == 0) {
         Mix_Pause(channel);
     } else if (Mix_Paused(channel)) {
         Mix_Resume(channel);
     }
+}
+
+std::optional<SdlAudio::Levels> SdlAudio::levels(VoiceId id) const {
+    const int channel = channel_of(id);
+    if (channel < 0 || !Mix_Playing(channel)) return std::nullopt;
+    return mixer_channels_[static_cast<std::size_t>(channel)].levels;
 }
 
 void SdlAudio::start(VoiceId id, const VoiceStart& voice) {

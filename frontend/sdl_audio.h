@@ -42,7 +42,13 @@ class SdlAudio final : public AudioBackend {
     void stop(VoiceId id) override;
     void move(VoiceId id, const glm::vec3& position) override;
     void refresh(const ListenerPose& listener, const AudioMix& mix) override;
-    // What played lately, as headless records it (the oldest are dropped as it grows).
+    // How loud a voice plays in each speaker now, 0..1; empty once it does not play.
+    struct Levels {
+        float left = 0.0f;
+        float right = 0.0f;
+    };
+    std::optional<Levels> levels(VoiceId id) const;
+    // What played lately, as headless records it (it starts over as it grows).
     const std::vector<AudioRecord>& records() const { return clock_.records(); }
     bool playing(VoiceId id) const override { return clock_.playing(id); }
     double position(VoiceId id) const override { return clock_.position(id); }
@@ -61,6 +67,7 @@ class SdlAudio final : public AudioBackend {
         std::optional<glm::vec3> position;
         Rolloff rolloff;
         VoiceSettings settings;
+        Levels levels;
     };
 
     Sound* sound(const std::string& clip);

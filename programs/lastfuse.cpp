@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     line.add_settings_options(*scenario);
 
     lf::ReplayRequest replay_request;
-    CLI::App* replay = app.add_subcommand("replay", "play a recorded session back headless");
+    CLI::App* replay =
+        app.add_subcommand("replay", "play a recorded session back (headless, or --window)");
     replay->add_option("--assets", assets, "assets folder");
     lf::add_replay_options(*replay, replay_request);
 
@@ -93,7 +94,14 @@ int main(int argc, char** argv) {
                 std::cerr);
         }
         if (*scenario) return lf::run_scenarios(scenario_files, options, std::cout);
-        if (*replay) return lf::run_replay(replay_request, options, std::cout, std::cerr);
+        if (*replay) {
+            if (replay_request.window) {
+                auto words = lf::window_replay_words(replay_request);
+                if (!line.assets.empty()) words.insert(words.end(), {"--assets", line.assets});
+                return lf::run_play_program(words);
+            }
+            return lf::run_replay(replay_request, options, std::cout, std::cerr);
+        }
         // What is left is autoplay. Runs start from an empty in-memory save unless a file is named.
         autoplay_request.seed = options.seed;
         autoplay_request.save = line.save;

@@ -23,10 +23,15 @@ std::filesystem::path play_program() {
 }  // namespace
 
 int run_play_program(char** argv) {
+    std::vector<std::string> words;
+    for (char** a = argv + 1; *a; ++a) words.emplace_back(*a);
+    return run_play_program(words);
+}
+
+int run_play_program(const std::vector<std::string>& words) {
     const std::string program = play_program().string();
-    std::vector<char*> arguments(argv, argv + 1);
-    arguments.front() = const_cast<char*>(program.c_str());
-    for (char** a = argv + 1; *a; ++a) arguments.push_back(*a);
+    std::vector<char*> arguments = {const_cast<char*>(program.c_str())};
+    for (const std::string& word : words) arguments.push_back(const_cast<char*>(word.c_str()));
     arguments.push_back(nullptr);
     execv(program.c_str(), arguments.data());
     std::cerr << "cannot start the window's program " << program << ": " << std::strerror(errno)

@@ -243,7 +243,7 @@ LEVEL = {
     "Shot_Silencer": -6, "MenuMusic": -6, "LegacyMenuMusic": -6, "test/audio_Music": -6,
     "Impact_Wall": -6, "Impact_Metal": -6, "Impact_Body": -6, "Shot_Pistol": -3, "Shot_Rapture": -3,
     "Shot_M16": -3, "Shot_ShotGun": -3, "Shot_Grenade": -3, "Shot_A400": -3, "Shot_MP44": -3,
-    "EnemyFire": -3, "EnemyRocket": -3, "Explosion": -2, "MissileBlast": -3,
+    "EnemyFire": -3, "EnemyRocket": -3, "Explosion": -2, "MissileBlast": -3, "PlayerHurt": -4,
 }
 
 

@@ -139,6 +139,10 @@ int write_file(const std::string& path, const std::string& text, std::ostream& p
 
 int run_campaign(const AutoplayRequest& request, const SessionOptions& session, std::ostream& out,
                  std::ostream& progress) {
+    if (!request.save.empty()) {
+        progress << "--campaign starts from an empty save: leave out --save\n";
+        return 2;
+    }
     std::vector<CampaignRun> runs;
     const auto meshes = std::make_shared<NavMeshCache>();
     for (int r = 0; r < request.runs; ++r) {

@@ -25,8 +25,8 @@ struct AutoplayRequest {
     bool json = false;
     std::string plot;  // an SVG file to draw the table into
     std::string speed = "fast";
-    std::string save;    // empty: an in-memory save for each run
-    std::string record;  // a replay file for the one run
+    std::string save;       // empty: an in-memory save for each run
+    std::string record;     // a replay file for the one run
     std::string audio_out;  // a WAV file of what the player heard in the first run
 };
 

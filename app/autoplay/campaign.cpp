@@ -127,7 +127,11 @@ class Campaign {
              std::to_string(tally.kills) + " kills, damage " + fixed(tally.damage, 2));
 
         if (!won) {
-            if (attempt_ < options_.attempts_a_level) return "Restart";
+            if (attempt_ < options_.attempts_a_level) {
+                // Out of medikits with coins to buy them: the store before the next try.
+                const bool shopping = visited_ && visited_->worth_a_visit(coins_known_, medikits_);
+                return shopping ? "Home" : "Restart";
+            }
             current_.coins_after = gold();
             run_.levels.push_back(current_);
             run_.stopped = "mission " + std::to_string(mission_) + " level " +

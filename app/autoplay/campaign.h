@@ -1,8 +1,9 @@
 // Campaign: the whole game played by the bot from an empty save, in one world, as a player
 // plays it: the newer menu (Main_MenuS) by its buttons, each mission level by level, a lost
-// level tried again from the failure panel up to a cap of attempts, a won one left by "Next
-// level", or by "Home" when the player wants the menu (coins for the next purchase, a new day's
-// reward, the mission's last level).
+// level tried again up to a cap of attempts ("Restart" on the failure panel, or "Home" first
+// when the coins buy what the policy wants), a won one left by "Next level", or by "Home" when
+// the player wants the menu (coins for the next purchase, a new day's reward, the mission's last
+// level).
 //
 // The player plays a sitting of `levels_a_sitting` won levels a day; between sittings the
 // device's clock moves on a day, so the daily reward comes due again. The clock starts at a

@@ -1,6 +1,7 @@
 #include "app/autoplay/campaign_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -198,6 +199,7 @@ std::string campaign_svg(const CampaignTable& table) {
     double most_coins = 100.0;
     for (const auto& row : table.rows)
         most_coins = std::max(most_coins, row.mean(row.coins_before));
+    most_coins = std::ceil(most_coins / 1000.0) * 1000.0;  // a round top for the scale
     auto x_of = [&](std::size_t i) { return left + column * static_cast<double>(i); };
     auto y_rate = [&](double rate) { return top + plot_h * (1.0 - rate); };
     auto y_coins = [&](double coins) { return top + plot_h * (1.0 - coins / most_coins); };
@@ -217,11 +219,6 @@ std::string campaign_svg(const CampaignTable& table) {
                "\" text-anchor=\"end\" fill=\"#2a6f97\">" + std::to_string(pct) + "%</text>\n";
         svg += "<text x=\"" + fixed(left + plot_w + 6, 0) + "\" y=\"" + fixed(y + 4, 1) +
                "\" fill=\"#c1121f\">" + fixed(most_coins * pct / 100.0, 0) + "</text>\n";
-    }
-    for (double goal : {level1_goal, every_level_goal}) {
-        svg += "<line x1=\"" + fixed(left, 0) + "\" y1=\"" + fixed(y_rate(goal), 1) + "\" x2=\"" +
-               fixed(left + plot_w, 0) + "\" y2=\"" + fixed(y_rate(goal), 1) +
-               "\" stroke=\"#888\" stroke-dasharray=\"4 3\"/>\n";
     }
     std::string coins_line;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
@@ -245,6 +242,12 @@ std::string campaign_svg(const CampaignTable& table) {
     svg += "<line x1=\"" + fixed(left, 0) + "\" y1=\"" + fixed(top + plot_h, 0) + "\" x2=\"" +
            fixed(left + plot_w, 0) + "\" y2=\"" + fixed(top + plot_h, 0) +
            "\" stroke=\"black\"/>\n";
+    // The goals over the bars.
+    for (double goal : {level1_goal, every_level_goal}) {
+        svg += "<line x1=\"" + fixed(left, 0) + "\" y1=\"" + fixed(y_rate(goal), 1) + "\" x2=\"" +
+               fixed(left + plot_w, 0) + "\" y2=\"" + fixed(y_rate(goal), 1) +
+               "\" stroke=\"#e76f51\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>\n";
+    }
     svg += "<polyline points=\"" + coins_line +
            "\" fill=\"none\" stroke=\"#c1121f\" stroke-width=\"1.5\"/>\n";
     svg += "<text x=\"" + fixed(left, 0) + "\" y=\"" + fixed(height - 12, 0) +
@@ -252,7 +255,7 @@ std::string campaign_svg(const CampaignTable& table) {
     svg += "<text x=\"" + fixed(left + 280, 0) + "\" y=\"" + fixed(height - 12, 0) +
            "\" fill=\"#c1121f\">line: coins on hand before the level (right scale)</text>\n";
     svg += "<text x=\"" + fixed(left + 660, 0) + "\" y=\"" + fixed(height - 12, 0) +
-           "\" fill=\"#666\">dashed: 85 % and 40 % goals</text>\n";
+           "\" fill=\"#e76f51\">dashed: the 85 % and 40 % goals</text>\n";
     svg += "</svg>\n";
     return svg;
 }

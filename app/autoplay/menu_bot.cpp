@@ -16,7 +16,6 @@ namespace {
 constexpr std::array<const char*, 7> weapon_order = {"Rapture", "M16",  "Shotgun", "Grenades",
                                                      "A400",    "MP44", "Silencer"};
 constexpr int medikits_kept = 2;
-constexpr int medikits_kept_armed = 5;  // once every weapon is bought
 // A screen answers a tap after the click sound's 0.1 s; the bot looks again a little later.
 constexpr double tap_interval = 0.3;
 // A visit that has not reached "Next" in this long has met a screen that does not answer.
@@ -82,9 +81,7 @@ std::string MenuBot::next_purchase(int coins) {
         return "Store/Weapons/" + std::string(name);
     };
     if (!bought(weapon_order[0])) return weapon(weapon_order[0]);
-    bool armed = true;
-    for (const char* name : weapon_order) armed = armed && bought(name);
-    if (visit_.medikits >= 0 && visit_.medikits < (armed ? medikits_kept_armed : medikits_kept) &&
+    if (visit_.medikits >= 0 && visit_.medikits < medikits_kept &&
         number_in(text("Store/Items/Medikit1/Price")) <= coins)
         return "Store/Items/Medikit1";
     for (const char* name : weapon_order) {
@@ -97,8 +94,7 @@ std::string MenuBot::next_purchase(int coins) {
 bool MenuBot::worth_a_visit(int coins, int medikits) const {
     if (!store_seen_) return true;
     if (next_weapon_price_ > 0 && coins >= next_weapon_price_) return true;
-    const int kept = next_weapon_price_ == 0 ? medikits_kept_armed : medikits_kept;
-    return rifle_bought_ && medikits >= 0 && medikits < kept && coins >= medikit_price_;
+    return rifle_bought_ && medikits >= 0 && medikits < medikits_kept && coins >= medikit_price_;
 }
 
 void MenuBot::in_store() {

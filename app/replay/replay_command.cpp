@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -47,6 +48,30 @@ void add_replay_options(CLI::App& command, ReplayRequest& request) {
     command.add_option("file", request.file, "the replay file")->required();
     command.add_option("--until", request.until, "stop at this game time, in seconds")
         ->check(CLI::Range(0.0, 1e7));
+    command.add_flag("--window", request.window, "play it in the window");
+    command.add_option("--speed", request.speed, "in the window: times real time (0: no waiting)")
+        ->check(CLI::Range(0.0, 1000.0));
+    auto* shot = command.add_option("--screenshot", request.screenshot,
+                                    "in the window: write the window to this PNG at --at");
+    command.add_option("--at", request.at, "the game time of the screenshot, in seconds")
+        ->check(CLI::Range(0.0, 1e7))
+        ->needs(shot);
+}
+
+std::vector<std::string> window_replay_words(const ReplayRequest& request) {
+    auto number = [](double value) {
+        std::ostringstream text;
+        text.precision(17);
+        text << value;
+        return text.str();
+    };
+    std::vector<std::string> words = {"play", "--replay", request.file, "--speed",
+                                      number(request.speed)};
+    if (request.until >= 0.0) words.insert(words.end(), {"--until", number(request.until)});
+    if (!request.screenshot.empty())
+        words.insert(words.end(), {"--screenshot", request.screenshot});
+    if (request.at >= 0.0) words.insert(words.end(), {"--at", number(request.at)});
+    return words;
 }
 
 int run_replay(const ReplayRequest& request, const SessionOptions& session, std::ostream& out,

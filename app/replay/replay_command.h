@@ -22,7 +22,15 @@ namespace lf {
 struct ReplayRequest {
     std::string file;
     double until = -1.0;  // game seconds; negative: to the end
+    // In the window (the play program plays it): its speed, and a screenshot at a game time.
+    bool window = false;
+    double speed = 1.0;
+    std::string screenshot;
+    double at = -1.0;
 };
+
+// The play program's words that play `request` in the window.
+std::vector<std::string> window_replay_words(const ReplayRequest& request);
 
 struct Playback {
     std::unique_ptr<World> world;  // as the last frame played left it; null if it never started

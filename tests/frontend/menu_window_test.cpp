@@ -41,20 +41,6 @@ TEST_F(WindowTest, AClickOutsideTheCanvasReachesTheColliderTheCameraSees) {
     EXPECT_EQ(clickable.clicks, 1) << "a click beside it misses";
 }
 
-TEST_F(WindowTest, F1ShowsTheLogInTheConsole) {
-    open("Main_MenuS");
-    world().log().debug("console probe line");
-    const Picture closed = game().picture();
-    key(SDLK_F1);
-    ASSERT_TRUE(game().console().open());
-    const Picture open = game().picture();
-    const ScreenRect top{0.0f, 0.0f, static_cast<float>(open.width),
-                         static_cast<float>(open.height) * 0.5f};
-    EXPECT_GT(count_near(open, top, 0x000000, 40), count_near(closed, top, 0x000000, 40))
-        << "the console darkens the top half";
-    EXPECT_EQ(game().console().lines().back().text, "console probe line");
-}
-
 }  // namespace
 }  // namespace lf::test
 

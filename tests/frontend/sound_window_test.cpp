@@ -1,7 +1,11 @@
 // What the window plays for a player's mouse and keys: the hover over a button, a click, the
-// back key, the player's own steps and shots; and a clip without its file named in the log.
+// back key, the player's own steps and shots, a placed sound that changes speaker as the player
+// turns with the mouse; and a clip without its file named in the log.
+#include <glm/geometric.hpp>
+
 #include "engine/audio/audio_service.h"
 #include "frontend/sdl_audio.h"
+#include "kits/shooter/hooks.h"
 #include "tests/frontend/window_fixture.h"
 
 namespace lf::test {
@@ -83,6 +87,42 @@ TEST_F(SoundWindowTest, InAMissionStepsShotsAndTheBackKeySound) {
     EXPECT_TRUE(heard("Shot_Pistol"));
     key(SDLK_ESCAPE);
     EXPECT_TRUE(heard("UI_Back"));
+}
+
+TEST_F(SoundWindowTest, APlacedSoundMovesToTheOtherSpeakerAsThePlayerTurnsWithTheMouse) {
+    open("GamePlayRegion01");
+    for (double t = 0.0; t < 5.0 && !shows("Start"); t += frame) run_frames(1);
+    click("Start");
+    run_for(0.3);
+    shooter::hooks().player_hit = nullptr;  // no early death to end the run
+    GameObject& ears = *world().find_path("PlayerController/Camera");
+    const glm::vec3 right_of_ears = ears.transform().position() + ears.transform().right() * 10.0f;
+    auto& audio = world().service<AudioService>();
+    // A long clip, so that it plays on through the turn.
+    const VoiceId blast = audio.play_effect("MenuMusic", "Test", right_of_ears);
+    run_frames(1);
+    auto* card = dynamic_cast<SdlAudio*>(&audio.backend());
+    ASSERT_TRUE(card);
+    const auto before = card->levels(blast);
+    ASSERT_TRUE(before);
+    EXPECT_GT(before->right, 0.3f);
+    EXPECT_LT(before->left, 0.05f) << "a sound on the right is not in the left speaker";
+
+    // A click on the 3D view takes the mouse; moving it turns the player round.
+    click_at(640, 360);
+    ASSERT_TRUE(game().mouse_captured());
+    const glm::vec3 right = ears.transform().right();
+    for (int i = 0; i < 600 && glm::dot(ears.transform().right(), right) > -0.95f; ++i) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = 40;
+        SDL_PushEvent(&e);
+        run_frames(1);
+    }
+    const auto after = card->levels(blast);
+    ASSERT_TRUE(after) << "still playing";
+    EXPECT_GT(after->left, 0.3f);
+    EXPECT_LT(after->right, 0.05f) << "turned round, the sound is on the left";
 }
 
 TEST_F(SoundWindowTest, AClipWhoseFileIsMissingPlaysSilentlyAndIsNamedOnce) {

@@ -129,12 +129,11 @@ TEST(MenuBot, ARichVisitBuysByThePolicyAndStillReachesTheMission) {
         world->step(frame);
     }
     ASSERT_EQ(world->scene_name(), "GamePlayRegion01") << menu.stuck();
-    const std::vector<std::string> policy = {"Rapture",  "Medikit",  "Medikit", "M16",
-                                             "Shotgun",  "Grenades", "A400",    "MP44",
-                                             "Silencer", "Medikit",  "Medikit", "Medikit"};
+    const std::vector<std::string> policy = {"Rapture",  "Medikit", "Medikit", "M16",     "Shotgun",
+                                             "Grenades", "A400",    "MP44",    "Silencer"};
     EXPECT_EQ(menu.bought(), policy);
-    EXPECT_EQ(world->prefs().get_int("Gold", 0), 20000 - 8800 - 5 * 200);
-    EXPECT_EQ(world->prefs().get_int("Madikit", 0), 1 + 5) << "the first visit's gift and five";
+    EXPECT_EQ(world->prefs().get_int("Gold", 0), 20000 - 8800 - 2 * 200);
+    EXPECT_EQ(world->prefs().get_int("Madikit", 0), 1 + 2) << "the first visit's gift and two";
     EXPECT_EQ(world->prefs().get_int("WeaponsId", -1), 6) << "the last weapon equipped";
 }
 

@@ -32,6 +32,12 @@ constexpr double on_time = 1.0 / 60.0 + 1e-6;
 
 class EventSounds : public MissionTest {
   protected:
+    // A started run in which the player takes no damage, so that no early death ends it.
+    void begin() {
+        start();
+        shooter::hooks().player_hit = nullptr;
+        weapons::hooks().player_collider_hit = nullptr;
+    }
     const std::vector<AudioRecord>& records() {
         return world.service<AudioService>().headless()->records();
     }
@@ -134,7 +140,7 @@ TEST_F(EventSounds, EachMissionEventPlaysItsOwnClipOnTime) {
     };
     for (const EventCase& c : cases) {
         SCOPED_TRACE(c.event);
-        start();  // the scene afresh each time
+        begin();  // the scene afresh each time
         const double at = c.act();
         run_for(c.after + 0.5);
         const auto heard = first(c.clip, at);
@@ -149,7 +155,7 @@ TEST_F(EventSounds, EachMissionEventPlaysItsOwnClipOnTime) {
 }
 
 TEST_F(EventSounds, SoldiersDieWithTheThreeDeathVoicesInTurn) {
-    start();
+    begin();
     run_for(3);
     auto alive = soldiers();
     ASSERT_GE(alive.size(), 4u);
@@ -179,7 +185,7 @@ TEST_F(EventSounds, EachMenuPlaysItsOwnMusicOnTheMusicChannelsLooping) {
 
 // The player's own weapons: a clip each, heard at the player's ears.
 TEST_F(EventSounds, EveryWeaponFiresItsOwnShotAndTheGunHandlingSoundsFollow) {
-    start();
+    begin();
     std::set<std::string> shots;
     for (const char* weapon :
          {"Pistol", "Rapture", "M16", "ShotGun", "Grenade", "A400", "MP44", "Silencer"}) {
@@ -216,7 +222,7 @@ TEST_F(EventSounds, EveryWeaponFiresItsOwnShotAndTheGunHandlingSoundsFollow) {
 }
 
 TEST_F(EventSounds, StepsSoundByTheGroundUnderTheWalker) {
-    start();
+    begin();
     Input& input = world.service<Input>();
     const std::pair<glm::vec3, const char*> grounds[] = {
         {{-30, 1.2f, -40}, "Footstep_Concrete"},
@@ -225,7 +231,7 @@ TEST_F(EventSounds, StepsSoundByTheGroundUnderTheWalker) {
     };
     for (const auto& [at, clip] : grounds) {
         SCOPED_TRACE(clip);
-        start();  // no steps carried over
+        begin();  // no steps carried over
         player().transform().set_position(at);
         // Facing along the container's length (+x).
         auto& look = *player().get_component<shooter::TouchLook>();
@@ -243,10 +249,22 @@ TEST_F(EventSounds, StepsSoundByTheGroundUnderTheWalker) {
 }
 
 TEST_F(EventSounds, ABulletSoundsByWhatItStrikesWhereItStrikes) {
-    start();
+    begin();
     run_for(2);
     GameObject& soldier = *soldiers().front();
     const glm::vec3 body = soldier.transform().position() + glm::vec3(0, 1, 0);
+    // A side of the soldier with a clear line to him.
+    glm::vec3 beside = body + glm::vec3(0, 0, -3);
+    for (const glm::vec3 side :
+         {glm::vec3(0, 0, -3), glm::vec3(0, 0, 3), glm::vec3(3, 0, 0), glm::vec3(-3, 0, 0)}) {
+        const auto seen =
+            world.service<Physics>().raycast(body + side, -glm::normalize(side), 5.0f,
+                                             LayerMask::default_raycast(), QueryTriggers::ignore);
+        if (seen && &seen->collider->game_object().root() == &soldier) {
+            beside = body + side;
+            break;
+        }
+    }
     struct Target {
         const char* clip;
         glm::vec3 from;
@@ -255,7 +273,7 @@ TEST_F(EventSounds, ABulletSoundsByWhatItStrikesWhereItStrikes) {
     const Target targets[] = {
         {"Impact_Wall", {-40, 2, 45}, {-40, 2, 60}},      // the north wall
         {"Impact_Metal", {0, 1.5f, -12}, {0, 1.5f, -5}},  // the container
-        {"Impact_Body", body + glm::vec3(0, 0, -3), body},
+        {"Impact_Body", beside, body},
     };
     for (const Target& t : targets) {
         SCOPED_TRACE(t.clip);
@@ -277,7 +295,7 @@ TEST_F(EventSounds, ABulletSoundsByWhatItStrikesWhereItStrikes) {
 }
 
 TEST_F(EventSounds, EnemiesFireFromTheirMuzzlesAndAHitOnThePlayerHurtsAtHisEars) {
-    start();
+    begin();
     run_for(2);
     auto& gun = *soldiers().front()->get_component_in_children<shooter::Shooter>();
     const double since = world.time();
@@ -313,7 +331,7 @@ TEST_F(EventSounds, EnemiesFireFromTheirMuzzlesAndAHitOnThePlayerHurtsAtHisEars)
 }
 
 TEST_F(EventSounds, TheBombBeepsFasterAsItsTimeRunsOutAndStopsWhenDefused) {
-    start();
+    begin();
     run_until_bomb_counts();
     const float full = bomb_timer();
     const BombBeep& beep = *object("Bomb").get_component<BombBeep>();
@@ -342,7 +360,7 @@ TEST_F(EventSounds, TheBombBeepsFasterAsItsTimeRunsOutAndStopsWhenDefused) {
 }
 
 TEST_F(EventSounds, TheSettingsSwitchesSilenceTheKitsSoundsTooEachOnItsOwn) {
-    start();
+    begin();
     Constants& settings = *Game_Controller::Instance().ref_Constants;
     auto& gun = *player().get_component<shooter::PlayerWeapons>();
     GameObject& speaker = world.create_object("Radio");

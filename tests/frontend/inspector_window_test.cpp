@@ -1,0 +1,76 @@
+// The inspector over the game (F1) and sessions recorded in the window: the inspector draws
+// over the game with the log, takes the mouse only while it is open; a window session played
+// with real mouse and key events, recorded, plays back headless to the same state.
+#include <filesystem>
+
+#include <glm/geometric.hpp>
+
+#include "app/replay/replay_command.h"
+#include "app/replay/replay_session.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/store/prefs.h"
+#include "tests/frontend/window_fixture.h"
+
+namespace lf::test {
+namespace {
+
+TEST_F(WindowTest, F1OpensTheInspectorOverTheGameAndItTakesTheMouseUntilClosed) {
+    open("GamePlayRegion01");
+    script("mouse click Start\nwait 0.3\n");
+    world().log().debug("inspector probe line");
+    const Picture closed = game().picture();
+    key(SDLK_F1);
+    ASSERT_TRUE(game().inspector().open());
+    EXPECT_EQ(game().inspector().lines().back().text, "inspector probe line");
+    const Picture open = game().picture();
+    // The scene tree takes the left third of the screen.
+    const ScreenRect left{0.0f, 0.0f, static_cast<float>(open.width) / 3.0f,
+                          static_cast<float>(open.height)};
+    EXPECT_GT(std::abs(colour_count(open, left) - colour_count(closed, left)), 20)
+        << "the inspector's panels show over the game";
+    script("mouse click 900 400\n");
+    EXPECT_FALSE(game().mouse_captured()) << "the view cannot take the mouse under the inspector";
+    key(SDLK_F1);
+    ASSERT_FALSE(game().inspector().open());
+    script("mouse click 900 400\n");
+    EXPECT_TRUE(game().mouse_captured()) << "closed, the view takes the mouse again";
+}
+
+TEST_F(WindowTest, AWindowSessionRecordedPlaysBackHeadlessToTheSameState) {
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / "window_session.lfreplay";
+    game().record(std::make_unique<Recorder>(world(), SessionOptions{}, file, "GamePlayRegion01"));
+    open("GamePlayRegion01");
+    script("mouse click Start\nwait 0.5\n");
+    const glm::vec3 start = world().find_path("PlayerController")->transform().position();
+    script(R"(
+        mouse click 900 400
+        mouse move 300 -40
+        key down w
+        wait 1.5
+        mouse down
+        wait 0.4
+        mouse up
+        key up w
+        key tap r
+        key tap escape
+        wait 0.3
+    )");
+    const glm::vec3 player = world().find_path("PlayerController")->transform().position();
+    ASSERT_GT(glm::distance(player, start), 1.0f) << "the session walked";
+    const auto saved = world().prefs().entries();
+    const float scale = world().time_scale();
+    game().record(nullptr);  // closes the file
+
+    const Playback played = play_replay(read_replay(file), {});
+    ASSERT_TRUE(played.errors.empty()) << played.errors.front();
+    EXPECT_TRUE(played.warnings.empty()) << played.warnings.front();
+    const glm::vec3 again = played.world->find_path("PlayerController")->transform().position();
+    EXPECT_LT(glm::distance(again, player), 1e-4f);
+    EXPECT_EQ(played.world->prefs().entries(), saved);
+    EXPECT_EQ(played.world->time_scale(), scale) << "Esc paused the run in both";
+}
+
+}  // namespace
+}  // namespace lf::test
