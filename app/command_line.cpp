@@ -23,8 +23,7 @@ const CLI::Validator& seed_range() {
 void CommandLine::add_session_options(CLI::App& command) {
     command.add_option("--assets", assets, "assets folder (scenes/, templates/, config/)");
     command.add_option("--save", save, "save file (default: $XDG_DATA_HOME/lastfuse/save.db)");
-    command.add_option("--seed", options.seed, "seed of the random generator")
-        ->check(seed_range());
+    command.add_option("--seed", options.seed, "seed of the random generator")->check(seed_range());
 }
 
 void CommandLine::add_settings_options(CLI::App& command) {

@@ -124,7 +124,9 @@ struct BadFile {
     const char* says;
 };
 
-void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
 
 class ReplayRefuses : public ::testing::TestWithParam<BadFile> {};
 
