@@ -159,14 +159,29 @@ GameObject& World::adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
     return object;
 }
 
+void World::note_template_error(const std::string& error) {
+    // Kept once each: a spawner that keeps failing would otherwise grow the list every frame.
+    if (std::find(template_errors_.begin(), template_errors_.end(), error) ==
+        template_errors_.end())
+        template_errors_.push_back(error);
+}
+
 std::unique_ptr<GameObject> World::build_clone(std::string_view template_name) {
+    const auto failed = [&](const std::string& error) {
+        log_.error(error);
+        note_template_error(error);
+    };
     if (!scenes_) {
-        log_.error("no scene source to build template " + std::string(template_name));
+        failed("no scene source to build template " + std::string(template_name));
         return nullptr;
     }
     SceneSource::Built built = scenes_->build_template(*this, template_name);
     if (!built.errors.empty() || built.roots.size() != 1) {
-        for (const auto& e : built.errors) log_.error(e);
+        for (const auto& e : built.errors) failed(e);
+        if (built.errors.empty()) {
+            failed("template " + std::string(template_name) + ": expected one root object, got " +
+                   std::to_string(built.roots.size()));
+        }
         return nullptr;
     }
     std::unique_ptr<GameObject> root = std::move(built.roots.front());
@@ -189,9 +204,12 @@ GameObject* World::instantiate_at(std::string_view template_name, const Pose* po
     // An instance whose awake() creates its own template again would recurse until the stack
     // ran out.
     if (instantiate_depth_ >= max_instantiate_depth) {
-        log_.error("template " + std::string(template_name) + ": instances created inside " +
-                   "each other more than " + std::to_string(max_instantiate_depth) +
-                   " deep; does the template create itself?");
+        const std::string error = "template " + std::string(template_name) +
+                                  ": instances created inside each other more than " +
+                                  std::to_string(max_instantiate_depth) +
+                                  " deep; does the template create itself?";
+        log_.error(error);
+        note_template_error(error);
         return nullptr;
     }
     auto root = build_clone(template_name);

@@ -111,6 +111,9 @@ class World {
     // An object tree from a template, named template + "(Clone)"; null (and an error line)
     // when the template does not load.
     GameObject* instantiate(std::string_view template_name, GameObject* parent = nullptr);
+    // Every error of a template that failed to load while the world ran, in order: a scene
+    // that runs on without what it meant to create must not pass for a sound one.
+    const std::vector<std::string>& template_errors() const { return template_errors_; }
     GameObject* instantiate(std::string_view template_name, const glm::vec3& position,
                             const glm::quat& rotation, GameObject* parent = nullptr);
     // Puts a built tree into the running world: it wakes in hierarchy order.
@@ -324,7 +327,10 @@ class World {
 
     std::uint32_t serial_;
     World* previous_;
+    void note_template_error(const std::string& error);
+
     Log log_;
+    std::vector<std::string> template_errors_;
     Random random_;
     Random cosmetic_random_;
     TypeRegistry types_;

@@ -9,6 +9,7 @@
 
 #include "engine/store/read_only_save.h"
 #include "engine/store/save_checks.h"
+#include "engine/store/save_repair.h"
 
 namespace lf {
 
@@ -133,37 +134,6 @@ bool path_taken(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-// The companions move with the file under matching names, so SQLite can still open the moved
-// copy with its unmerged WAL; left behind, a stale WAL would be replayed into the fresh save.
-constexpr std::array<std::string_view, 3> companion_suffixes{"-wal", "-shm", "-journal"};
-
-std::string move_aside(const std::string& path) {
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".damaged-" + std::to_string(n);
-        bool taken = path_taken(target);
-        for (std::string_view suffix : companion_suffixes) {
-            taken = taken || path_taken(target + std::string(suffix));
-        }
-        if (!taken) break;
-    }
-    const auto move = [&](const std::string& from, const std::string& to) {
-        std::error_code ec;
-        fs::rename(from, to, ec);
-        if (ec) {
-            throw StoreError("save file " + path + " is damaged but could not be moved to " + to +
-                             ": " + ec.message());
-        }
-    };
-    move(path, target);
-    for (std::string_view suffix : companion_suffixes) {
-        if (path_taken(path + std::string(suffix))) {
-            move(path + std::string(suffix), target + std::string(suffix));
-        }
-    }
-    return target;
-}
-
 }  // namespace
 
 std::string_view stored_kind_name(const StoredValue& value) {
@@ -182,8 +152,9 @@ std::string format_value(const StoredValue& value) {
     return std::string(first, result.ptr);
 }
 
-Prefs Prefs::open(const std::string& path, std::string* message) {
+Prefs Prefs::open(const std::string& path, std::string* message, const RepairStep& step) {
     if (message) message->clear();
+    std::string said;
     if (path != memory_path) {
         prepare_location(path);
         // Checked before anything else: a damaged file we may not change is not moved aside.
@@ -191,15 +162,15 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
             !why.empty() && path_taken(path)) {
             return open_read_only(path, why, message);
         }
+        said = store_detail::finish_cut_short_repair(path, step);
     }
     Opened opened;
-    ValueMap carried;
     bool damaged = false;
-    // A damaged file goes aside and a fresh save starts in its place; returns where it went.
-    const auto start_fresh = [&](const std::string& reason) {
+    // The damaged file is replaced by a fresh save holding `carried`; returns where it went.
+    const auto repair = [&](const std::string& reason, const ValueMap& carried) {
         if (path == memory_path) throw StoreError("in-memory save: " + reason);
         damaged = true;
-        std::string moved = move_aside(path);
+        std::string moved = store_detail::repair(path, carried, step);
         try {
             opened = open_checked(path);
         } catch (const DamagedFile& again) {
@@ -216,21 +187,18 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
     } catch (const OnlyReadable&) {
         return open_read_only(path, "the file opened for reading only", message);
     } catch (const BadRows& bad) {
-        const std::string moved = start_fresh(bad.reason);
-        carried = bad.good;
-        if (message) {
-            *message = "save file " + path + " was damaged (" + bad.reason + "); moved it to " +
-                       moved + " and started a fresh save with the " +
-                       std::to_string(carried.size()) + " readable values kept, " +
-                       std::to_string(bad.bad) + " unreadable dropped";
-        }
+        const std::string moved = repair(bad.reason, bad.good);
+        said = "save file " + path + " was damaged (" + bad.reason + "); moved it to " + moved +
+               " and started a fresh save with the " + std::to_string(bad.good.size()) +
+               " readable values kept, " + std::to_string(bad.bad) + " unreadable dropped";
     } catch (const DamagedFile& found) {
-        const std::string moved = start_fresh(found.reason);
-        if (message) {
-            *message = "save file " + path + " was damaged (" + found.reason + "); moved it to " +
-                       moved + " and started a fresh save";
-        }
+        const std::string moved = repair(found.reason, {});
+        said = "save file " + path + " was damaged (" + found.reason + "); moved it to " + moved +
+               " and started a fresh save";
     }
+    if (!damaged && said.empty() && path != memory_path && opened.values.empty())
+        said = store_detail::empty_save_beside_damaged(path);
+    if (message) *message = std::move(said);
     Prefs prefs;
     prefs.path_ = path;
     prefs.damaged_ = damaged;
@@ -240,10 +208,6 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
     prefs.upsert_ = std::move(opened.upsert);
     prefs.end_ = std::move(opened.end);
     prefs.rollback_ = std::move(opened.rollback);
-    if (!carried.empty()) {
-        for (auto& [key, value] : carried) prefs.set_value(key, std::move(value));
-        prefs.commit();
-    }
     return prefs;
 }
 
@@ -282,6 +246,7 @@ Prefs& Prefs::operator=(Prefs&& other) noexcept {
         in_frame_ = other.in_frame_;
         read_only_ = other.read_only_;
         damaged_ = other.damaged_;
+        feeds_ = std::move(other.feeds_);
         db_ = std::move(other.db_);
         begin_ = std::move(other.begin_);
         upsert_ = std::move(other.upsert_);
@@ -352,7 +317,23 @@ void Prefs::set_string(std::string_view key, std::string_view value) {
     set_value(key, std::string(value));
 }
 
+std::shared_ptr<Prefs::ChangeFeed> Prefs::watch() {
+    auto feed = std::make_shared<ChangeFeed>();
+    feeds_.push_back(feed);
+    return feed;
+}
+
 void Prefs::set_value(std::string_view key, StoredValue value) {
+    if (!feeds_.empty()) {
+        std::optional<StoredValue> before;
+        if (const auto found = values_.find(key); found != values_.end()) before = found->second;
+        std::erase_if(feeds_, [](const std::weak_ptr<ChangeFeed>& feed) { return feed.expired(); });
+        for (const auto& weak : feeds_) {
+            const auto feed = weak.lock();
+            // Only the first write since the last take keeps its value from before.
+            if (!feed->changes_.contains(key)) feed->changes_.emplace(std::string(key), before);
+        }
+    }
     if (read_only_) {
         values_.insert_or_assign(std::string(key), std::move(value));
         return;

@@ -157,6 +157,29 @@ TEST(Prefs, FormatValueParsesBackToTheSameValue) {
     EXPECT_EQ(stored_kind_name(std::string()), "text");
 }
 
+// ---- the change feed
+
+TEST(Prefs, TheChangeFeedGivesEachWrittenKeyOnceWithItsValueFromBefore) {
+    Prefs prefs = Prefs::open(":memory:");
+    prefs.set_int("Gold", 5);
+    const auto feed = prefs.watch();
+    EXPECT_TRUE(feed->take().empty()) << "what was there before the watch is no change";
+    prefs.set_int("Gold", 6);
+    prefs.set_int("Gold", 7);
+    prefs.set_string("Name", "Kim");
+    EXPECT_EQ(feed->take(), (Prefs::Changes{{"Gold", StoredValue(5)}, {"Name", std::nullopt}}));
+    EXPECT_TRUE(feed->take().empty());
+    prefs.set_int("Gold", 7);
+    EXPECT_EQ(feed->take(), (Prefs::Changes{{"Gold", StoredValue(7)}}))
+        << "a write of the same value is for the watcher to judge";
+    // Two watchers see the same writes; a feed let go is forgotten.
+    auto second = prefs.watch();
+    prefs.set_float("Volume", 0.5f);
+    second.reset();
+    prefs.set_float("Volume", 0.25f);
+    EXPECT_EQ(feed->take(), (Prefs::Changes{{"Volume", std::nullopt}}));
+}
+
 // ---- commit: one transaction per frame
 
 TEST(Prefs, WritesReachTheFileOnlyAtCommit) {
