@@ -1,8 +1,8 @@
 // `lastfuse bake [--assets DIR] [--check] [SCENE...]`: bakes each scene's navigation mesh into
 // scenes/NAME.navmesh beside it (every scene when none is named), opening the scene in a fresh
 // world as the game does, so the file's key is the one the game computes. A scene with nothing
-// to walk on has no file, nor has one whose mesh does not build (the game logs why). --check writes nothing and fails on any mesh that is missing or out of
-// date, saying to bake.
+// to walk on has no file, nor has one whose mesh does not build (the game logs why). --check writes
+// nothing and fails on any mesh that is missing or out of date, saying to bake.
 #pragma once
 
 #include <filesystem>

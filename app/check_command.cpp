@@ -242,6 +242,20 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         errors += found.size();
         for (const auto& e : found) out << e << "\n";
     };
+    auto summary = [&] {
+        out << counted(files, "file", "files") << " checked, " << counted(failed, "file", "files")
+            << " with errors, " << counted(errors, "error", "errors") << "\n";
+        return failed == 0 ? 0 : 1;
+    };
+    // The shipped settings with the development profile over them, as every run reads them.
+    // Every file below is checked in a world made with them, so they come first: settings that
+    // do not load are the one finding, not an error in every file after them.
+    if (std::filesystem::exists(assets / "config", ec)) {
+        Settings settings;
+        const auto found = load_settings(settings, {.assets = assets});
+        report(found);  // settings.json and dev.json count as one file: one layered whole
+        if (!found.empty()) return summary();
+    }
     const AssetLibrary listing(assets);
     std::set<std::string> clip_lines;
     // The catalogue that scenes and templates name their clips from, when there is one.
@@ -310,15 +324,7 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         report(found);
     }
     if (clips) report(catalogue_errors);
-    // The shipped settings with the development profile over them, as every run reads them.
-    if (std::filesystem::exists(assets / "config", ec)) {
-        Settings settings;
-        const auto found = load_settings(settings, {.assets = assets});
-        report(found);  // settings.json and dev.json count as one file: one layered whole
-    }
-    out << counted(files, "file", "files") << " checked, " << counted(failed, "file", "files")
-        << " with errors, " << counted(errors, "error", "errors") << "\n";
-    return failed == 0 ? 0 : 1;
+    return summary();
 }
 
 }  // namespace lf

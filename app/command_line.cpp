@@ -1,11 +1,29 @@
 #include "app/command_line.h"
 
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
 namespace lf {
+
+const CLI::Validator& seed_range() {
+    static const CLI::Validator validator(
+        [](std::string& text) -> std::string {
+            std::uint64_t seed = 0;
+            const char* last = text.data() + text.size();
+            const auto [end, error] = std::from_chars(text.data(), last, seed);
+            if (text.empty() || error != std::errc{} || end != last)
+                return "expected a whole number from 0 to 18446744073709551615, got " + text;
+            return {};
+        },
+        "0 to 18446744073709551615");
+    return validator;
+}
 
 void CommandLine::add_session_options(CLI::App& command) {
     command.add_option("--assets", assets, "assets folder (scenes/, templates/, config/)");
     command.add_option("--save", save, "save file (default: $XDG_DATA_HOME/lastfuse/save.db)");
-    command.add_option("--seed", options.seed, "seed of the random generator");
+    command.add_option("--seed", options.seed, "seed of the random generator")->check(seed_range());
 }
 
 void CommandLine::add_settings_options(CLI::App& command) {

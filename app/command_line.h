@@ -27,6 +27,10 @@ struct CommandLine {
     void resolve();
 };
 
+// A seed: a whole number from 0 to 2^64 - 1. The parser alone would wrap "-1" round and cut a
+// number past the top down to it.
+const CLI::Validator& seed_range();
+
 // Parses `words` (the arguments after the program's name). The exit code when the command line
 // ends here: 0 after printing help, 2 after a usage error; nothing when the command should run.
 std::optional<int> parse_words(CLI::App& app, const std::vector<std::string>& words);

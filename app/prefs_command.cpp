@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -61,10 +62,11 @@ std::optional<StoredValue> parse_value(const PrefsRequest& request, std::ostream
     if (request.kind == "int") {
         if (auto number = parse_number<int>(request.value, error)) return StoredValue(*number);
     } else if (auto number = parse_number<float>(request.value, error)) {
-        return StoredValue(*number);
+        // The save keeps no "not a number": SQLite would store it as NULL, a row of no kind.
+        if (!std::isnan(*number)) return StoredValue(*number);
     }
     const char* expected = request.kind == "int" ? "a whole number from -2147483648 to 2147483647"
-                                                 : "a number in 32-bit float range";
+                                                 : "a number in 32-bit float range, not NaN";
     err << "'" << request.value << "' is not a valid " << request.kind << " for key '"
         << request.key << "': expected " << expected
         << (error == std::errc::result_out_of_range ? " (out of range)" : "")
@@ -120,7 +122,8 @@ std::optional<Prefs> open_for(PrefsAction action, const std::string& path, std::
     if (action != PrefsAction::set && !std::filesystem::exists(path, ec)) return std::nullopt;
     std::string message;
     Prefs prefs = Prefs::open(path, &message);
-    if (prefs.damaged()) err << message << '\n';
+    // A damaged save, a repair finished now, or an empty save beside a damaged file.
+    if (prefs.damaged() || (!message.empty() && !prefs.read_only())) err << message << '\n';
     return prefs;
 }
 

@@ -85,10 +85,12 @@ BENCHMARK(store_frame_commit)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// A typical frame that saves: three writes, then the frame's commit, on a real file. The figure
-// is the 99th percentile of the commits' times: the frames a player would feel stall.
+// A typical frame that saves: three writes, then the frame's commit, on a real file. The figures
+// are the 99th and 99.9th percentiles of the commits' times: the frames a player would feel
+// stall. 20,000 frames (five and a half minutes of play) take the log far past the thousand
+// pages at which SQLite would checkpoint inside a commit.
 void store_commit_p99(benchmark::State& state) {
-    constexpr int frames = 2'000;
+    constexpr int frames = 20'000;
     const auto dir =
         std::filesystem::temp_directory_path() / ("lastfuse_bench_p99_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -110,11 +112,12 @@ void store_commit_p99(benchmark::State& state) {
             }
             std::sort(micros.begin(), micros.end());
             state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+            state.counters["p999_us"] = micros[micros.size() * 999 / 1000];
         }
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(store_commit_p99)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(store_commit_p99)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -134,7 +137,12 @@ int main(int argc, char** argv) {
     if (s.count("store_commit_p99/p99_us")) {
         print_figure("store_commit_p99_us", s["store_commit_p99/p99_us"],
                      "the commit of a frame of three writes on a real file, 99th percentile "
-                     "of 2,000 frames; goal 100 or less");
+                     "of 20,000 frames, in microseconds; goal 100 or less");
+    }
+    if (s.count("store_commit_p99/p999_us")) {
+        print_figure("store_commit_p999_us", s["store_commit_p99/p999_us"],
+                     "the same commits' 99.9th percentile, in microseconds (the checkpoints wait "
+                     "for a pause or a scene load); goal 1,000 or less");
     }
     return 0;
 }

@@ -1,11 +1,14 @@
-// Navigation benchmark: one frame of 50 agents walking the test yard in one crowd (paths around
+// Navigation benchmarks: one frame of 50 agents walking the test yard in one crowd (paths around
 // the inner wall; an agent that arrives is sent on to its next point, so re-planning is in the
-// figure). The figure is the median over repetitions of the world's whole frame (the crowd's
-// move and every agent's update), per agent. Ends with
-// the "nav_agent_us: X" line.
+// figure), and 50, 200, 400 and 800 soldiers on patrol over one parade ground, which grows
+// denser as the crowd grows (rows pass each other and go round walls). Each figure is the median
+// over repetitions of the world's whole frame (the crowd's move and every agent's update), per
+// agent.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -14,6 +17,8 @@
 #include "app/session.h"
 #include "bench/median_figures.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/navigation.h"
+#include "engine/physics/collider.h"
 
 namespace {
 
@@ -69,12 +74,115 @@ void nav_agents_frame(benchmark::State& state) {
 }
 BENCHMARK(nav_agents_frame)->Repetitions(5)->ReportAggregatesOnly(true);
 
+constexpr std::array<int, 4> soldier_counts{50, 200, 400, 800};
+constexpr float ground_half = 40.0f;  // an 80 m square: 128 m^2 a soldier at 50, 8 at 800
+
+// A parade ground built in code: a walled square with six walls inside it, and soldiers on a
+// grid over it, each on patrol between its post and a point 12 m along x, every other row the
+// other way, so that rows pass each other and go round the walls.
+struct ParadeGround {
+    std::unique_ptr<lf::World> world = lf::make_world({});
+    std::vector<lf::NavMeshAgent*> agents;
+    std::vector<std::array<glm::vec3, 2>> ends;
+    std::vector<int> leg;
+
+    void wall(const glm::vec3& centre, const glm::vec3& size) {
+        lf::GameObject& o = world->create_object("Wall");
+        o.transform().set_position(centre);
+        o.add_component<lf::BoxCollider>().size = size;
+    }
+
+    explicit ParadeGround(int count) {
+        const float h = ground_half;
+        wall({0.0f, -0.5f, 0.0f}, {2 * h, 1.0f, 2 * h});
+        for (float side : {-1.0f, 1.0f}) {
+            wall({side * (h + 0.5f), 1.5f, 0.0f}, {1.0f, 3.0f, 2 * h});
+            wall({0.0f, 1.5f, side * (h + 0.5f)}, {2 * h, 3.0f, 1.0f});
+            wall({side * h * 0.42f, 1.5f, side * h * 0.33f}, {h * 0.5f, 3.0f, 1.0f});
+            wall({side * h * 0.17f, 1.5f, -side * h * 0.5f}, {1.0f, 3.0f, h * 0.33f});
+            wall({-side * h * 0.58f, 1.5f, side * h * 0.08f}, {1.0f, 3.0f, h * 0.4f});
+        }
+        if (!world->service<lf::Navigation>().rebuild()) {
+            std::fprintf(stderr, "the parade ground's navigation mesh does not build\n");
+            std::exit(1);
+        }
+        const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+        const int rows = (count + columns - 1) / columns;
+        const float span = 2 * h - 6.0f;
+        for (int i = 0; i < count; ++i) {
+            const int column = i % columns;
+            const int row = i / columns;
+            const float x = -span / 2 + span * (static_cast<float>(column) + 0.5f) / columns;
+            const float z = -span / 2 + span * (static_cast<float>(row) + 0.5f) / rows;
+            lf::GameObject& body = world->create_object("Soldier");
+            body.transform().set_position({x, 0.0f, z});
+            agents.push_back(&body.add_component<lf::NavMeshAgent>());
+            const float along = row % 2 == 0 ? 12.0f : -12.0f;
+            const float to = std::clamp(x + along, -span / 2, span / 2);
+            ends.push_back({glm::vec3{x, 0.0f, z}, glm::vec3{to, 0.0f, z}});
+            leg.push_back(0);
+        }
+        world->step(1.0 / 60.0);
+        // Two seconds of patrol before the measured frames.
+        for (int f = 0; f < 120; ++f) frame();
+    }
+
+    // A soldier that has arrived (or found no way) turns back to the other end.
+    void frame() {
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            lf::NavMeshAgent& agent = *agents[i];
+            if (!agent.has_path()) {
+                leg[i] = 1 - leg[i];
+                agent.set_destination(ends[i][static_cast<std::size_t>(leg[i])]);
+            }
+        }
+        world->step(1.0 / 60.0);
+    }
+};
+
+void soldiers_frame(benchmark::State& state) {
+    ParadeGround crowd(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        crowd.frame();
+        benchmark::ClobberMemory();
+    }
+    int moving = 0;
+    for (auto* agent : crowd.agents) moving += agent->has_path() ? 1 : 0;
+    state.counters["moving"] = moving;
+}
+BENCHMARK(soldiers_frame)
+    ->Arg(soldier_counts[0])
+    ->Arg(soldier_counts[1])
+    ->Arg(soldier_counts[2])
+    ->Arg(soldier_counts[3])
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     auto s = lf::bench::run_for_medians(argc, argv);
     if (s.count("nav_agents_frame")) {
-        std::printf("nav_agent_us: %.3f\n", s["nav_agents_frame"] * 1e6 / agent_count);
+        lf::bench::print_figure("nav_agent_us", s["nav_agents_frame"] * 1e6 / agent_count,
+                                "one frame of 50 agents in the yard, per agent, in microseconds; "
+                                "goal: at most 1.3 (the crowd's own cost)");
+    }
+    std::map<int, double> per_soldier;
+    for (int count : soldier_counts) {
+        const std::string key = "soldiers_frame(" + std::to_string(count) + ")";
+        if (!s.count(key)) continue;
+        per_soldier[count] = s[key] * 1e6 / count;
+        const std::string name = "soldiers" + std::to_string(count) + "_frame_us";
+        const std::string measures =
+            "one frame of " + std::to_string(count) +
+            " soldiers patrolling the parade ground, per soldier, in microseconds; goal: within "
+            "1.3 times the 50-soldier figure";
+        lf::bench::print_figure(name.c_str(), per_soldier[count], measures.c_str());
+    }
+    if (per_soldier.count(50) && per_soldier.count(800)) {
+        lf::bench::print_figure("crowd_growth", per_soldier[800] / per_soldier[50],
+                                "per-soldier frame cost at 800 soldiers over that at 50; goal: "
+                                "at most 1.3");
     }
     return 0;
 }

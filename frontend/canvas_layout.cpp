@@ -102,7 +102,15 @@ void CanvasLayout::build(const World& world, int width, int height) {
     canvas_ = &canvas;
     screen_ = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
     for (const auto& root : world.roots()) {
-        if (canvas.contains(root.get())) place(*root, screen_, scale_, false);
+        if (!canvas.contains(root.get())) continue;
+        // A root with a rect (a dialog of its own) sits in the screen by it.
+        const Rect* rect = root->get_component<Rect>();
+        const Transform& t = root->transform();
+        place(*root,
+              rect ? rect_in(*root, *rect, screen_, scale_, t.local_scale.x,
+                             glm::vec2(t.local_position.x, -t.local_position.y) * scale_)
+                   : screen_,
+              scale_, false);
     }
     canvas_ = nullptr;
 }
@@ -160,13 +168,7 @@ void CanvasLayout::lay_out_children(const GameObject& parent, const ScreenRect& 
             p.flowed = true;
             flowed.push_back(placements.size());
         } else if (rect) {
-            const glm::vec2 origin{area.x, area.y};
-            const glm::vec2 extent{area.width, area.height};
-            const glm::vec2 lo = origin + rect->anchor_min * extent;
-            const glm::vec2 hi = origin + rect->anchor_max * extent;
-            const glm::vec2 size = own_size(*child, area, scale) * own_scale;
-            const glm::vec2 at = lo + (hi - lo) * rect->pivot + rect->offset * scale + offset;
-            p.rect = {at.x - size.x * rect->pivot.x, at.y - size.y * rect->pivot.y, size.x, size.y};
+            p.rect = rect_in(*child, *rect, area, scale, own_scale, offset);
         } else if (!is_leaf(*child, canvas)) {
             p.rect = centred(middle + offset, glm::vec2(area.width, area.height) * own_scale);
         } else {
@@ -267,6 +269,17 @@ glm::vec2 CanvasLayout::leaf_size(const GameObject& object, float scale) const {
     }
     if (image) return (image->sprite.empty() ? image_size : sprite_size) * scale;
     return glm::vec2(0.0f);
+}
+
+ScreenRect CanvasLayout::rect_in(const GameObject& object, const Rect& rect, const ScreenRect& area,
+                                 float scale, float own_scale, glm::vec2 offset) const {
+    const glm::vec2 origin{area.x, area.y};
+    const glm::vec2 extent{area.width, area.height};
+    const glm::vec2 lo = origin + rect.anchor_min * extent;
+    const glm::vec2 hi = origin + rect.anchor_max * extent;
+    const glm::vec2 size = own_size(object, area, scale) * own_scale;
+    const glm::vec2 at = lo + (hi - lo) * rect.pivot + rect.offset * scale + offset;
+    return {at.x - size.x * rect.pivot.x, at.y - size.y * rect.pivot.y, size.x, size.y};
 }
 
 glm::vec2 CanvasLayout::own_size(const GameObject& object, const ScreenRect& area,

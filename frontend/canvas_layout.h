@@ -111,6 +111,8 @@ class CanvasLayout {
     void place(GameObject& object, const ScreenRect& rect, float scale, bool leaf);
     glm::vec2 leaf_size(const GameObject& object, float scale) const;
     glm::vec2 own_size(const GameObject& object, const ScreenRect& area, float scale) const;
+    ScreenRect rect_in(const GameObject& object, const Rect& rect, const ScreenRect& area,
+                       float scale, float own_scale, glm::vec2 offset) const;
     void place_text(CanvasElement& element) const;
 
     Measure measure_;

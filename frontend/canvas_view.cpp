@@ -101,7 +101,7 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
                 painter.frame(e.rect, theme::button_edge, edge);
             // An icon (a squarish picture) says what it does itself; a plate gets its name.
             const bool icon = e.image && textures.get(e.image->sprite.name) &&
-                              e.rect.width < 2.0f * e.rect.height;
+                              e.rect.width <= 2.0f * e.rect.height;
             if (!icon && !has_label(e, layout)) {
                 const int pixels = static_cast<int>(std::lround(24.0f * e.scale));
                 draw_text(painter, text, e.object->name(), pixels, e.rect,

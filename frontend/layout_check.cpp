@@ -99,6 +99,24 @@ std::vector<LayoutProblem> check_layout(
             if (!says) problems.push_back({path, "a button with neither a label nor an icon"});
         }
     }
+    // Words that a panel drawn later covers whole are hidden, not overlapped; words under a
+    // button are a fault (the button takes their place).
+    const auto covered = [&](const CanvasElement* text) {
+        bool after = false;
+        for (const CanvasElement& e : all) {
+            if (&e == text) {
+                after = true;
+                continue;
+            }
+            if (!after || e.leaf || e.button || !e.image || !e.image->is_active_and_enabled() ||
+                e.image->color.a < 1.0f)
+                continue;
+            if (under(text->object, e.object)) continue;
+            if (inside(text->text_box, e.rect)) return true;
+        }
+        return false;
+    };
+    std::erase_if(texts, covered);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
             if (overlap(texts[i]->text_box, texts[j]->text_box))

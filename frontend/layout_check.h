@@ -1,5 +1,6 @@
 // LayoutCheck: what a person would call a broken screen, found from the layout and the font
-// metrics alone (no pixels): texts on top of each other, words that do not fit their rect or
+// metrics alone (no pixels): texts on top of each other (a text a panel drawn later covers
+// whole is hidden, not overlapped), words that do not fit their rect or
 // are too small to read, a button that shows neither words nor a picture, and what is drawn
 // partly outside the screen (wholly outside is not shown). Only what is drawn above the last open
 // modal panel counts: the dimmed screen below it was checked in its own state.

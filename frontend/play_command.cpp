@@ -30,6 +30,17 @@ bool parse_size(const std::string& text, WindowOptions& window) {
     return window.width >= 64 && window.height >= 64;
 }
 
+int write_screenshot(GameWindow& game, const std::string& file, std::ostream& out,
+                     std::ostream& err) {
+    std::string error;
+    if (!game.save_png(file, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << "wrote " << file << "\n";
+    return 0;
+}
+
 int screenshot(GameWindow& game, const PlayRequest& request, std::ostream& out, std::ostream& err) {
     const auto frames = static_cast<int>(std::lround(request.after / frame_seconds));
     const int frames_per_click = static_cast<int>(std::lround(click_interval / frame_seconds));
@@ -45,13 +56,7 @@ int screenshot(GameWindow& game, const PlayRequest& request, std::ostream& out, 
             }
         }
     }
-    std::string error;
-    if (!game.save_png(request.screenshot, &error)) {
-        err << error << "\n";
-        return 1;
-    }
-    out << "wrote " << request.screenshot << "\n";
-    return 0;
+    return write_screenshot(game, request.screenshot, out, err);
 }
 
 int script(GameWindow& game, const std::string& file, std::ostream& out, std::ostream& err) {
@@ -106,13 +111,7 @@ int replay(SessionOptions session, const PlayRequest& request, std::ostream& out
     for (; shown < warnings.size(); ++shown)
         err << request.replay << ": " << warnings[shown] << "\n";
     if (request.screenshot.empty()) return 0;
-    std::string error;
-    if (!game.save_png(request.screenshot, &error)) {
-        err << error << "\n";
-        return 1;
-    }
-    out << "wrote " << request.screenshot << "\n";
-    return 0;
+    return write_screenshot(game, request.screenshot, out, err);
 }
 
 }  // namespace

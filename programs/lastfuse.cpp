@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     // A missing file is reported and counted by the runner itself.
     scenario->add_option("files", scenario_files, "scenario files")->required();
     scenario->add_option("--assets", assets, "assets folder");
-    scenario->add_option("--seed", options.seed, "seed of the random generator");
+    scenario->add_option("--seed", options.seed, "seed of the random generator")
+        ->check(lf::seed_range());
     line.add_settings_options(*scenario);
 
     lf::ReplayRequest replay_request;

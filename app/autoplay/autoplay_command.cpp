@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <map>
 
 #include <CLI/CLI.hpp>
@@ -16,6 +17,8 @@
 namespace lf {
 
 namespace {
+
+constexpr int exit_usage = 2;
 
 const std::vector<std::string> ending_kinds = {"defused", "killed", "bomb", "timeout"};
 
@@ -197,6 +200,27 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
                  std::ostream& progress) {
     if (request.campaign) return run_campaign(request, session, out, progress);
     const std::vector<int> levels = request.levels.empty() ? std::vector<int>{1} : request.levels;
+    // The level selection's count; settings that do not load are reported by the first run.
+    Settings settings;
+    if (load_settings(settings, session).empty() && settings.has("game.levels")) {
+        const int count = settings.integer("game.levels");
+        for (int level : levels) {
+            if (level > count) {
+                progress << "--level " << level << ": expected a level of the mission, 1 to "
+                         << count << "\n";
+                return exit_usage;
+            }
+        }
+    }
+    // Run r plays seed SEED + r: the last one must still be a seed.
+    if (request.seed >
+        std::numeric_limits<std::uint64_t>::max() - static_cast<std::uint64_t>(request.runs - 1)) {
+        progress << "--seed " << request.seed << ": expected at most "
+                 << std::numeric_limits<std::uint64_t>::max() -
+                        static_cast<std::uint64_t>(request.runs - 1)
+                 << " for " << request.runs << " runs\n";
+        return exit_usage;
+    }
     const bool batch = request.runs > 1 || levels.size() > 1;
     const int total = request.runs * static_cast<int>(levels.size());
     if (batch && !request.record.empty()) {
@@ -204,6 +228,7 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
         return 2;
     }
     std::vector<LevelTable> tables;
+    std::vector<std::string> template_errors;
     int done = 0;
     // Every run opens the same scene: its navigation mesh is built once for them all.
     const auto meshes = std::make_shared<NavMeshCache>();
@@ -227,6 +252,11 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
                 for (const auto& e : run.errors) progress << e << "\n";
                 return 1;
             }
+            for (const auto& e : run.template_errors) {
+                if (std::find(template_errors.begin(), template_errors.end(), e) ==
+                    template_errors.end())
+                    template_errors.push_back(e);
+            }
             if (!batch) {
                 if (request.json) {
                     out << nlohmann::json{{"mission", request.mission},
@@ -236,6 +266,7 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
                                           {"time", run.tally.time},
                                           {"damage", run.tally.damage},
                                           {"kills", run.tally.kills},
+                                          {"errors", run.template_errors},
                                           {"transcript", run.transcript}}
                                .dump(2)
                         << "\n";
@@ -256,14 +287,19 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
     }
     if (batch) {
         if (request.json) {
-            out << table_json(tables, request.mission).dump(2) << "\n";
+            nlohmann::json table = table_json(tables, request.mission);
+            table["errors"] = template_errors;
+            out << table.dump(2) << "\n";
         } else {
             print_table(out, tables, request.mission);
+            for (const auto& e : template_errors) out << e << "\n";
         }
     }
-    if (!request.plot.empty())
-        return write_file(request.plot, table_svg(tables, request.mission), progress);
-    return 0;
+    if (!request.plot.empty() &&
+        write_file(request.plot, table_svg(tables, request.mission), progress) != 0)
+        return 1;
+    // A mission short of what its templates make was not the mission as shipped.
+    return template_errors.empty() ? 0 : 1;
 }
 
 }  // namespace lf

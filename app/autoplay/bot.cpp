@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/fog.h"
 #include "engine/ui/ui.h"
+#include "game/mission/UI_BombMarker.h"
 #include "kits/shooter/damage_handler.h"
 #include "kits/shooter/touch_look.h"
 #include "kits/shooter/weapons.h"
@@ -365,15 +366,20 @@ void Bot::act(double frame_seconds) {
         }
     }
 
-    GameObject* zone = scene_.named("BombZone");
+    // The bomb as the HUD's marker shows it once planted.
+    if (!bomb_marker_.get() && world_.frame_count() >= next_marker_look_) {
+        next_marker_look_ = world_.frame_count() + 30;
+        const auto markers = world_.find_all<UI_BombMarker>();
+        if (!markers.empty()) bomb_marker_ = Ref<UI_BombMarker>(*markers.front());
+    }
+    const UI_BombMarker* marker = bomb_marker_.get();
+    const bool planted = marker && marker->isShown();
+    const glm::vec3 bomb = planted ? marker->worldPosition() : glm::vec3(0.0f);
     const Text* clock = scene_.on_canvas_component<Text>("BombTimerText");
     const float bomb_left = clock ? seconds_shown(clock->text) : 1e9f;
     const bool defusing = shown("DefuseProgress");
-    const float way =
-        zone ? glm::distance(player->transform().position(), zone->transform().position()) /
-                   route_units_per_second
-             : 0.0f;
-    const bool in_hurry = zone && bomb_left < hurry_seconds + way;
+    const float way = planted ? marker->distance() / route_units_per_second : 0.0f;
+    const bool in_hurry = planted && bomb_left < hurry_seconds + way;
 
     if (shown("DefusePrompt") && !defusing) {
         if (press("DefusePrompt") && !prompt_pressed_)
@@ -383,7 +389,7 @@ void Bot::act(double frame_seconds) {
 
     const Target* target = noticed(nearest_visible_target());
     const float turn = turn_degrees_per_second * dt;
-    if (defusing || (zone && shown("DefusePrompt"))) {
+    if (defusing || (planted && shown("DefusePrompt"))) {
         // Hold still in the zone while the gauge fills; shoot whoever shows up.
         release_movement();
         if (target) {
@@ -403,8 +409,8 @@ void Bot::act(double frame_seconds) {
         input.hold_fire(aim_error_degrees(target->aim) < 2.0f);
         return;
     }
-    if (zone) {
-        walk_toward(zone->transform().position(), target ? &target->aim : nullptr);
+    if (planted) {
+        walk_toward(bomb, target ? &target->aim : nullptr);
         if (target) input.hold_fire(aim_error_degrees(target->aim) < 2.0f);
         return;
     }

@@ -1,7 +1,8 @@
 // Bot: a player made of code for headless missions. Each frame it looks at what a player sees
 // (the HUD's gauges and texts, the panels, the soldiers and the bomb in its line of sight) and
 // answers only as a player can: keys, look movement and the fire button on the input service,
-// and taps on the HUD's buttons. It includes no game header and calls no game operation.
+// and taps on the HUD's buttons. It calls no game operation; of the game it reads only the HUD's
+// bomb marker (where the planted bomb is, as the screen shows it).
 #pragma once
 
 #include <functional>
@@ -15,6 +16,8 @@
 #include "app/autoplay/scene_lookup.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+
+class UI_BombMarker;
 
 namespace lf {
 
@@ -61,6 +64,8 @@ class Bot {
     World& world_;
     SceneLookup scene_;
     PanelChoice leave_by_;
+    Ref<UI_BombMarker> bomb_marker_;
+    std::uint64_t next_marker_look_ = 0;
     int weapon_key_down_ = -1;  // the number key pressed last frame, released this one
     Random random_;
     float frame_seconds_ = 1.0f / 60.0f;

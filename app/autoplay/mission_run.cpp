@@ -86,6 +86,7 @@ MissionRun play_mission(const MissionRunOptions& options) {
     std::vector<std::string> errors;
     if (!world->open_scene(scene, &errors)) {
         run.errors.insert(run.errors.end(), errors.begin(), errors.end());
+        run.template_errors = world->template_errors();
         return run;
     }
     if (options.at_start) options.at_start(*world);
@@ -113,6 +114,7 @@ MissionRun play_mission(const MissionRunOptions& options) {
         run.tally.time = world->time();
     }
     run.transcript = observer.transcript();
+    run.template_errors = world->template_errors();
     run.game_seconds = world->time();
     if (!options.audio_out.empty()) write_audio(*world, options.audio_out, run);
     if (options.at_end) options.at_end(*world);
@@ -122,6 +124,7 @@ MissionRun play_mission(const MissionRunOptions& options) {
 void print_run(std::ostream& out, const MissionRun& run, int mission, int level,
                std::uint64_t seed) {
     for (const auto& e : run.errors) out << e << "\n";
+    for (const auto& e : run.template_errors) out << e << "\n";
     out << "mission " << mission << " level " << level << " seed " << seed << "\n";
     for (const auto& line : run.transcript) out << line << "\n";
     char ending[160];

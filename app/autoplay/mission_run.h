@@ -40,6 +40,9 @@ struct MissionRun {
     MissionTally tally;
     std::vector<std::string> transcript;
     std::vector<std::string> errors;  // a scene that would not open, a damaged save
+    // Templates that failed to load while the mission ran (a wave short of soldiers): the run
+    // went on, but it is not the mission as shipped.
+    std::vector<std::string> template_errors;
     double game_seconds = 0.0;
     std::uint64_t frames = 0;
 };

@@ -19,9 +19,7 @@ std::string fixed(double value, int digits) {
 
 }  // namespace
 
-Observer::Observer(World& world) : world_(world), scene_(world) {
-    for (auto& [key, value] : world_.prefs().entries()) saved_.emplace(key, value);
-}
+Observer::Observer(World& world) : world_(world), scene_(world), saved_(world.prefs().watch()) {}
 
 void Observer::event(const std::string& what) {
     lines_.push_back(fixed(world_.time(), 2) + "  " + what);
@@ -99,20 +97,18 @@ void Observer::watch() {
         panels_[panel] = now;
     }
 
-    int gold_before = 0;
-    if (auto it = saved_.find("Gold"); it != saved_.end()) {
-        if (const int* gold = std::get_if<int>(&it->second)) gold_before = *gold;
-    }
-    for (auto& [key, value] : world_.prefs().entries()) {
-        auto it = saved_.find(key);
-        if (it != saved_.end() && it->second == value) continue;
+    // Only the keys written since the last look, not the whole save.
+    for (const auto& [key, before] : saved_->take()) {
+        const std::optional<StoredValue> now = world_.prefs().find(key);
+        if (!now || now == before) continue;
         if (key == "Gold") {
-            if (const int* gold = std::get_if<int>(&value); gold && *gold > gold_before)
+            const int* was = before ? std::get_if<int>(&*before) : nullptr;
+            const int gold_before = was ? *was : 0;
+            if (const int* gold = std::get_if<int>(&*now); gold && *gold > gold_before)
                 event("coins credited: " + std::to_string(*gold - gold_before) + ", " +
                       std::to_string(*gold) + " in all");
         }
-        event("saved " + key + " = " + format_value(value));
-        saved_.insert_or_assign(key, value);
+        event("saved " + key + " = " + format_value(*now));
     }
 
     if (!ended() && started_at_ >= 0.0) {

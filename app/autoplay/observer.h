@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ class Observer {
     std::string kills_;
     std::string medikits_;
     std::map<std::string, bool> panels_;
-    std::map<std::string, StoredValue, std::less<>> saved_;
+    std::shared_ptr<Prefs::ChangeFeed> saved_;
 };
 
 }  // namespace lf

@@ -159,14 +159,29 @@ GameObject& World::adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
     return object;
 }
 
+void World::note_template_error(const std::string& error) {
+    // Kept once each: a spawner that keeps failing would otherwise grow the list every frame.
+    if (std::find(template_errors_.begin(), template_errors_.end(), error) ==
+        template_errors_.end())
+        template_errors_.push_back(error);
+}
+
 std::unique_ptr<GameObject> World::build_clone(std::string_view template_name) {
+    const auto failed = [&](const std::string& error) {
+        log_.error(error);
+        note_template_error(error);
+    };
     if (!scenes_) {
-        log_.error("no scene source to build template " + std::string(template_name));
+        failed("no scene source to build template " + std::string(template_name));
         return nullptr;
     }
     SceneSource::Built built = scenes_->build_template(*this, template_name);
     if (!built.errors.empty() || built.roots.size() != 1) {
-        for (const auto& e : built.errors) log_.error(e);
+        for (const auto& e : built.errors) failed(e);
+        if (built.errors.empty()) {
+            failed("template " + std::string(template_name) + ": expected one root object, got " +
+                   std::to_string(built.roots.size()));
+        }
         return nullptr;
     }
     std::unique_ptr<GameObject> root = std::move(built.roots.front());
@@ -189,9 +204,12 @@ GameObject* World::instantiate_at(std::string_view template_name, const Pose* po
     // An instance whose awake() creates its own template again would recurse until the stack
     // ran out.
     if (instantiate_depth_ >= max_instantiate_depth) {
-        log_.error("template " + std::string(template_name) + ": instances created inside " +
-                   "each other more than " + std::to_string(max_instantiate_depth) +
-                   " deep; does the template create itself?");
+        const std::string error = "template " + std::string(template_name) +
+                                  ": instances created inside each other more than " +
+                                  std::to_string(max_instantiate_depth) +
+                                  " deep; does the template create itself?";
+        log_.error(error);
+        note_template_error(error);
         return nullptr;
     }
     auto root = build_clone(template_name);
@@ -468,11 +486,22 @@ void World::step(double real_seconds) {
     finish_loads();
     try {
         prefs_->commit();
+        // After the commit: a loading or paused frame can take the checkpoint's time.
+        if (checkpoint_due_) {
+            checkpoint_due_ = false;
+            prefs_->checkpoint();
+        }
     } catch (const std::exception& e) {
         // The writes stay queued; the next frame tries again.
         log_.error(e.what());
     }
     run_hooks(frame_end_);
+}
+
+void World::set_time_scale(float scale) {
+    const float next = scale < 0.0f ? 0.0f : scale;
+    if (next == 0.0f && time_scale_ > 0.0f) checkpoint_due_ = true;
+    time_scale_ = next;
 }
 
 // ---- destruction ----
@@ -526,104 +555,6 @@ void World::destroy_component_now(Component& component) {
         if (b->awoken_) b->run_hook(&Behaviour::on_destroy, "on_destroy");
     }
     component.game_object().remove_component(component);
-}
-
-// ---- scenes ----
-
-void World::load_scene(std::string name) {
-    loads_.push_back({std::make_shared<SceneLoad>(std::move(name)), false, {}, false});
-}
-
-AsyncLoad World::load_scene_async(std::string name) {
-    auto state = std::make_shared<SceneLoad>(std::move(name));
-    loads_.push_back({state, true, {}, false});
-    return AsyncLoad(state);
-}
-
-bool World::open_scene(std::string_view name, std::vector<std::string>* errors) {
-    if (!scenes_) {
-        if (errors) errors->push_back("no scene source to open scene " + std::string(name));
-        return false;
-    }
-    SceneSource::Built built = scenes_->build_scene(*this, name);
-    if (!built.errors.empty()) {
-        if (errors) *errors = std::move(built.errors);
-        return false;
-    }
-    if (hook_depth_ > 0) {
-        // Asked for by code the world is running: its caller must outlive the call.
-        auto state = std::make_shared<SceneLoad>(std::string(name));
-        loads_.push_back({std::move(state), false, std::move(built), true});
-        return true;
-    }
-    switch_scene(name, std::move(built));
-    return true;
-}
-
-void World::finish_loads() {
-    std::vector<PendingLoad> pending;
-    pending.swap(loads_);
-    for (auto& load : pending) {
-        SceneLoad& state = *load.state;
-        if (!load.is_built) {
-            if (scenes_) {
-                load.built = scenes_->build_scene(*this, state.scene());
-            } else {
-                load.built.errors.push_back("no scene source to load scene " + state.scene());
-            }
-            load.is_built = true;
-            if (!load.built.errors.empty()) {
-                for (const auto& e : load.built.errors) log_.error(e);
-                state.errors_ = std::move(load.built.errors);
-                state.done_ = true;
-                continue;
-            }
-            if (load.async) {
-                // Built this frame; the switch comes at the end of the next one.
-                state.progress_ = 0.9f;
-                loads_.push_back(std::move(load));
-                continue;
-            }
-        }
-        switch_scene(state.scene(), std::move(load.built));
-        state.progress_ = 1.0f;
-        state.done_ = true;
-    }
-}
-
-void World::switch_scene(std::string_view name, SceneSource::Built built) {
-    // Objects made by an on_destroy of the old scene belong to it too; a hook that keeps
-    // making more is cut off after a bounded number of rounds.
-    constexpr int max_teardown_rounds = 16;
-    for (int round = 0;; ++round) {
-        std::vector<Handle> leaving;
-        for (const auto& root : roots_) {
-            if (!root->survives_loads_) leaving.push_back(root->handle());
-        }
-        if (leaving.empty()) break;
-        if (round == max_teardown_rounds) {
-            log_.error("scene " + std::string(name) + ": objects kept being created while the " +
-                       "old scene was destroyed; the rest are dropped");
-            for (const auto& root : roots_) {
-                if (!root->survives_loads_) lists_.remove(*root);
-            }
-            std::erase_if(roots_, [](const auto& root) { return !root->survives_loads_; });
-            break;
-        }
-        for (const Handle& h : leaving) {
-            if (auto* root = dynamic_cast<GameObject*>(resolve(h))) destroy_now(*root);
-        }
-    }
-    scene_name_ = std::string(name);
-    // Every object is in place before the first awake(), so any hook sees the whole scene.
-    std::vector<Behaviour*> touched;
-    for (auto& root : built.roots) attach(std::move(root), nullptr, touched);
-    std::vector<Handle> waking;
-    for (Behaviour* b : touched) waking.push_back(b->handle());
-    for (const Handle& h : waking) {
-        if (auto* b = dynamic_cast<Behaviour*>(resolve(h))) b->sync_state();
-    }
-    run_hooks(scene_opened_, std::string_view(scene_name_));
 }
 
 }  // namespace lf

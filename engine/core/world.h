@@ -11,7 +11,8 @@
 //   4. the before-update hooks (input delivers taps), then update()
 //   5. resume due routines, then due scheduled calls
 //   6. destroy what is due, then finish a scene load that is due
-//   7. commit the frame's writes to the save, then the frame-end hooks (input clears the
+//   7. commit the frame's writes to the save (and checkpoint its log when a scene was switched
+//      in or the game paused during the frame), then the frame-end hooks (input clears the
 //      frame's presses)
 #pragma once
 
@@ -110,6 +111,9 @@ class World {
     // An object tree from a template, named template + "(Clone)"; null (and an error line)
     // when the template does not load.
     GameObject* instantiate(std::string_view template_name, GameObject* parent = nullptr);
+    // Every error of a template that failed to load while the world ran, in order: a scene
+    // that runs on without what it meant to create must not pass for a sound one.
+    const std::vector<std::string>& template_errors() const { return template_errors_; }
     GameObject* instantiate(std::string_view template_name, const glm::vec3& position,
                             const glm::quat& rotation, GameObject* parent = nullptr);
     // Puts a built tree into the running world: it wakes in hierarchy order.
@@ -149,7 +153,8 @@ class World {
     double unscaled_delta_time() const { return unscaled_delta_; }
     double fixed_time() const { return static_cast<double>(fixed_steps_) * fixed_step; }
     float time_scale() const { return time_scale_; }
-    void set_time_scale(float scale) { time_scale_ = scale < 0.0f ? 0.0f : scale; }
+    // Pausing (a scale of 0) also has the save checkpoint at the end of the frame.
+    void set_time_scale(float scale);
     std::uint64_t frame_count() const { return frame_; }
     // Engine back ends (physics) run here once per physics step, after fixed_update.
     void add_physics_step(std::function<void()> step) { physics_steps_.push_back(std::move(step)); }
@@ -322,7 +327,10 @@ class World {
 
     std::uint32_t serial_;
     World* previous_;
+    void note_template_error(const std::string& error);
+
     Log log_;
+    std::vector<std::string> template_errors_;
     Random random_;
     Random cosmetic_random_;
     TypeRegistry types_;
@@ -363,6 +371,7 @@ class World {
     std::uint64_t fixed_steps_ = 0;
     std::uint64_t frame_ = 0;
     bool in_fixed_step_ = false;
+    bool checkpoint_due_ = false;
     int hook_depth_ = 0;
     int instantiate_depth_ = 0;
 };

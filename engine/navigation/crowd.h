@@ -2,9 +2,12 @@
 // apart (separation, collision resolution) and steer around each other (obstacle avoidance).
 // Agents give it the velocity they want each frame; the crowd moves them once per frame, on the
 // mesh. It knows nothing of components: NavMeshAgent owns its slot.
+// DetourCrowd walks all its slots in every move, taken or not, so the crowd starts small and
+// doubles when full (the agents keep their slots, places and velocities).
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -20,7 +23,8 @@ struct CrowdDeleter {
 
 class Crowd {
   public:
-    static constexpr int capacity = 512;
+    static constexpr int first_capacity = 64;
+    static constexpr int largest_capacity = 4096;
 
     // Null when DetourCrowd cannot take the mesh.
     static std::unique_ptr<Crowd> create(const NavMesh& mesh);
@@ -31,7 +35,8 @@ class Crowd {
         float max_speed = 3.5f;
         void* owner = nullptr;
     };
-    // A slot at the mesh point nearest `position`; -1 when the crowd is full or no mesh is near.
+    // A slot at the mesh point nearest `position`; -1 when largest_capacity agents walk already
+    // or no mesh is near.
     int add(const glm::vec3& position, const Body& body);
     void remove(int slot);
     void set_body(int slot, const Body& body);
@@ -44,26 +49,31 @@ class Crowd {
     glm::vec3 velocity(int slot) const;
 
     // Moves every slot by `dt` seconds. Obstacle avoidance is turned on for the slots that had
-    // others near them in the last move: alone, an agent follows its wanted velocity exactly.
+    // one or two others near them on a collision course in the last move (crowd.cpp).
     void update(float dt);
 
-    // Calls `visit(owner)` for every occupied slot.
+    // Calls `visit(owner)` for every occupied slot, in slot order.
     template <class F>
     void each_owner(F&& visit) const;
 
-  private:
-    Crowd() = default;
-    void* owner_of(int slot) const;
-    int slot_count() const;
+    int size() const { return static_cast<int>(occupied_.size()); }
+    int capacity() const { return capacity_; }
 
+  private:
+    explicit Crowd(const NavMesh& mesh) : mesh_(mesh) {}
+    static std::unique_ptr<dtCrowd, CrowdDeleter> make(const NavMesh& mesh, int capacity);
+    bool grow();
+    void* owner_of(int slot) const;
+
+    const NavMesh& mesh_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    int capacity_ = 0;
+    std::vector<int> occupied_;  // sorted
 };
 
 template <class F>
 void Crowd::each_owner(F&& visit) const {
-    for (int i = 0; i < slot_count(); ++i) {
-        if (void* owner = owner_of(i)) visit(owner);
-    }
+    for (int slot : occupied_) visit(owner_of(slot));
 }
 
 }  // namespace lf

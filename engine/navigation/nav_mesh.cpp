@@ -364,6 +364,10 @@ std::unique_ptr<NavMesh> NavMesh::from_data(std::span<const unsigned char> data,
     return from_tile(std::move(copy), static_cast<int>(data.size()), error);
 }
 
+float NavMesh::agent_radius() const {
+    return std::as_const(*mesh_).getTile(0)->header->walkableRadius;
+}
+
 std::span<const unsigned char> NavMesh::data() const {
     const dtMeshTile* tile = std::as_const(*mesh_).getTile(0);
     if (!tile || !tile->data) return {};
@@ -371,11 +375,16 @@ std::span<const unsigned char> NavMesh::data() const {
 }
 
 std::optional<glm::vec3> NavMesh::nearest_point(const glm::vec3& point) const {
+    return nearest_point(point, search_extents);
+}
+
+std::optional<glm::vec3> NavMesh::nearest_point(const glm::vec3& point,
+                                                const glm::vec3& half_extents) const {
     const dtQueryFilter filter;
     dtPolyRef ref = 0;
     glm::vec3 nearest(0.0f);
     const dtStatus status =
-        query_->findNearestPoly(&point.x, &search_extents.x, &filter, &ref, &nearest.x);
+        query_->findNearestPoly(&point.x, &half_extents.x, &filter, &ref, &nearest.x);
     if (dtStatusFailed(status) || ref == 0) return std::nullopt;
     return nearest;
 }

@@ -60,8 +60,11 @@ class NavMesh {
     // The mesh as Detour keeps it (one tile), to store and load again with from_data().
     std::span<const unsigned char> data() const;
 
-    // The closest point on the mesh within search_extents; nullopt when there is none.
+    // The closest point on the mesh within search_extents (or the given half extents); nullopt
+    // when there is none.
     std::optional<glm::vec3> nearest_point(const glm::vec3& point) const;
+    std::optional<glm::vec3> nearest_point(const glm::vec3& point,
+                                           const glm::vec3& half_extents) const;
 
     enum class PathResult { found, no_route, query_failed };
     // A complete path from `from` to `to` (both snapped onto the mesh). A destination that
@@ -70,6 +73,8 @@ class NavMesh {
     PathResult find_path(const glm::vec3& from, const glm::vec3& to, NavPath& path) const;
 
     int polygon_count() const { return polygon_count_; }
+    // The radius of the agents the mesh was built for.
+    float agent_radius() const;
     const dtNavMesh* detour_mesh() const { return mesh_.get(); }
 
   private:

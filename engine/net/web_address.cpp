@@ -34,7 +34,8 @@ std::string_view trim_whitespace(std::string_view text) {
 bool open_web_address(World& world, std::string_view text) {
     const std::string_view address = trim_whitespace(text);
     if (!is_web_address(address)) {
-        world.log().error("Not opened: \"" + printable(text) + "\" is not an http or https address");
+        world.log().error("Not opened: \"" + printable(text) +
+                          "\" is not an http or https address");
         return false;
     }
     if (!world.platform().urls->open_url(std::string(address))) {

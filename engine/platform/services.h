@@ -3,9 +3,11 @@
 // The world holds one of each; headless runs and tests use the recording ones.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/clock.h"
@@ -19,10 +21,24 @@ class UrlOpener {
     virtual bool open_url(const std::string& url) = 0;
 };
 
-// Hands the address to xdg-open as one argument, with no shell in between.
+// Hands the address to xdg-open as one argument, with no shell in between. The opener runs
+// detached in a session of its own and is never waited for: the frame goes on while it works,
+// and finished openers are reaped without blocking at the next open and when this goes.
 class SystemUrlOpener final : public UrlOpener {
   public:
+    explicit SystemUrlOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
+    SystemUrlOpener(const SystemUrlOpener&) = delete;
+    SystemUrlOpener& operator=(const SystemUrlOpener&) = delete;
+    ~SystemUrlOpener() override;
+
+    // True when the opener was started; what it makes of the address is its own affair.
     bool open_url(const std::string& url) override;
+    // Reaps the openers that have finished; how many are still running.
+    std::size_t reap();
+
+  private:
+    std::string program_;
+    std::vector<int> running_;
 };
 
 class RecordingUrlOpener final : public UrlOpener {

@@ -9,6 +9,7 @@
 
 #include "engine/store/read_only_save.h"
 #include "engine/store/save_checks.h"
+#include "engine/store/save_repair.h"
 
 namespace lf {
 
@@ -42,6 +43,7 @@ constexpr std::string_view memory_path = ":memory:";
 // are synced at the next checkpoint. FULL syncs every commit and put the 99th percentile of a
 // three-write frame's commit at about 8 ms on a real disk, far past a frame's budget.
 constexpr const char* synchronous_pragma = "PRAGMA synchronous = NORMAL";
+constexpr int wal_pages_before_checkpoint = 20'000;
 
 // Only another process (a second game, the save inspector) ever holds the write lock, and only
 // for one short transaction.
@@ -89,6 +91,11 @@ Opened open_checked(const std::string& path) {
                          mode + "')");
     }
     run(db, path, synchronous_pragma, "set the sync mode");
+    // SQLite would checkpoint inside whichever commit takes the WAL past 1,000 pages: a 10-20 ms
+    // stall in a frame. The world checkpoints when a scene loads and when the game pauses
+    // (checkpoint()), and closing checkpoints; this far larger bound only keeps the WAL from
+    // growing without end in a session that does neither.
+    sqlite3_wal_autocheckpoint(db, wal_pages_before_checkpoint);
     if (!has_table) {
         run(db, path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)",
             "create the prefs table");
@@ -127,37 +134,6 @@ bool path_taken(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-// The companions move with the file under matching names, so SQLite can still open the moved
-// copy with its unmerged WAL; left behind, a stale WAL would be replayed into the fresh save.
-constexpr std::array<std::string_view, 3> companion_suffixes{"-wal", "-shm", "-journal"};
-
-std::string move_aside(const std::string& path) {
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path + ".damaged-" + std::to_string(n);
-        bool taken = path_taken(target);
-        for (std::string_view suffix : companion_suffixes) {
-            taken = taken || path_taken(target + std::string(suffix));
-        }
-        if (!taken) break;
-    }
-    const auto move = [&](const std::string& from, const std::string& to) {
-        std::error_code ec;
-        fs::rename(from, to, ec);
-        if (ec) {
-            throw StoreError("save file " + path + " is damaged but could not be moved to " + to +
-                             ": " + ec.message());
-        }
-    };
-    move(path, target);
-    for (std::string_view suffix : companion_suffixes) {
-        if (path_taken(path + std::string(suffix))) {
-            move(path + std::string(suffix), target + std::string(suffix));
-        }
-    }
-    return target;
-}
-
 }  // namespace
 
 std::string_view stored_kind_name(const StoredValue& value) {
@@ -176,8 +152,9 @@ std::string format_value(const StoredValue& value) {
     return std::string(first, result.ptr);
 }
 
-Prefs Prefs::open(const std::string& path, std::string* message) {
+Prefs Prefs::open(const std::string& path, std::string* message, const RepairStep& step) {
     if (message) message->clear();
+    std::string said;
     if (path != memory_path) {
         prepare_location(path);
         // Checked before anything else: a damaged file we may not change is not moved aside.
@@ -185,15 +162,15 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
             !why.empty() && path_taken(path)) {
             return open_read_only(path, why, message);
         }
+        said = store_detail::finish_cut_short_repair(path, step);
     }
     Opened opened;
-    ValueMap carried;
     bool damaged = false;
-    // A damaged file goes aside and a fresh save starts in its place; returns where it went.
-    const auto start_fresh = [&](const std::string& reason) {
+    // The damaged file is replaced by a fresh save holding `carried`; returns where it went.
+    const auto repair = [&](const std::string& reason, const ValueMap& carried) {
         if (path == memory_path) throw StoreError("in-memory save: " + reason);
         damaged = true;
-        std::string moved = move_aside(path);
+        std::string moved = store_detail::repair(path, carried, step);
         try {
             opened = open_checked(path);
         } catch (const DamagedFile& again) {
@@ -210,21 +187,18 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
     } catch (const OnlyReadable&) {
         return open_read_only(path, "the file opened for reading only", message);
     } catch (const BadRows& bad) {
-        const std::string moved = start_fresh(bad.reason);
-        carried = bad.good;
-        if (message) {
-            *message = "save file " + path + " was damaged (" + bad.reason + "); moved it to " +
-                       moved + " and started a fresh save with the " +
-                       std::to_string(carried.size()) + " readable values kept, " +
-                       std::to_string(bad.bad) + " unreadable dropped";
-        }
+        const std::string moved = repair(bad.reason, bad.good);
+        said = "save file " + path + " was damaged (" + bad.reason + "); moved it to " + moved +
+               " and started a fresh save with the " + std::to_string(bad.good.size()) +
+               " readable values kept, " + std::to_string(bad.bad) + " unreadable dropped";
     } catch (const DamagedFile& found) {
-        const std::string moved = start_fresh(found.reason);
-        if (message) {
-            *message = "save file " + path + " was damaged (" + found.reason + "); moved it to " +
-                       moved + " and started a fresh save";
-        }
+        const std::string moved = repair(found.reason, {});
+        said = "save file " + path + " was damaged (" + found.reason + "); moved it to " + moved +
+               " and started a fresh save";
     }
+    if (!damaged && said.empty() && path != memory_path && opened.values.empty())
+        said = store_detail::empty_save_beside_damaged(path);
+    if (message) *message = std::move(said);
     Prefs prefs;
     prefs.path_ = path;
     prefs.damaged_ = damaged;
@@ -234,10 +208,6 @@ Prefs Prefs::open(const std::string& path, std::string* message) {
     prefs.upsert_ = std::move(opened.upsert);
     prefs.end_ = std::move(opened.end);
     prefs.rollback_ = std::move(opened.rollback);
-    if (!carried.empty()) {
-        for (auto& [key, value] : carried) prefs.set_value(key, std::move(value));
-        prefs.commit();
-    }
     return prefs;
 }
 
@@ -276,6 +246,7 @@ Prefs& Prefs::operator=(Prefs&& other) noexcept {
         in_frame_ = other.in_frame_;
         read_only_ = other.read_only_;
         damaged_ = other.damaged_;
+        feeds_ = std::move(other.feeds_);
         db_ = std::move(other.db_);
         begin_ = std::move(other.begin_);
         upsert_ = std::move(other.upsert_);
@@ -346,7 +317,23 @@ void Prefs::set_string(std::string_view key, std::string_view value) {
     set_value(key, std::string(value));
 }
 
+std::shared_ptr<Prefs::ChangeFeed> Prefs::watch() {
+    auto feed = std::make_shared<ChangeFeed>();
+    feeds_.push_back(feed);
+    return feed;
+}
+
 void Prefs::set_value(std::string_view key, StoredValue value) {
+    if (!feeds_.empty()) {
+        std::optional<StoredValue> before;
+        if (const auto found = values_.find(key); found != values_.end()) before = found->second;
+        std::erase_if(feeds_, [](const std::weak_ptr<ChangeFeed>& feed) { return feed.expired(); });
+        for (const auto& weak : feeds_) {
+            const auto feed = weak.lock();
+            // Only the first write since the last take keeps its value from before.
+            if (!feed->changes_.contains(key)) feed->changes_.emplace(std::string(key), before);
+        }
+    }
     if (read_only_) {
         values_.insert_or_assign(std::string(key), std::move(value));
         return;
@@ -398,6 +385,18 @@ void Prefs::write_queued() {
         if (rc != SQLITE_DONE) throw failure("could not write key '" + key + "'");
     }
     if (step_once(end_.get()) != SQLITE_DONE) throw failure("could not commit " + batch());
+}
+
+void Prefs::checkpoint() {
+    if (read_only_ || !db_ || path_ == memory_path) return;
+    // Passive: it copies what no reader holds and never waits, so it cannot stall on another
+    // process reading the save.
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) {
+        throw StoreError("save file " + path_ +
+                         ": could not checkpoint its log: " + sqlite3_errmsg(db_.get()));
+    }
 }
 
 std::vector<std::pair<std::string, StoredValue>> Prefs::entries() const {

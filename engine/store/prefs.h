@@ -3,6 +3,7 @@
 // transaction, so the writes of one frame reach the save all together or not at all.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ class StoreError : public std::runtime_error {
 // The variant index is the stored kind: 0 int, 1 float, 2 text.
 using StoredValue = std::variant<int, float, std::string>;
 
+// Told the name of each step of a save's repair as it is reached.
+using RepairStep = std::function<void(std::string_view step)>;
+
 // "int", "float" or "text".
 std::string_view stored_kind_name(const StoredValue& value);
 // Text that parses back to the same value (floats in shortest round-trip form).
@@ -49,11 +53,15 @@ std::string format_value(const StoredValue& value);
 class Prefs {
   public:
     // ":memory:" gives a private in-memory store. A damaged file is moved aside to
-    // "<path>.damaged-<N>" and a fresh save started; *message then says so, naming both paths.
-    // A save whose file or folder we may not write opens read-only (see read_only()), damaged or
-    // not, and *message says progress will not be kept. Throws StoreError when the path cannot
-    // be opened at all (nor created, for a missing file).
-    static Prefs open(const std::string& path, std::string* message = nullptr);
+    // "<path>.damaged-<N>" and a fresh save holding its readable values takes its place, built
+    // beside it first so that a kill at any moment loses nothing; *message then says so, naming
+    // both paths. A repair cut short is finished, and an empty save beside a damaged file that
+    // holds values is reported. A save whose file or folder we may not write opens read-only
+    // (see read_only()), damaged or not, and *message says progress will not be kept. Throws
+    // StoreError when the path cannot be opened at all (nor created, for a missing file).
+    // `step` is called at each step of a repair (tests stop it there).
+    static Prefs open(const std::string& path, std::string* message = nullptr,
+                      const RepairStep& step = {});
 
     Prefs(Prefs&&) noexcept = default;
     Prefs& operator=(Prefs&& other) noexcept;
@@ -83,9 +91,30 @@ class Prefs {
     // Ends the frame and writes every queued row in one transaction. On failure throws
     // StoreError and keeps the rows queued so a later commit retries them.
     void commit();
+    // Copies the write-ahead log into the file, which commits leave to this (a checkpoint takes
+    // 10-20 ms: the world asks for it when a scene has loaded or the game pauses, not in a
+    // frame). Throws StoreError when the file cannot be written; a reader holding the log only
+    // defers it.
+    void checkpoint();
 
     // Every key and value, sorted by key.
     std::vector<std::pair<std::string, StoredValue>> entries() const;
+
+    // The change feed: a watcher's list of the keys written since it last looked, each with the
+    // value it held before the first of those writes (none: the key was absent), so that one
+    // who watches need not compare the whole save every frame. A feed lives as long as the
+    // watcher keeps it.
+    using Changes = std::map<std::string, std::optional<StoredValue>, std::less<>>;
+    class ChangeFeed {
+      public:
+        // The changes since the last take, sorted by key; the feed starts empty again.
+        Changes take() { return std::exchange(changes_, {}); }
+
+      private:
+        friend class Prefs;
+        Changes changes_;
+    };
+    std::shared_ptr<ChangeFeed> watch();
 
     const std::string& path() const { return path_; }
     // The file is never touched: writes serve this session's reads only, and commit() is a no-op.
@@ -106,6 +135,7 @@ class Prefs {
     std::string path_;
     std::map<std::string, StoredValue, std::less<>> values_;
     std::map<std::string, StoredValue, std::less<>> queued_;
+    std::vector<std::weak_ptr<ChangeFeed>> feeds_;
     bool in_frame_ = false;
     bool read_only_ = false;
     bool damaged_ = false;

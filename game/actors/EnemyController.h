@@ -1,8 +1,8 @@
 // EnemyController: one enemy soldier. It turns its aim part toward the player, holds a hiding
 // point and crouch-fires while the player is within its engage distance (35 units), moves on to
 // its next hiding point every 8 s, plays idle while the player is farther, and (as a rocket
-// gunner) launches missiles down its body's line of sight. Its turret shoots by itself; its death comes from the damage
-// handler's death report (Mission_Hooks).
+// gunner) launches missiles down its body's line of sight. Its turret shoots by itself; its death
+// comes from the damage handler's death report (Mission_Hooks).
 //
 // Tuning an enemy. A soldier kind is a template (assets/templates/Rifleman.json) or a variant of
 // one ({"instance": "Rifleman", "overrides": [...]}, as the mission folders' templates are); each

@@ -27,25 +27,32 @@ float defuse_progress() {
 
 void LookAtPlayer::start() {
     is_Bomb_defuse = false;
+    defuseRefused = false;
     Game_Controller::Instance().ref_BombStatus = *this;
 }
 
 void LookAtPlayer::on_trigger_enter(lf::Collider& other) {
-    if (other.game_object().name() == player_name) show_prompt(true);
+    if (other.game_object().name() == player_name && !defuseRefused) show_prompt(true);
 }
 
 void LookAtPlayer::on_trigger_stay(lf::Collider& other) {
     const lf::GameObject& root = other.game_object().root();
     lf::debug_log("VRel" + root.name());
     if (root.name() != player_name) return;
-    if (is_Bomb_defuse) show_prompt(false);
-    if (canRun || defuse_progress() < 0.9f) return;
+    if (is_Bomb_defuse || defuseRefused) show_prompt(false);
+    if (canRun || defuseRefused || defuse_progress() < 0.9f) return;
     Mission_Calls::Sound("ref_bomb_Difused");
     canRun = true;
     is_Bomb_defuse = true;
     if (GamePlayCanvasPanel* canvas = Game_Controller::Instance().ref_GamePlayCanvas.get())
         canvas->GameCompleted();
     lf::world().destroy(game_object().root(), destroyTime);
+}
+
+void LookAtPlayer::Refuse_Defuse() {
+    if (is_Bomb_defuse) return;
+    defuseRefused = true;
+    show_prompt(false);
 }
 
 void LookAtPlayer::on_trigger_exit(lf::Collider&) {

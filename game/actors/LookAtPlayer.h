@@ -1,6 +1,7 @@
 // LookAtPlayer: the trigger volume around the planted bomb. It registers itself as the mission's
 // bomb status, shows the defuse prompt while the player is inside, and defuses the bomb (once)
-// when the player stays inside with the defuse progress at 90 % or more.
+// when the player stays inside with the defuse progress at 90 % or more. Once the countdown has
+// run out it refuses the defuse: the blast is the only ending left.
 #pragma once
 
 #include "engine/core/component.h"
@@ -18,6 +19,9 @@ class LookAtPlayer : public lf::Behaviour {
     void on_trigger_enter(lf::Collider& other) override;
     void on_trigger_stay(lf::Collider& other) override;
     void on_trigger_exit(lf::Collider& other) override;
+    // The countdown ran out: the prompt hides and no defuse is taken from now on.
+    void Refuse_Defuse();
+    bool defuse_refused() const { return defuseRefused; }
 
     template <class V>
     static void fields(V& v) {
@@ -26,4 +30,7 @@ class LookAtPlayer : public lf::Behaviour {
         v("ref_fakeDest", &LookAtPlayer::ref_fakeDest);
         v("destroyTime", &LookAtPlayer::destroyTime);
     }
+
+  private:
+    bool defuseRefused = false;
 };

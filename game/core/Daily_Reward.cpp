@@ -1,4 +1,5 @@
 #include "game/core/Daily_Reward.h"
+#include "game/core/Set_Shown.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,10 +20,6 @@ namespace {
 
 lf::DateTime Now() {
     return lf::world().platform().clock.now();
-}
-
-void Set_Shown(const lf::Ref<lf::GameObject>& object, bool shown) {
-    if (lf::GameObject* o = object.get()) o->set_active(shown);
 }
 
 void Say(const lf::Ref<lf::Text>& label, const std::string& text) {

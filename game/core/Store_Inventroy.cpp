@@ -1,7 +1,5 @@
 #include "game/core/Store_Inventroy.h"
 
-#include <cstdint>
-#include <limits>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -9,6 +7,7 @@
 #include "engine/store/prefs.h"
 #include "game/audio/Constants.h"
 #include "game/core/Game_Controller.h"
+#include "game/core/Saturated_Sum.h"
 #include "game/core/Saved_Keys.h"
 #include "game/menu/ActionHandler.h"
 #include "game/menu/Store_ScreenUI.h"
@@ -17,14 +16,6 @@ namespace {
 
 lf::Prefs& prefs() {
     return lf::world().prefs();
-}
-
-// A 32-bit total that stops at the edge of its range instead of wrapping round to the other sign.
-int Saturated_Sum(int total, int amount) {
-    const std::int64_t sum = static_cast<std::int64_t>(total) + amount;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
 }
 
 void Show(const lf::Ref<lf::Text>& label, bool visible) {

@@ -1,4 +1,5 @@
 #include "game/legacy_menu/MenuController.h"
+#include "game/core/Set_Shown.h"
 
 #include <array>
 #include <charconv>
@@ -20,10 +21,6 @@ using Objects = MenuController::Objects;
 
 lf::Prefs& prefs() {
     return lf::world().prefs();
-}
-
-void show(const lf::Ref<lf::GameObject>& object, bool visible) {
-    if (lf::GameObject* o = object.get()) o->set_active(visible);
 }
 
 struct Weapon_Row {
@@ -65,8 +62,8 @@ constexpr std::array<Objects MenuController::*, Saved_Keys::Legacy_Regions> lock
 
 // An owned weapon shows its "owned" label (entry 0) in place of its price (entry 1).
 void Show_Owned(const Objects& labels) {
-    if (labels.size() > 0) show(labels[0], true);
-    if (labels.size() > 1) show(labels[1], false);
+    if (labels.size() > 0) Set_Shown(labels[0], true);
+    if (labels.size() > 1) Set_Shown(labels[1], false);
 }
 
 enum class Tween_Kind { position, alpha, scale };
@@ -156,8 +153,8 @@ void MenuController::update() {
     switch (sceneCounter) {
         case 1:
             Sound("playButtonsSound");
-            show(quitPanel, true);
-            show(menuPanel, false);
+            Set_Shown(quitPanel, true);
+            Set_Shown(menuPanel, false);
             break;
         case 2:
             Sound("playButtonsSound");
@@ -195,7 +192,7 @@ void MenuController::lockLevelsMethod() {
         // Position k locks level k + 2: a region's first level never shows a lock.
         const Objects& locks = this->*lock_lists[static_cast<std::size_t>(region - 1)];
         for (std::size_t k = 0; k < locks.size(); ++k)
-            show(locks[k], static_cast<int>(k) + 1 >= unlocked);
+            Set_Shown(locks[k], static_cast<int>(k) + 1 >= unlocked);
     }
 }
 
@@ -223,7 +220,7 @@ lf::Routine MenuController::Menu_To_Levels() {
     Play(playButton, Tween_Kind::position, true);
     Play(playButton, Tween_Kind::alpha, true);
     co_await lf::wait(0.5);
-    show(levelsPanel, true);
+    Set_Shown(levelsPanel, true);
     Play(levelsPanel, Tween_Kind::position, true);
     Play(levelsBG, Tween_Kind::alpha, true);
     if (lf::GameObject* panel = Current_Missions_Panel()) {
@@ -238,7 +235,7 @@ lf::Routine MenuController::Levels_To_Menu() {
     Play(levelsBG, Tween_Kind::alpha, false);
     if (lf::GameObject* panel = Current_Missions_Panel()) Play(*panel, Tween_Kind::position, false);
     co_await lf::wait(1.0);
-    show(levelsPanel, false);
+    Set_Shown(levelsPanel, false);
     if (lf::GameObject* panel = Current_Missions_Panel()) panel->set_active(true);
     Play(logo, Tween_Kind::scale, false);
     Play(logo, Tween_Kind::position, false);
@@ -250,7 +247,7 @@ lf::Routine MenuController::Panel_To_Levels() {
     if (lf::GameObject* panel = Current_Missions_Panel()) Play(*panel, Tween_Kind::position, false);
     co_await lf::wait(0.8);
     if (lf::GameObject* panel = Current_Missions_Panel()) panel->set_active(false);
-    show(levelsPanel, true);
+    Set_Shown(levelsPanel, true);
     Play(levelsPanel, Tween_Kind::position, true);
 }
 
@@ -357,9 +354,9 @@ lf::Routine MenuController::callTheScene() {
     Play(levelsBG, Tween_Kind::alpha, false);
     if (lf::GameObject* panel = Current_Missions_Panel()) Play(*panel, Tween_Kind::position, false);
     co_await lf::wait(1.0);
-    show(levelsPanel, false);
-    show(menuPanel, false);
-    show(loadingPanel, true);
+    Set_Shown(levelsPanel, false);
+    Set_Shown(menuPanel, false);
+    Set_Shown(loadingPanel, true);
 }
 
 // ---- quit prompt and camera pan ----
@@ -371,8 +368,8 @@ void MenuController::yesMethod() {
 
 void MenuController::noMethon() {
     Sound("playButtonBulletSound");
-    show(quitPanel, false);
-    show(menuPanel, true);
+    Set_Shown(quitPanel, false);
+    Set_Shown(menuPanel, true);
     sceneCounter = 1;
 }
 
@@ -412,7 +409,7 @@ lf::Routine MenuController::Menu_To_Store() {
     Play(playButton, Tween_Kind::alpha, true);
     co_await lf::wait(0.5);
     Play(playButton, Tween_Kind::alpha, true);
-    show(storePanel, true);
+    Set_Shown(storePanel, true);
     Play(storeBG, Tween_Kind::alpha, true);
     Play(storeWeaponsPanel, Tween_Kind::position, true);
     Play(storeMedicPanel, Tween_Kind::position, true);
@@ -425,7 +422,7 @@ lf::Routine MenuController::Menu_To_Health() {
     Play(playButton, Tween_Kind::alpha, true);
     co_await lf::wait(0.5);
     Play(playButton, Tween_Kind::alpha, true);
-    show(HealthPanel, true);
+    Set_Shown(HealthPanel, true);
     Play(storeBG, Tween_Kind::alpha, true);
     Play(storeMedicPanel, Tween_Kind::position, true);
 }
@@ -441,7 +438,7 @@ lf::Routine MenuController::Store_To_Menu(lf::Ref<lf::GameObject> panel) {
     Play(storeMedicPanel, Tween_Kind::position, false);
     co_await lf::wait(0.5);
     Play(playButton, Tween_Kind::alpha, false);
-    show(panel, false);
+    Set_Shown(panel, false);
     Play(logo, Tween_Kind::scale, false);
     Play(logo, Tween_Kind::position, false);
     Play(playButton, Tween_Kind::position, false);
@@ -465,7 +462,7 @@ void MenuController::unlockWeapon(int weaponPrice, Objects& currentWeapon,
                                   const std::string& unlockedWeaponString) {
     const int points = prefs().get_int(Saved_Keys::Points);
     if (points < weaponPrice) {
-        show(popUp, true);
+        Set_Shown(popUp, true);
         return;
     }
     prefs().set_int(Saved_Keys::Points, points - weaponPrice);
@@ -481,10 +478,10 @@ void MenuController::medicKitMethod() {
         if (pack.button != *pressed) continue;
         const int points = prefs().get_int(Saved_Keys::Points);
         if (points < pack.price) {
-            show(popup_m, true);
+            Set_Shown(popup_m, true);
             return;
         }
-        show(this->*pack.marker, true);
+        Set_Shown(this->*pack.marker, true);
         prefs().set_int(Saved_Keys::MedicKits,
                         prefs().get_int(Saved_Keys::MedicKits) + pack.medikits);
         prefs().set_int(Saved_Keys::Points, points - pack.price);
@@ -495,15 +492,15 @@ void MenuController::medicKitMethod() {
 }
 
 void MenuController::closePopUp() {
-    show(popUp, false);
+    Set_Shown(popUp, false);
 }
 
 void MenuController::closePopUpm() {
-    show(popup_m, false);
+    Set_Shown(popup_m, false);
 }
 
 void MenuController::close() {
-    show(test, false);
+    Set_Shown(test, false);
 }
 
 // ---- settings panel ----
@@ -518,7 +515,7 @@ lf::Routine MenuController::Open_Settings() {
     Play(logo, Tween_Kind::position, true);
     Play(playButton, Tween_Kind::position, true);
     co_await lf::wait(0.5);
-    show(settingsPanel, true);
+    Set_Shown(settingsPanel, true);
     Play(settingsPanel, Tween_Kind::scale, true);
     Play(settingsPanel, Tween_Kind::alpha, true);
     moveSettingsPanelDown = false;
@@ -530,7 +527,7 @@ lf::Routine MenuController::Close_Settings() {
     Play(settingsPanel, Tween_Kind::alpha, false);
     moveSettingsPanelDown = true;
     co_await lf::wait(0.8);
-    show(settingsPanel, false);
+    Set_Shown(settingsPanel, false);
     Play(logo, Tween_Kind::scale, false);
     Play(logo, Tween_Kind::position, false);
     Play(playButton, Tween_Kind::position, false);
@@ -547,10 +544,10 @@ void MenuController::mapSettingMethod() {
 }
 
 void MenuController::Set_Map_Switch(bool on) {
-    show(map01On, on);
-    show(map01Off, !on);
-    show(map02On, !on);
-    show(map02Off, on);
+    Set_Shown(map01On, on);
+    Set_Shown(map01Off, !on);
+    Set_Shown(map02On, !on);
+    Set_Shown(map02Off, on);
     mapIsOn = on;
     prefs().set_int(Saved_Keys::MapOn, on ? 1 : 0);
 }

@@ -1,4 +1,5 @@
 #include "game/menu/Level_SelectionUI.h"
+#include "game/core/Set_Shown.h"
 
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
@@ -8,10 +9,6 @@
 #include "game/services/Adwell_Ads.h"
 
 namespace {
-
-void Set_Shown(const lf::Ref<lf::GameObject>& object, bool shown) {
-    if (lf::GameObject* o = object.get()) o->set_active(shown);
-}
 
 void Say(const lf::Ref<lf::Text>& label, const std::string& text) {
     if (lf::Text* t = label.get()) t->text = text;

@@ -1,4 +1,5 @@
 #include "game/menu/Store_ScreenUI.h"
+#include "game/core/Set_Shown.h"
 
 #include <algorithm>
 
@@ -9,10 +10,6 @@
 #include "game/menu/Click_Pattern.h"
 
 namespace {
-
-void Set_Shown(const lf::Ref<lf::GameObject>& object, bool shown) {
-    if (lf::GameObject* o = object.get()) o->set_active(shown);
-}
 
 void Say(const lf::Ref<lf::Text>& label, const char* text) {
     if (lf::Text* t = label.get()) t->text = text;

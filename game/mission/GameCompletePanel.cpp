@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
 #include "game/core/Game_Controller.h"
+#include "game/core/Saturated_Sum.h"
 #include "game/core/Saved_Keys.h"
 #include "game/core/Store_Inventroy.h"
 #include "game/mission/GameController.h"
@@ -55,7 +56,8 @@ void GameCompletePanel::AchievementChecker() {
     Saved_Keys::Write_Default(Saved_Keys::AcheivedLevelCounter, 0);
     levelAcheivements();
     // Absent, the points start from the run's score.
-    prefs().set_int(Saved_Keys::Points, prefs().get_int(Saved_Keys::Points, 0) + score);
+    prefs().set_int(Saved_Keys::Points,
+                    Saturated_Sum(prefs().get_int(Saved_Keys::Points, 0), score));
 }
 
 void GameCompletePanel::scoreAcheivements() {

@@ -1,4 +1,5 @@
 #include "game/mission/GameController.h"
+#include "game/core/Set_Shown.h"
 
 #include <string>
 
@@ -30,10 +31,6 @@ void GameController::reset_class_fields() {
 }
 
 namespace {
-
-void set_shown(const lf::Ref<lf::GameObject>& object, bool shown) {
-    if (lf::GameObject* o = object.get()) o->set_active(shown);
-}
 
 void collect_active(lf::GameObject& object, std::vector<lf::Ref<lf::GameObject>>& out) {
     if (!object.active_in_hierarchy()) return;
@@ -67,8 +64,8 @@ void GameController::SetGameSettings() {
     const int L = game.selected_Level;
     const int N = static_cast<int>(ref_totalEnemiesMetas.size());
 
-    set_shown(ref_StartingPanel, false);
-    for (const auto& hud : ref_canvasOBJ) set_shown(hud, true);
+    Set_Shown(ref_StartingPanel, false);
+    for (const auto& hud : ref_canvasOBJ) Set_Shown(hud, true);
 
     if (Store_Inventroy* wallet = game.ref_Store_Inventory.get())
         heathMultiplier += 5 * wallet->Get_Madikit();
@@ -102,9 +99,9 @@ void GameController::SetGameSettings() {
     // Tiers other than 1 to 3 leave the indicators as the scene has them.
     if (const int tier = lf::world().prefs().get_int(Saved_Keys::health, 0);
         tier >= 1 && tier <= 3) {
-        set_shown(h1, tier == 1);
-        set_shown(h2, tier == 2);
-        set_shown(h3, tier == 3);
+        Set_Shown(h1, tier == 1);
+        Set_Shown(h2, tier == 2);
+        Set_Shown(h3, tier == 3);
     }
     update_Medikit();
     Mission_Calls::Sound("playVoiceOvers");

@@ -37,7 +37,7 @@ void GameController::update() {
 }
 
 void GameController::bomb_step() {
-    const LookAtPlayer* status = Game_Controller::Instance().ref_BombStatus.get();
+    LookAtPlayer* status = Game_Controller::Instance().ref_BombStatus.get();
     if (!status) return;
     const bool defused = status->is_Bomb_defuse;
     if (ref_bombTimer >= 0.0f && !defused) {
@@ -49,6 +49,7 @@ void GameController::bomb_step() {
     if (ref_bombTimer <= 0.0f) {
         lf::error_log("Blast");
         isBombAcive = false;
+        status->Refuse_Defuse();
         Mission_Calls::Sound("ref_terrorist_Wins");
         invoke(&GameController::BombBlast, 4.0);
     }

@@ -1,4 +1,5 @@
 #include "game/mission/GameOverController.h"
+#include "game/core/Set_Shown.h"
 
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "engine/config/settings.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
+#include "game/core/Saturated_Sum.h"
 #include "game/core/Saved_Keys.h"
 #include "game/mission/GameController.h"
 #include "game/mission/Mission_Calls.h"
@@ -16,10 +18,6 @@ namespace {
 
 lf::Prefs& prefs() {
     return lf::world().prefs();
-}
-
-void show(const lf::Ref<lf::GameObject>& object, bool shown) {
-    if (lf::GameObject* o = object.get()) o->set_active(shown);
 }
 
 void set_label(const lf::Ref<lf::widgets::Label>& label, std::string text) {
@@ -49,8 +47,8 @@ void GameOverController::start() {
         lf::debug_log("level failed ads");
         Mission_Calls::Ads("ShowInterstitialAds");
     }
-    show(missionCompleteLabel, complete);
-    show(missionFailedLabel, !complete);
+    Set_Shown(missionCompleteLabel, complete);
+    Set_Shown(missionFailedLabel, !complete);
 
     const int current = prefs().get_int(Saved_Keys::currentLevel, 0);
     for (int region = 1; region <= Saved_Keys::Legacy_Regions; ++region) {
@@ -59,7 +57,7 @@ void GameOverController::start() {
         const int unlocked = prefs().get_int(levels, 0);
         prefs().set_int(levels, complete && current == unlocked ? unlocked + 1 : unlocked);
     }
-    show(nextButton, complete && current < 5);
+    Set_Shown(nextButton, complete && current < 5);
     prefs().set_int(Saved_Keys::currentLevel, complete ? current + 1 : current);
 
     if (GameController::isFromGamePlay) {
@@ -68,7 +66,7 @@ void GameOverController::start() {
     }
     const int score = prefs().get_int(Saved_Keys::Score, 0);
     if (score > prefs().get_int(Saved_Keys::HighScore, 0)) {
-        show(highScoreLabe, true);
+        Set_Shown(highScoreLabe, true);
         prefs().set_int(Saved_Keys::HighScore, score);
     }
     set_label(scoreValue, std::to_string(score));
@@ -81,7 +79,8 @@ void GameOverController::start() {
     Saved_Keys::Write_Default(Saved_Keys::AcheivedLevelCounter, 0);
     levelAcheivements();
     // Absent, the points start from the run's score.
-    prefs().set_int(Saved_Keys::Points, prefs().get_int(Saved_Keys::Points, 0) + score);
+    prefs().set_int(Saved_Keys::Points,
+                    Saturated_Sum(prefs().get_int(Saved_Keys::Points, 0), score));
 }
 
 void GameOverController::restartMethod() {
@@ -111,7 +110,7 @@ void GameOverController::scoreAcheivements() {
     const int score = prefs().get_int(Saved_Keys::Score, 0);
     for (int i = 0; i < 5; ++i) {
         if (score >= thresholds[i] && prefs().get_int(Saved_Keys::AcheivedScoreCounter, 0) <= i) {
-            show(acheivmentScore, true);
+            Set_Shown(acheivmentScore, true);
             set_label(acheivmentScoreLabel, std::to_string(thresholds[i]));
             prefs().set_int(Saved_Keys::AcheivedScoreCounter, i + 1);
         }
@@ -125,7 +124,7 @@ void GameOverController::levelAcheivements() {
         best = std::max(best, prefs().get_int(Saved_Keys::unloackedLevelsStage(region), 0));
     for (int i = 0; i < 4; ++i) {
         if (best > more_than[i] && prefs().get_int(Saved_Keys::AcheivedLevelCounter, 0) <= i) {
-            show(acheivmentLevel, true);
+            Set_Shown(acheivmentLevel, true);
             set_label(acheivmentLevelLabel, std::to_string(more_than[i] + 1));
             prefs().set_int(Saved_Keys::AcheivedLevelCounter, i + 1);
         }

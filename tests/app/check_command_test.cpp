@@ -2,6 +2,7 @@
 // "FILE: JSON-PATH: what was expected", a closing count, exit status 1 on any error.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -135,6 +136,33 @@ TEST(CheckCommandTest, ACleanFolderPasses) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.lines,
               (std::vector<std::string>{"2 files checked, 0 files with errors, 0 errors"}));
+}
+
+TEST(CheckCommandTest, SettingsThatDoNotLoadAreReportedByEverySubcommandWithStatusOne) {
+    TempAssets assets;
+    assets.scene("good", good_scene);
+    std::filesystem::create_directories(assets.root() / "config");
+    std::ofstream(assets.root() / "config" / "settings.json") << R"({"volume": 1})";
+    std::ofstream(assets.root() / "config" / "dev.json") << R"({"nope": 2})";
+    // Checked each in a world of their own, made with the settings.
+    std::filesystem::create_directories(assets.root() / "animators");
+    std::ofstream(assets.root() / "animators" / "Door.json")
+        << R"({"parameters": {}, "default_state": "Shut", "states": [{"name": "Shut"}]})";
+    const std::string at = " --assets '" + assets.root().string() + "'";
+    const std::string scenario = (assets.root() / "a.scn").string();
+    std::ofstream(scenario) << "open good\n";
+    const std::string error =
+        "assets/config/dev.json: nope: expected a known setting, got an "
+        "unknown key";
+    for (const std::string& command :
+         {"check" + at, "autoplay --mission 1 --level 1 --seed 1" + at,
+          "scenario '" + scenario + "'" + at, "play --screenshot x.png --after 0" + at}) {
+        SCOPED_TRACE(command);
+        const Outcome run = run_lastfuse(command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(std::find(run.lines.begin(), run.lines.end(), error), run.lines.end())
+            << testing::PrintToString(run.lines);
+    }
 }
 
 TEST(CheckCommandTest, AFolderWithoutScenesOrTemplatesFails) {

@@ -34,6 +34,35 @@ TEST_F(SaveFile, AFramesWritesReachTheFileWhenTheFrameEnds) {
     EXPECT_EQ(reader.get_int("Weapon_Sub_Item2"), 1);
 }
 
+// The save's log reaches the file when the game pauses or a scene has loaded, not inside the
+// frames of play.
+TEST_F(SaveFile, TheSaveCheckpointsWhenTheGamePausesAndWhenASceneLoads) {
+    auto world = lf::make_world({.save = save.string()});
+    const std::string filler(2'000, 'x');
+    int note = 0;
+    const auto play_frames = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            world->prefs().set_string("Note" + std::to_string(note++), filler);
+            world->step(1.0 / 60.0);
+        }
+    };
+    play_frames(1);
+    const auto size = [&] { return fs::file_size(save); };
+    const auto start = size();
+    play_frames(30);
+    EXPECT_EQ(size(), start);
+    world->set_time_scale(0.0f);
+    play_frames(1);
+    const auto paused = size();
+    EXPECT_GT(paused, start + 30 * filler.size());
+    world->set_time_scale(1.0f);
+    play_frames(30);
+    EXPECT_EQ(size(), paused);
+    ASSERT_TRUE(world->open_scene("Main_MenuS"));
+    play_frames(1);
+    EXPECT_GT(size(), paused + 30 * filler.size());
+}
+
 TEST_F(SaveFile, ADamagedSaveIsReportedInTheLogAndPlayGoesOnWithAFreshOne) {
     std::ofstream(save) << "this is not a save";
     auto world = lf::make_world({.save = save.string()});

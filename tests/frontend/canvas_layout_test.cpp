@@ -233,6 +233,18 @@ TEST_F(CanvasLayoutTest, AModalPanelTakesEveryClickFromWhatLiesBelowIt) {
     dialog.set_active(false);
     layout.build(world, 1280, 720);
     ASSERT_TRUE(layout.hit(play.x, play.y));
+
+    // A dialog that is a root of its own sits in the screen by its rect too.
+    GameObject& settings = add("Settings", nullptr);
+    Rect& own = settings.add_component<Rect>();
+    own.size = {560.0f, 380.0f};
+    own.modal = true;
+    settings.add_component<Image>();
+    layout.build(world, 1920, 1080);
+    const CanvasElement* s = layout.find("Settings");
+    ASSERT_TRUE(s);
+    EXPECT_FLOAT_EQ(s->rect.width, 840.0f);
+    EXPECT_FLOAT_EQ(s->rect.x, (1920.0f - 840.0f) * 0.5f);
 }
 
 TEST_F(CanvasLayoutTest, AClickGoesToTheTopmostButtonAndPassesThroughWhatLiesOnIt) {

@@ -1,10 +1,12 @@
 // The inspector over the game (F1) and sessions recorded in the window: the inspector draws
 // over the game with the log, takes the mouse only while it is open; a window session played
 // with real mouse and key events, recorded, plays back headless to the same state.
+#include <cstdlib>
 #include <filesystem>
 
 #include <glm/geometric.hpp>
 
+#include "app/autoplay/mission_run.h"
 #include "app/replay/replay_command.h"
 #include "app/replay/replay_session.h"
 #include "engine/core/game_object.h"
@@ -70,6 +72,20 @@ TEST_F(WindowTest, AWindowSessionRecordedPlaysBackHeadlessToTheSameState) {
     EXPECT_LT(glm::distance(again, player), 1e-4f);
     EXPECT_EQ(played.world->prefs().entries(), saved);
     EXPECT_EQ(played.world->time_scale(), scale) << "Esc paused the run in both";
+}
+
+TEST(WindowReplay, ABotsRunPlaysInTheWindowAndEndsInAScreenshotAtItsTime) {
+    const std::filesystem::path folder = ::testing::TempDir();
+    MissionRunOptions run;
+    run.give_up_after = 4.0;
+    run.record = folder / "bot_run.lfreplay";
+    ASSERT_TRUE(play_mission(run).errors.empty());
+    const std::filesystem::path shot = folder / "bot_run.png";
+    std::filesystem::remove(shot);
+    const std::string command = std::string(LASTFUSE_BINARY) + " replay " + run.record.string() +
+                                " --window --speed 0 --screenshot " + shot.string() + " --at 3";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_GT(std::filesystem::file_size(shot), 10'000u) << "a picture of the mission";
 }
 
 }  // namespace

@@ -95,8 +95,10 @@ TEST_F(PlayWindowTest, TheViewTakesTheMouseEscGivesItBackAndTheMouseLooks) {
     script("key tap escape\nwait 0.2\n");
     EXPECT_FALSE(game().mouse_captured());
     ASSERT_TRUE(shows("Resume"));
+    // Beside the pause panel (its buttons fill the middle): the view under its backdrop.
     script("mouse click 150 500\n");
     EXPECT_FALSE(game().mouse_captured()) << "no look while the pause panel is up";
+    ASSERT_TRUE(shows("Resume")) << "and the click pressed nothing";
     // The pause's advertisement cards come first; a click on one only closes it.
     until_no_card();
     script("mouse click Resume\nwait 0.2\n");
@@ -210,20 +212,26 @@ TEST_F(PlayWindowTest, TheBombMarkerAppearsOncePlantedWithItsDistance) {
     start_mission();
     const auto* marker = world().find_all<UI_BombMarker>().front();
     EXPECT_FALSE(marker->isShown());
-    EXPECT_EQ(count_near(game().picture(), screen(), bomb_amber, 30), 0);
+    // The mini-map, where the planted bomb shows as an amber diamond.
+    const ScreenRect map{40, 60, 128, 128};
+    const int map_before = count_near(game().picture(), map, bomb_amber, 30);
     script("call GameController.activate_Bomb\nwait 0.1\n");
     ASSERT_TRUE(marker->isShown());
     const glm::vec3 eye = world().find("Camera")->transform().position();
     EXPECT_NEAR(marker->distance(), glm::distance(eye, marker->worldPosition()), 0.5f);
-    EXPECT_GT(count_near(game().picture(), screen(), bomb_amber, 30), 60)
-        << "the marker on screen and on the mini-map";
-    // Turned to face it, the marker sits where the bomb shows.
+    EXPECT_GT(count_near(game().picture(), map, bomb_amber, 30), map_before + 20)
+        << "the bomb on the mini-map";
+    // Turned to face it, the marker sits where the bomb shows, in the middle of the screen.
     const glm::vec3 bomb = marker->worldPosition();
-    script("look //Camera " + std::to_string(bomb.x) + " " + std::to_string(bomb.y) + " " +
-           std::to_string(bomb.z) + "\nwait 0.05\n");
+    const ScreenRect middle{620, 340, 40, 40};
+    script("look //Camera " + point(bomb + glm::vec3(0, 3, 0)) + "\nwait 0.05\n");
+    const int off = count_near(game().picture(), middle, bomb_amber, 30);
+    script("look //Camera " + point(bomb) + "\nwait 0.05\n");
     EXPECT_TRUE(marker->onScreen());
     EXPECT_NEAR(marker->screenPosition().x, 640.0f, 4.0f);
     EXPECT_NEAR(marker->screenPosition().y, 360.0f, 4.0f);
+    EXPECT_GT(count_near(game().picture(), middle, bomb_amber, 30), off + 100)
+        << "the diamond drawn where the bomb is";
 }
 
 class SmallWindowTest : public PlayWindowTest {

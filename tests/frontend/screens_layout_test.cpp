@@ -49,6 +49,10 @@ const std::vector<ScreenState> states = {
     {"Menu", {"Store"}},
     {"Menu", {"Health"}},
     {"Menu", {"Settings"}},
+    {"Menu", {"+Canvas/Quit"}},
+    {"Menu", {"+Canvas/Notice"}},
+    {"Menu", {"Store", "+Canvas/Store/PopUp"}},
+    {"Menu", {"Health", "+Canvas/Health/PopUp"}},
     {"GamePlayRegion01", {}},
     {"GamePlayRegion01", {"Start"}},
     {"GamePlayRegion01", {"Start", "Pause"}},
@@ -78,7 +82,8 @@ class ScreensLayout : public ::testing::TestWithParam<ScreenState> {
     }
 
     // A button by name as the layout finds it, a call on the mission's canvas ("!Name"), or
-    // a screen that a long way reaches shown at once ("+Path": the older results screen).
+    // a screen that a long way or a key reaches shown at once ("+Path": the older results
+    // screen, the legacy menu's quit dialog on the back key).
     ::testing::AssertionResult press(World& world, const std::string& name) {
         if (name.front() == '+') {
             GameObject* shown = world.find_path(name.substr(1));

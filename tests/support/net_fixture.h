@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/net/loopback_server.h"
 #include "engine/net/curl_web_client.h"
+#include "engine/net/loopback_server.h"
 #include "engine/net/network.h"
 #include "tests/support/world_fixture.h"
 

@@ -1,11 +1,19 @@
 // The autoplay bot on the shipped first mission: seeded runs repeat themselves exactly, other
 // seeds play differently, and a run ends in one of the mission's endings with its panel.
 #include "app/autoplay/mission_run.h"
+#include "app/session.h"
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -42,8 +50,10 @@ TEST(Autoplay, OneSeedGivesTheSameTranscriptAndAnotherSeedADifferentOne) {
 TEST(Autoplay, TwoProcessesWithOneSeedPrintTheSameTranscript) {
     const std::string command =
         std::string(LASTFUSE_BINARY) + " autoplay --mission 1 --level 2 --seed 11";
+    // The test's own folder: fixed names in /tmp collide when the tests run side by side.
+    const lf::test::TempDir dir;
     auto output = [&](const char* file) {
-        const std::string path = ::testing::TempDir() + file;
+        const std::string path = dir.file(file);
         EXPECT_EQ(std::system((command + " > " + path).c_str()), 0);
         std::FILE* in = std::fopen(path.c_str(), "rb");
         std::string text;
@@ -56,6 +66,29 @@ TEST(Autoplay, TwoProcessesWithOneSeedPrintTheSameTranscript) {
     const std::string a = output("autoplay_a.txt");
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(output("autoplay_b.txt"), a);
+}
+
+// A template that fails to load while the mission runs is reported and fails the run, whether
+// its file does not parse or it holds an instance of itself.
+TEST(Autoplay, ATemplateThatFailsWhileTheMissionRunsIsReportedAndFailsTheRun) {
+    const std::string cycle = R"({"name": "Rifleman", "children": [{"instance": "Rifleman"}]})";
+    for (const std::string& rifleman : {std::string("{\"name\": "), cycle}) {
+        SCOPED_TRACE(rifleman);
+        const lf::test::TempDir dir;
+        const std::filesystem::path assets = dir.path() / "assets";
+        std::filesystem::copy(lf::default_assets_dir(), assets,
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(assets / "templates" / "Rifleman.json") << rifleman;
+        const std::string command = std::string(LASTFUSE_BINARY) + " autoplay --assets '" +
+                                    assets.string() + "' --mission 1 --level 1 --seed 1 > '" +
+                                    dir.file("out.txt") + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        std::ifstream out(dir.file("out.txt"));
+        std::string first;
+        std::getline(out, first);
+        EXPECT_NE(first.find("assets/templates/Rifleman.json: "), std::string::npos) << first;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/replay/replay_session.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -28,8 +29,10 @@ Places places_of(lf::World& world) {
     return places;
 }
 
+// In this process's own folder: fixed names in /tmp collide when the tests run side by side.
 fs::path temp_file(const char* name) {
-    return fs::path(::testing::TempDir()) / name;
+    static const lf::test::TempDir dir;
+    return dir.path() / name;
 }
 
 std::string read(const fs::path& file) {
@@ -121,7 +124,9 @@ struct BadFile {
     const char* says;
 };
 
-void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
 
 class ReplayRefuses : public ::testing::TestWithParam<BadFile> {};
 

@@ -2,6 +2,7 @@
 // their way, and the mesh is built for the largest of them.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,39 @@ TEST_F(NavTest, AnAgentSteersAroundAnotherStandingInACorridor) {
     EXPECT_GT(widest, 0.3f) << "went round, not through";
     // The one standing may have been nudged aside, never carried along.
     EXPECT_LT(flat_distance(position(standing), {0, 0, 0}), 1.0f);
+}
+
+TEST_F(NavTest, TheCrowdGrowsPastItsFirstSizeAndEveryAgentKeepsItsPlaceAndItsDistance) {
+    floor();
+    // Twelve rows of fifteen, 2.5 units apart, each row crossing the next on its way.
+    std::vector<NavMeshAgent*> agents;
+    for (int row = 0; row < 12; ++row) {
+        for (int column = 0; column < 15; ++column) {
+            agents.push_back(&agent_at({-17.5f + 2.5f * static_cast<float>(column), 0.0f,
+                                        -14.0f + 2.5f * static_cast<float>(row)}));
+        }
+    }
+    run_frames(1);
+    ASSERT_NE(nav().crowd(), nullptr);
+    EXPECT_EQ(nav().crowd()->size(), static_cast<int>(agents.size()));
+    EXPECT_GT(nav().crowd()->capacity(), Crowd::first_capacity);
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        const float x = -17.5f + 2.5f * static_cast<float>(i % 15);
+        const float z = -14.0f + 2.5f * static_cast<float>(i / 15);
+        EXPECT_LT(flat_distance(position(*agents[i]), {x, 0, z}), 0.01f) << i;
+        const float along = (i / 15) % 2 == 0 ? 15.0f : -15.0f;
+        ASSERT_TRUE(agents[i]->set_destination({std::clamp(x + along, -18.0f, 18.0f), 0, z}));
+    }
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        run_frames(1);
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            for (std::size_t j = i + 1; j < agents.size(); ++j)
+                closest =
+                    std::min(closest, flat_distance(position(*agents[i]), position(*agents[j])));
+        }
+    }
+    EXPECT_GE(closest, (agents[0]->radius * 2.0f) * 0.9f);
 }
 
 TEST_F(NavTest, TheMeshIsBuiltAgainForALargerAgent) {

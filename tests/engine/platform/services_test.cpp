@@ -1,9 +1,14 @@
-// Platform services: which addresses may be opened, and the recording stand-ins.
+// Platform services: which addresses may be opened, the system opener that never holds up the
+// frame, and the recording stand-ins.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/platform/services.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf::test {
@@ -43,6 +48,31 @@ TEST(UrlTest, TheSystemOpenerRefusesWhatIsNotOpenable) {
     SystemUrlOpener opener;
     EXPECT_FALSE(opener.open_url("file:///etc/passwd"));
     EXPECT_FALSE(opener.open_url("http://localhost/\n"));
+}
+
+TEST(UrlTest, TheSystemOpenerGoesOnWhileTheOpenerWorksAndReapsItAfter) {
+    // A stand-in opener that notes the address, then waits for the go-ahead (5 s at most).
+    TempDir dir;
+    const std::string opener = dir.file("opener");
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\necho \"$1\" > '" << dir.file("asked") << "'\n"
+               << "for i in $(seq 500); do [ -e '" << dir.file("go") << "' ] && exit 0; "
+               << "sleep 0.01; done\nexit 1\n";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    SystemUrlOpener system(opener);
+    EXPECT_TRUE(system.open_url("https://localhost/store"));
+    EXPECT_EQ(system.reap(), 1u) << "the call came back while the opener still works";
+    std::ofstream(dir.file("go")).put('\n');
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (system.reap() > 0 && std::chrono::steady_clock::now() < deadline) {
+    }
+    EXPECT_EQ(system.reap(), 0u) << "the finished opener is reaped";
+    std::ifstream asked(dir.file("asked"));
+    std::string line;
+    std::getline(asked, line);
+    EXPECT_EQ(line, "https://localhost/store");
 }
 
 class ServicesTest : public WorldTest {};

@@ -1,5 +1,6 @@
 // A clean scene with a field of every kind: it loads into the test probe, saves back to the same
-// values, and reads and writes field by field as the scenario runner does.
+// values, reads and writes field by field as the scenario runner does, and is edited live and
+// written back out as the inspector does.
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/asset_library.h"
+#include "engine/scene/field_edit.h"
 #include "tests/engine/scene/probe_types.h"
 #include "tests/engine/scene/temp_assets.h"
 #include "tests/support/world_fixture.h"
@@ -253,6 +255,44 @@ TEST(TemplateTest, AnInstanceIsNamedAfterTheTemplateFile) {
     EXPECT_EQ(made->name(), "scene_marker(Clone)");
     ASSERT_NE(made->find_child("Label"), nullptr);
     EXPECT_EQ(made->find_child("Label")->get_component<Text>()->text, "marker");
+}
+
+// Live edits (the inspector's and the scenario's): a field edited in a running world ends as
+// the loader would have read it from a file, and the world written out loads back the same.
+TEST_F(FieldsTest, EditingEveryFieldEndsAsTheLoaderReadIt) {
+    Probe& blank = world.create_object("Blank").add_component<Probe>();
+    for (const auto& [field, value] : probe_fields.items()) {
+        const auto problems = edit_field(world, blank, field, value);
+        EXPECT_TRUE(problems.empty()) << field << ": " << problems.front();
+    }
+    EXPECT_EQ(fields_of(world, blank), fields_of(world, *probe));
+}
+
+TEST_F(FieldsTest, AValueTheLoaderWouldRefuseIsRefusedWithItsWords) {
+    Probe& blank = world.create_object("Blank").add_component<Probe>();
+    const nlohmann::json before = fields_of(world, blank);
+    const auto wrong = edit_field(world, blank, "count", "seven");
+    ASSERT_EQ(wrong.size(), 1u);
+    EXPECT_NE(wrong[0].find("expected"), std::string::npos) << wrong[0];
+    const auto dangling = edit_field(world, blank, "target", {{"object", "Canvas/Nowhere"}});
+    EXPECT_FALSE(dangling.empty());
+    const auto unknown = edit_field(world, blank, "colour", 1);
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0], "Probe has no field colour");
+    EXPECT_EQ(fields_of(world, blank)["count"], before["count"]);
+}
+
+TEST_F(FieldsTest, TheWorldWrittenOutLoadsBackIntoTheSameTree) {
+    world.create_object("Blank").add_component<Probe>().count = 42;
+    object("Holder").transform().local_position = {4.0f, 5.0f, 6.0f};
+    const nlohmann::json written = scene_file_of(world);
+    assets.scene("written", written.dump());
+    open("written");
+    EXPECT_EQ(scene_file_of(world), written);
+    EXPECT_EQ(object("Blank").get_component<Probe>()->count, 42);
+    EXPECT_EQ(object("Holder").tag(), "Player");
+    EXPECT_FALSE(object("Holder").get_component<Probe>()->enabled());
+    EXPECT_FALSE(object("Canvas/Panel").active_self());
 }
 
 }  // namespace

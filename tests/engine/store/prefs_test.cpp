@@ -157,6 +157,29 @@ TEST(Prefs, FormatValueParsesBackToTheSameValue) {
     EXPECT_EQ(stored_kind_name(std::string()), "text");
 }
 
+// ---- the change feed
+
+TEST(Prefs, TheChangeFeedGivesEachWrittenKeyOnceWithItsValueFromBefore) {
+    Prefs prefs = Prefs::open(":memory:");
+    prefs.set_int("Gold", 5);
+    const auto feed = prefs.watch();
+    EXPECT_TRUE(feed->take().empty()) << "what was there before the watch is no change";
+    prefs.set_int("Gold", 6);
+    prefs.set_int("Gold", 7);
+    prefs.set_string("Name", "Kim");
+    EXPECT_EQ(feed->take(), (Prefs::Changes{{"Gold", StoredValue(5)}, {"Name", std::nullopt}}));
+    EXPECT_TRUE(feed->take().empty());
+    prefs.set_int("Gold", 7);
+    EXPECT_EQ(feed->take(), (Prefs::Changes{{"Gold", StoredValue(7)}}))
+        << "a write of the same value is for the watcher to judge";
+    // Two watchers see the same writes; a feed let go is forgotten.
+    auto second = prefs.watch();
+    prefs.set_float("Volume", 0.5f);
+    second.reset();
+    prefs.set_float("Volume", 0.25f);
+    EXPECT_EQ(feed->take(), (Prefs::Changes{{"Volume", std::nullopt}}));
+}
+
 // ---- commit: one transaction per frame
 
 TEST(Prefs, WritesReachTheFileOnlyAtCommit) {
@@ -182,6 +205,28 @@ TEST(Prefs, WritesReachTheFileOnlyAtCommit) {
     EXPECT_EQ(second.get_int("Gold", -1), -1);
     EXPECT_EQ(second.get_int("Owned_Rifle"), 1);
     EXPECT_EQ(second.get_string("Name"), "Bravo");
+}
+
+// A checkpoint copies the log into the file: the file's own size tells whether one ran.
+TEST(Prefs, FrameCommitsLeaveTheLogToCheckpoint) {
+    TempDir dir;
+    const std::string path = dir.file("save.db");
+    Prefs prefs = Prefs::open(path);
+    prefs.commit();
+    const auto before = std::filesystem::file_size(path);
+    // Each commit adds at least a page to the log: SQLite's own rule would have checkpointed
+    // inside the thousandth.
+    const std::string filler(300, 'x');
+    for (int frame = 0; frame < 1'500; ++frame) {
+        prefs.begin_frame();
+        prefs.set_string("Note" + std::to_string(frame), filler);
+        prefs.commit();
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    prefs.checkpoint();
+    EXPECT_GT(std::filesystem::file_size(path), before + 1'500 * filler.size());
+    RawDb raw(path);
+    EXPECT_EQ(raw.column("SELECT count(*) FROM prefs"), std::vector<std::string>{"1500"});
 }
 
 TEST(Prefs, CommitWithNothingQueuedTakesNoLock) {

@@ -131,6 +131,24 @@ TEST_F(DefuseZone, APartOfThePlayerShowsNoPromptButItsStayCounts) {
     EXPECT_TRUE(zone().is_Bomb_defuse);
 }
 
+TEST_F(DefuseZone, OnceTheCountdownRunsOutNoDefuseIsTaken) {
+    set_field(mission(), "GameController", "ref_bombTimer", 0.5f);
+    enter(player(), inside());
+    ASSERT_TRUE(prompt_shown());
+    while (log_count("Blast") == 0) run_frames(1);
+    EXPECT_FALSE(prompt_shown()) << "the prompt goes as the countdown runs out";
+    // Leaving and coming back at full progress in the blast's 4 s.
+    put(player(), outside());
+    run_physics_step();
+    set_progress(0.95f);
+    enter(player(), inside());
+    EXPECT_FALSE(prompt_shown());
+    EXPECT_FALSE(zone().is_Bomb_defuse);
+    run_for(4.5);
+    EXPECT_TRUE(object("Canvas/FailedPanel").active_self());
+    EXPECT_FALSE(object("Canvas/CompletePanel").active_self());
+}
+
 class Dummies : public MissionTest {};
 
 TEST_F(Dummies, ADummyFallsOnceABulletHitsItAndOnlyThen) {

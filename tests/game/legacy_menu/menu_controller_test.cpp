@@ -360,6 +360,45 @@ INSTANTIATE_TEST_SUITE_P(
         WeaponCase{"A400Short", 2499, 6, "unlockA400", false, false, 2499}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every price of the older store, one point short and exactly paid.
+TEST_F(LegacyMenu, EveryWeaponAndHealthPackCostsItsPrice) {
+    struct Price {
+        const char* screen;  // the main menu's button that opens it
+        std::string item;
+        int price;
+        std::string_view key;  // what a purchase sets above 0
+    };
+    const std::string weapons = "Canvas/Store/Weapons/";
+    const std::string packs = "Canvas/Health/Packs/";
+    const Price prices[] = {
+        {"Store", weapons + "2", 2000, Saved_Keys::unlockedRapture},
+        {"Store", weapons + "3", 1000, Saved_Keys::unlockedM16},
+        {"Store", weapons + "4", 1500, Saved_Keys::unlockedShotGun},
+        {"Store", weapons + "5", 3500, Saved_Keys::unlockedGrenade},
+        {"Store", weapons + "6", 2500, Saved_Keys::unlockA400},
+        {"Store", weapons + "7", 3000, Saved_Keys::unlockMP44},
+        {"Store", weapons + "8", 5000, Saved_Keys::unlockSilencer},
+        {"Health", packs + "1", 2500, Saved_Keys::MedicKits},
+        {"Health", packs + "2", 5000, Saved_Keys::MedicKits},
+        {"Health", packs + "3", 10000, Saved_Keys::MedicKits},
+    };
+    for (const Price& p : prices) {
+        for (const int paid : {p.price - 1, p.price}) {
+            SCOPED_TRACE(p.item + " with " + std::to_string(paid) + " points");
+            prefs().set_int(p.key, 0);
+            points(paid);
+            start_menu();
+            tap(std::string("Canvas/MainMenu/") + p.screen);
+            run_for(1.0);
+            tap(p.item);
+            run_frames(1);
+            const bool bought = paid == p.price;
+            EXPECT_EQ(pref(Saved_Keys::Points), bought ? 0 : paid);
+            EXPECT_EQ(pref(p.key) > 0, bought);
+        }
+    }
+}
+
 TEST_F(LegacyMenu, AnOwnedWeaponShowsOwnedAtStartUp) {
     prefs().set_int(Saved_Keys::unlockMP44, 1);
     start_menu();

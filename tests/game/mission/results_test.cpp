@@ -1,5 +1,7 @@
 // Mission results: the completion panel's pass (high score, achievements, points) and the older
 // results screen's pass (headline, region progress, next button, badges).
+#include <limits>
+
 #include "engine/store/prefs.h"
 #include "game/core/Saved_Keys.h"
 #include "game/core/Store_Inventroy.h"
@@ -92,6 +94,44 @@ TEST_F(Results, AWinThroughTheBombBooksTheRunsScoreIntoTheResults) {
     EXPECT_EQ(prefs().get_int(K::HighScore, -1), 40);
     EXPECT_EQ(prefs().get_int(K::Points, -1), 40);
     EXPECT_EQ(prefs().get_int(K::Gold, -1), 40);
+}
+
+// The achievements count the gold with the reward in it: 1,400 and the 260 of a win without
+// kills pass the first step at 1,500.
+TEST_F(Results, TheScoreAchievementCountsTheRewardJustPaid) {
+    prefs().set_int(K::First_Time, 1);
+    prefs().set_int(K::Gold, 1400);
+    start();
+    Game_Controller::Instance().ref_GamePlayCanvas->GameCompleted();
+    run_for(7.2);
+    ASSERT_TRUE(shown("Canvas/CompletePanel"));
+    EXPECT_EQ(prefs().get_int(K::Gold, -1), 1660);
+    EXPECT_EQ(prefs().get_int(K::AcheivedScoreCounter, -1), 1);
+}
+
+// Points saturate at the top of their range instead of wrapping round to a negative number, on
+// the completion panel and on the older results screen.
+TEST_F(Results, PointsStopAtTheTopOfTheirRange) {
+    for (const bool newer : {true, false}) {
+        SCOPED_TRACE(newer ? "completion panel" : "older results screen");
+        prefs().set_int(K::First_Time, 1);
+        prefs().set_int(K::Points, std::numeric_limits<int>::max() - 10);
+        if (newer) {
+            start(2);
+            run_for(0.7);
+            const auto alive = soldiers();
+            kill(*alive[0]);
+            kill(*alive[1]);
+            Game_Controller::Instance().ref_GamePlayCanvas->GameCompleted();
+            run_for(7.2);
+            ASSERT_TRUE(shown("Canvas/CompletePanel"));
+        } else {
+            prefs().set_int(K::Score, 40);
+            open_mission();
+            show_results_screen();
+        }
+        EXPECT_EQ(prefs().get_int(K::Points, -1), std::numeric_limits<int>::max());
+    }
 }
 
 TEST_F(Results, TheOlderScreenAfterAFailureHidesNextAndUnlocksNothing) {

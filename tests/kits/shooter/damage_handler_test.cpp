@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_service.h"
 #include "kits/shooter/hooks.h"
+#include "tests/support/case_names.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf::shooter {
@@ -85,7 +86,8 @@ TEST_P(DeathSoundTest, TheSoundPlaysOnceAtTheTimeScaleBeforeTheDeathReport) {
     EXPECT_FLOAT_EQ(sounds()[0].pitch, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, DeathSoundTest, ::testing::Values(1.0f, 0.5f));
+INSTANTIATE_TEST_SUITE_P(TimeScales, DeathSoundTest, ::testing::Values(1.0f, 0.5f),
+                         [](const auto& info) { return "Scale" + test::case_name(info.param); });
 
 TEST_F(DamageHandlerTest, TheDeathSoundOutlivesTheHandlersObject) {
     world.service<AudioService>().clips().add("shooter_death", 0.8);
@@ -156,7 +158,11 @@ INSTANTIATE_TEST_SUITE_P(Windows, DelayedDeathTest,
                          ::testing::Values(DelayCase{0.5f, 2.0f, 0.5f, 2.0f},
                                            DelayCase{1.0f, 1.0f, 1.0f, 1.0f},
                                            DelayCase{2.0f, 0.5f, 0.5f, 2.0f},  // given swapped
-                                           DelayCase{0.0f, 0.0f, 0.0f, 0.0f}));
+                                           DelayCase{0.0f, 0.0f, 0.0f, 0.0f}),
+                         [](const auto& info) {
+                             return "From" + test::case_name(info.param.min_delay) + "To" +
+                                    test::case_name(info.param.max_delay);
+                         });
 
 TEST_F(DamageHandlerTest, DelayedDeathsAreSpreadOverTheWindow) {
     record_reports();
@@ -191,13 +197,16 @@ TEST_P(PlayerNeverDiesTest, OnlyThePlayersRootIsSpared) {
     EXPECT_EQ(reports.size(), GetParam().dies ? 1u : 0u);
     EXPECT_EQ(object.alive(), !GetParam().dies);
     EXPECT_EQ(world.find(debris_clone) != nullptr, GetParam().dies);
-    if (!GetParam().dies) EXPECT_EQ(h.health, 0.0f);
+    if (!GetParam().dies) {
+        EXPECT_EQ(h.health, 0.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PlayerNeverDiesTest,
                          ::testing::Values(NameCase{"PlayerController", false},
                                            NameCase{"PlayerController(Clone)", true},
-                                           NameCase{"Enemy", true}));
+                                           NameCase{"Enemy", true}),
+                         [](const auto& info) { return test::case_name(info.param.name); });
 
 TEST_F(DamageHandlerTest, RespawnHealsAndMovesToTheRespawnPoint) {
     record_reports();

@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/store/prefs.h"
+#include "tests/support/case_names.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf::shooter {
@@ -52,7 +53,11 @@ TEST_P(SensitivityTest, ReadsTheSavedSensitivityOnceForBothAxes) {
 INSTANTIATE_TEST_SUITE_P(Saves, SensitivityTest,
                          ::testing::Values(SavedCase{false, 0.0f, 0.5f},
                                            SavedCase{true, 0.8f, 0.8f},
-                                           SavedCase{true, 2.0f, 2.0f}));
+                                           SavedCase{true, 2.0f, 2.0f}),
+                         [](const auto& info) {
+                             return info.param.saved ? "Saved" + test::case_name(info.param.value)
+                                                     : std::string("NotSaved");
+                         });
 
 TEST_F(TouchLookTest, PitchStopsAtItsLimits) {
     TouchLook& look = rig();

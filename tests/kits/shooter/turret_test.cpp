@@ -9,6 +9,7 @@
 #include "kits/shooter/hooks.h"
 #include "kits/shooter/player_rig.h"
 #include "kits/shooter/shooter.h"
+#include "tests/support/case_names.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf::shooter {
@@ -123,7 +124,8 @@ TEST_P(NeverTargetTest, PassesOverWhateverIsNamedLikeATurret) {
 
 INSTANTIATE_TEST_SUITE_P(Names, NeverTargetTest,
                          ::testing::Values("SimpleAITurret", "SimpleAITurret(Clone)",
-                                           "Enemy_SimpleAITurret_2"));
+                                           "Enemy_SimpleAITurret_2"),
+                         [](const auto& info) { return test::case_name(info.param); });
 
 TEST_F(TurretTest, TakesTheFirstCandidateInSightOnTheLocalPlayersLayer) {
     player_at({0.0f, 0.0f, -5.0f});
@@ -160,7 +162,11 @@ INSTANTIATE_TEST_SUITE_P(Angles, FireAngleTest,
                                            AngleCase{11.0f, 0.0f, false},
                                            AngleCase{-30.0f, 0.0f, false},
                                            AngleCase{90.0f, 0.0f, false},
-                                           AngleCase{5.0f, 6.0f, true}));  // height plays no part
+                                           AngleCase{5.0f, 6.0f, true}),  // height plays no part
+                         [](const auto& info) {
+                             return "Degrees" + test::case_name(info.param.degrees) + "Height" +
+                                    test::case_name(info.param.height);
+                         });
 
 TEST_F(TurretTest, NeverTurns) {
     player_at({0.0f, 0.0f, -5.0f});

@@ -157,9 +157,12 @@ TEST_F(WeaponsTest, EveryShotIsRecordedFromTheEyeWithWhatItStruck) {
             EXPECT_EQ(events[i].surface, c.surface);
             EXPECT_NEAR(glm::distance(events[i].from, from), 0.0f, 1e-4f);
         }
-        if (c.surface == HitSurface::none)
+        if (c.surface == HitSurface::none) {
             EXPECT_NEAR(glm::distance(events[0].to, from), gun.range, 1e-3f);
-        if (c.surface == HitSurface::solid) EXPECT_EQ(events[0].struck.get(), &wall);
+        }
+        if (c.surface == HitSurface::solid) {
+            EXPECT_EQ(events[0].struck.get(), &wall);
+        }
         run_frames(1);
     }
 }
