@@ -3,9 +3,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera_pan.h"
 #include "engine/render/fog.h"
-#include "engine/render/renderer.h"
 #include "engine/render/level_surface.h"
 #include "engine/render/model.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/register.h"
 
 namespace lf {
