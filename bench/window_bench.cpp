@@ -1,7 +1,9 @@
-// Window benchmark: one frame of the game window in the mission scene (events, the world's
-// step, the 3D view, the canvas and the swap) under Xvfb with Mesa's software GL, and the share
-// of it that the world's own step takes. Without a display it runs itself again under
-// xvfb-run. Ends with "window_frame_ms: X" and "window_engine_share: Y".
+// Window benchmark: one frame of the game window at 1280 x 720 in the mission scene in a
+// firefight (events, the world's step, the 3D view with six soldiers firing at the player and
+// their tracers, flashes and impacts, the weapon in hand, the canvas, the HUD and the swap)
+// under Xvfb with Mesa's software GL, and the share of it that the world's own step takes.
+// Without a display it runs itself again under xvfb-run. Ends with "window_frame_ms: X" and
+// "window_engine_share: Y".
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,9 +12,16 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "bench/median_figures.h"
+#include "engine/core/game_object.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/ui/ui.h"
 #include "frontend/game_window.h"
+#include "game/actors/EnemyController.h"
+#include "kits/shooter/shooter.h"
 
 namespace {
 
@@ -29,10 +38,45 @@ void window_frame(benchmark::State& state) {
     // The mission runs once its starting panel's Start is pressed.
     if (const lf::CanvasElement* start = game.layout().find("Start"); start && start->button)
         start->button->click();
-    for (int i = 0; i < 30; ++i) game.frame(frame_seconds);
+    // The first wave comes one soldier each 0.1 s.
+    for (int i = 0; i < 60; ++i) game.frame(frame_seconds);
+    // Six soldiers in an arc 12 units in front of the player, held there, aiming at him.
+    lf::World& world = game.world();
+    lf::GameObject* camera = world.find("Camera");
+    std::vector<lf::shooter::Shooter*> guns;
+    for (EnemyController* soldier : world.find_all<EnemyController>()) {
+        if (guns.size() == 6 || !camera) break;
+        lf::GameObject& root = soldier->game_object().root();
+        auto* gun = root.get_component_in_children<lf::shooter::Shooter>();
+        if (!gun) continue;
+        const float angle = glm::radians(-25.0f + 10.0f * static_cast<float>(guns.size()));
+        const glm::vec3 eye = camera->transform().position();
+        const glm::vec3 ahead = camera->transform().forward();
+        const glm::vec3 side = glm::normalize(glm::vec3(ahead.z, 0.0f, -ahead.x));
+        root.transform().set_position(eye +
+                                      (ahead * std::cos(angle) + side * std::sin(angle)) * 12.0f -
+                                      glm::vec3(0.0f, 1.4f, 0.0f));
+        soldier->set_enabled(false);
+        if (auto* agent = root.get_component<lf::NavMeshAgent>()) agent->set_enabled(false);
+        guns.push_back(gun);
+    }
+    if (guns.size() < 6) {
+        state.SkipWithError("fewer than six soldiers in the first wave");
+        return;
+    }
+    lf::Image* health = nullptr;
+    if (const lf::CanvasElement* bar = game.layout().find("PlayerHealth")) health = bar->image;
     double engine_ms = 0.0;
     double frame_ms = 0.0;
     for (auto _ : state) {
+        // Each fires as often as its gun allows; the player's health is topped up to stay in.
+        for (lf::shooter::Shooter* gun : guns) {
+            const glm::vec3 from = gun->transform().position();
+            const glm::vec3 to = camera->transform().position() - glm::vec3(0.0f, 0.3f, 0.0f);
+            gun->transform().set_rotation(glm::quatLookAt(-glm::normalize(to - from), {0, 1, 0}));
+            gun->fire();
+        }
+        if (health) health->set_fill_amount(1.0f);
         game.frame(frame_seconds);
         engine_ms += game.engine_ms();
         frame_ms += game.frame_ms();

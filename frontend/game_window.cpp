@@ -10,15 +10,20 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/render/overlay.h"
+#include "engine/store/prefs.h"
 #include "engine/ui/ui.h"
 #include "frontend/canvas_view.h"
+#include "frontend/hud_overlay.h"
+#include "frontend/mouse_look.h"
 #include "frontend/painter.h"
 #include "frontend/scene_view.h"
 #include "frontend/sdl_audio.h"
 #include "frontend/text_cache.h"
 #include "frontend/texture_library.h"
 #include "kits/ads/stand_in.h"
+#include "kits/shooter/hooks.h"
 #include "kits/shooter/touch_look.h"
+#include "kits/shooter/weapons.h"
 #include "kits/widgets/controls.h"
 
 namespace lf {
@@ -104,6 +109,7 @@ bool GameWindow::open_scene(std::string_view name, std::vector<std::string>* err
     const glm::ivec2 size = window_.size();
     world_->service<Input>().set_screen_size(size.x, size.y);
     const bool opened = world_->open_scene(name, errors);
+    feedback_.clear();
     layout_.build(*world_, size.x, size.y);
     return opened;
 }
@@ -119,6 +125,7 @@ bool GameWindow::frame(double seconds) {
     world_->step(seconds);
     world_->service<AudioService>().refresh();
     const auto t2 = SteadyClock::now();
+    feedback_.update(*world_);
     if (captured_ && !can_look()) set_captured(false);
     draw();
     window_.swap();
@@ -139,6 +146,12 @@ void GameWindow::handle(const SDL_Event& event) {
                 set_captured(false);
                 pause_mission();
             }
+            // Clicks that follow in this batch of events land on the new layout.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                const glm::ivec2 size = window_.size();
+                input.set_screen_size(size.x, size.y);
+                layout_.build(*world_, size.x, size.y);
+            }
             break;
         case SDL_KEYDOWN: {
             if (event.key.repeat) break;
@@ -155,7 +168,8 @@ void GameWindow::handle(const SDL_Event& event) {
             if (code == SDLK_ESCAPE) {
                 set_captured(false);
                 // In a mission the back key pauses, and on the pause panel it resumes.
-                press_button(world_->time_scale() > 0.0f ? "Pause" : "Resume");
+                if (press_button(world_->time_scale() > 0.0f ? "Pause" : "Resume"))
+                    play_ui(sounds_.back);
             }
             if (code == SDLK_e) press_button("DefusePrompt");
             if (code == SDLK_h) press_button("Medikit");
@@ -166,11 +180,11 @@ void GameWindow::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEMOTION:
             if (captured_) {
-                input.add_look({static_cast<float>(event.motion.xrel),
-                                -static_cast<float>(event.motion.yrel)});
+                look(event);
             } else {
                 input.move_pointer(
                     {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                hover({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
                 if (dragged_.alive() && (event.motion.state & SDL_BUTTON_LMASK))
                     drag_to(drawable({static_cast<float>(event.motion.x),
                                       static_cast<float>(event.motion.y)})
@@ -194,6 +208,28 @@ void GameWindow::handle(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+void GameWindow::look(const SDL_Event& event) {
+    const shooter::TouchLook* control = nullptr;
+    for (const shooter::TouchLook* l : world_->find_all<shooter::TouchLook>()) {
+        if (l->is_active_and_enabled()) control = l;
+    }
+    if (!control) return;
+    // Read at every movement, so a change of the setting is felt at once.
+    const float setting = world_->prefs().get_float(shooter::TouchLook::sensitivity_key,
+                                                    shooter::TouchLook::default_sensitivity);
+    world_->service<Input>().add_look(mouse_look_input(
+        {static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)}, setting,
+        control->sensitivity_x));
+}
+
+float GameWindow::walking() const {
+    const Input& input = world_->service<Input>();
+    for (Key k : {Key::w, Key::a, Key::s, Key::d, Key::up, Key::down, Key::left, Key::right}) {
+        if (input.key(k)) return 1.0f;
+    }
+    return 0.0f;
 }
 
 glm::vec2 GameWindow::drawable(glm::vec2 at) const {
@@ -245,9 +281,23 @@ void GameWindow::click(float window_x, float window_y) {
     if (can_look()) set_captured(true);
 }
 
-void GameWindow::press_button(std::string_view name) {
+void GameWindow::hover(glm::vec2 window_point) {
+    const glm::vec2 at = drawable(window_point);
+    const CanvasElement* hit = layout_.hit(at.x, at.y);
+    const Button* under = hit && hit->button && hit->button->interactable ? hit->button : nullptr;
+    if (under && under != hovered_) play_ui(sounds_.hover);
+    hovered_ = under;
+}
+
+void GameWindow::play_ui(const std::string& clip) {
+    world_->service<AudioService>().play_effect(clip, "Window");
+}
+
+bool GameWindow::press_button(std::string_view name) {
     const CanvasElement* e = layout_.find(name);
-    if (e && e->button) e->button->click();
+    if (!e || !e->button) return false;
+    e->button->click();
+    return true;
 }
 
 void GameWindow::set_captured(bool captured) {
@@ -258,7 +308,9 @@ void GameWindow::set_captured(bool captured) {
 }
 
 bool GameWindow::can_look() const {
-    if (world_->time_scale() <= 0.0f) return false;
+    if (world_->time_scale() <= 0.0f || !hud_in_play(layout_)) return false;
+    if (const auto* ads = world_->find_service<ads::StandIn>(); ads && !ads->cards().empty())
+        return false;
     for (const shooter::TouchLook* look : world_->find_all<shooter::TouchLook>()) {
         if (look->is_active_and_enabled()) return true;
     }
@@ -276,11 +328,27 @@ void GameWindow::pause_mission() {
 
 void GameWindow::draw() {
     const glm::ivec2 size = window_.size();
-    scene_view_->draw(*world_, size, *textures_, *painter_);
+    // The weapon in hand shows from the start of the run, over the pause too.
+    ViewmodelInput held;
+    held.now = world_->time();
+    held.walk = walking();
+    held.feedback = &feedback_.player();
+    if (!layout_.find("Start")) {
+        if (const GameObject* player = world_->find(shooter::player_name)) {
+            const auto* hands = player->get_component<shooter::PlayerWeapons>();
+            if (const shooter::Weapon* weapon = hands ? hands->current() : nullptr)
+                held.weapon = weapon->shown_name();
+        }
+    }
+    const Viewmodel viewmodel = make_viewmodel(held);
+    scene_view_->draw(*world_, size, *textures_, *painter_, &feedback_, &viewmodel);
     layout_.build(*world_, size.x, size.y);
     painter_->begin_screen(size.x, size.y);
+    const HudInput hud{*world_, layout_, feedback_, size, walking()};
+    draw_hud(hud, *painter_, *text_);
     draw_canvas(layout_, *painter_, *text_, *textures_);
     draw_overlay(world_->service<Overlay>().run(), *painter_, *textures_);
+    draw_hud_over_canvas(hud, *painter_);
     const auto words = subtitles_.shown(world_->unscaled_time());
     float bottom = static_cast<float>(size.y) * 0.92f;
     const int pixels = std::max(12, size.y / 30);

@@ -1,8 +1,13 @@
 // GameWindow: the game in a window. It owns the window, the world (made as every session
 // makes it) and what draws, sounds and reads input for it. One frame() reads the window's
-// events, steps the world, draws the 3D view, the canvas, the overlay, subtitles, the ad card
-// and the console, and shows the picture. `lastfuse play`, the window tests and the window
-// benchmark all drive it.
+// events, steps the world, draws the 3D view with the shot effects and the weapon in hand, the
+// canvas, the overlay, the mission HUD, subtitles, the ad card and the console, and shows the
+// picture. `lastfuse play`, its window scripts, the window tests and the window benchmark all
+// drive it.
+//
+// The mouse is taken for looking only by a click on the 3D view while a run is on and no panel
+// is up (hud_in_play); a panel, Esc, the pause and focus loss give it back, and a click on a
+// widget is always a widget click.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +22,7 @@
 #include "app/session.h"
 #include "engine/core/ref.h"
 #include "frontend/canvas_layout.h"
+#include "frontend/combat_feedback.h"
 #include "frontend/console.h"
 #include "frontend/subtitles.h"
 #include "frontend/window.h"
@@ -25,6 +31,7 @@ union SDL_Event;
 
 namespace lf {
 
+class Button;
 class Painter;
 class SceneView;
 class TextCache;
@@ -37,6 +44,13 @@ struct Picture {
 
     // Pixel (x, y) from the top left as 0xRRGGBB.
     std::uint32_t rgb(int x, int y) const;
+};
+
+// The interface's own sounds, which the game's scenes do not play: a button under the pointer,
+// and the back key when it acts.
+struct WindowSounds {
+    std::string hover = "UI_Hover";
+    std::string back = "UI_Back";
 };
 
 class GameWindow {
@@ -57,6 +71,7 @@ class GameWindow {
         return place ? std::optional<ScreenRect>(place->close) : std::nullopt;
     }
     bool mouse_captured() const { return captured_; }
+    const CombatFeedback& feedback() const { return feedback_; }
 
     // Opens a scene now; the loader's errors are appended to `errors`.
     bool open_scene(std::string_view name, std::vector<std::string>* errors = nullptr);
@@ -86,11 +101,16 @@ class GameWindow {
     void click(float window_x, float window_y);
     glm::vec2 drawable(glm::vec2 window_point) const;
     void drag_to(float x);
-    void press_button(std::string_view name);
+    // False when no such button shows.
+    bool press_button(std::string_view name);
+    void hover(glm::vec2 window_point);
+    void play_ui(const std::string& clip);
     void set_captured(bool captured);
     bool can_look() const;
     void play_controls();
     void pause_mission();
+    void look(const SDL_Event& event);
+    float walking() const;
 
     Window window_;
     Console console_;
@@ -101,7 +121,10 @@ class GameWindow {
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<TextureLibrary> textures_;
     CanvasLayout layout_;
-    Ref<GameObject> dragged_;  // the slider under a held button
+    WindowSounds sounds_;
+    const Button* hovered_ = nullptr;  // compared, never followed: it may be gone
+    Ref<GameObject> dragged_;          // the slider under a held button
+    CombatFeedback feedback_;
     bool captured_ = false;
     bool fire_held_ = false;
     bool quit_ = false;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <ostream>
 #include <regex>
+#include <sstream>
 
 #include "engine/ui/ui.h"
 #include "frontend/game_window.h"
+#include "frontend/window_script.h"
 
 namespace lf {
 
@@ -49,6 +52,19 @@ int screenshot(GameWindow& game, const PlayRequest& request, std::ostream& out, 
     return 0;
 }
 
+int script(GameWindow& game, const std::string& file, std::ostream& out, std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << file << ": expected a readable file, got one that cannot be opened\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const bool passed = play_window_script(game, file, text.str(), out);
+    out << (passed ? "passed" : "failed") << ": " << file << "\n";
+    return passed ? 0 : 1;
+}
+
 }  // namespace
 
 void add_play_options(CLI::App& play, PlayRequest& request) {
@@ -60,6 +76,9 @@ void add_play_options(CLI::App& play, PlayRequest& request) {
         ->check(CLI::Range(0.0, 600.0));
     play.add_option("--click", request.clicks,
                     "buttons to press by name before the screenshot, one each half second");
+    play.add_option("--script", request.script,
+                    "play this window script (mouse, key, wait, screenshot and scenario steps)")
+        ->excludes("--screenshot");
 }
 
 int run_play(const SessionOptions& session, PlayRequest request, std::ostream& out,
@@ -70,7 +89,7 @@ int run_play(const SessionOptions& session, PlayRequest request, std::ostream& o
     }
     try {
         GameWindow game(session, request.window);
-        if (request.screenshot.empty()) {
+        if (request.screenshot.empty() && request.script.empty()) {
             game.world().platform().urls = std::make_unique<SystemUrlOpener>();
             game.world().platform().app = std::make_unique<AppControl>();
         }
@@ -81,6 +100,7 @@ int run_play(const SessionOptions& session, PlayRequest request, std::ostream& o
             return 1;
         }
         if (!request.screenshot.empty()) return screenshot(game, request, out, err);
+        if (!request.script.empty()) return script(game, request.script, out, err);
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         for (;;) {

@@ -1,7 +1,9 @@
 // The `play` subcommand: the game in a window from Main_MenuS (or --scene), real time, until
 // the window closes or the game quits. --screenshot FILE --after SECONDS instead steps exactly
 // that much game time in 1/60 s frames, presses the --click buttons on the way (one each half
-// second, by object name), writes the window as a PNG and ends.
+// second, by object name), writes the window as a PNG and ends. --script FILE plays a window
+// script (frontend/window_script.h) in the window from --scene and ends: 0 when every step
+// passed, 1 otherwise.
 #pragma once
 
 #include <iosfwd>
@@ -22,6 +24,7 @@ struct PlayRequest {
     std::string screenshot;
     double after = 1.0;
     std::vector<std::string> clicks;
+    std::string script;
 };
 
 void add_play_options(CLI::App& play, PlayRequest& request);

@@ -274,7 +274,8 @@ const SceneView::Mesh& SceneView::mesh(Primitive primitive) {
 }
 
 void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textures,
-                     Painter& painter) {
+                     Painter& painter, const CombatFeedback* feedback, const Viewmodel* held) {
+    feedback_ = feedback;
     collect(world, textures);
     // Cameras that draw into a picture (the mini-map) go first, so the canvas shows this frame.
     for (const Camera* camera : world.find_all<Camera>()) {
@@ -305,6 +306,16 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
     draw_items(s_model_, s_skinned_, s_joints_, false, true);
     shadow_map_->end();
     draw_view(world, v, size, textures, painter, true);
+    if (feedback) draw_effects(world, v, *feedback, held, painter);
+    if (held && main) draw_viewmodel(*held, size);
+    feedback_ = nullptr;
+}
+
+void SceneView::flinch(const GameObject& object, glm::mat4& model, glm::vec4& color) const {
+    const float k = feedback_ ? feedback_->flinch(const_cast<GameObject&>(object).root()) : 0.0f;
+    if (k <= 0.0f) return;
+    model = model * glm::rotate(glm::mat4(1.0f), glm::radians(-12.0f * k), {1, 0, 0});
+    color = glm::mix(color, glm::vec4(1.0f, 0.35f, 0.25f, color.a), 0.7f * k);
 }
 
 void SceneView::collect(const World& world, TextureLibrary& textures) {
@@ -333,10 +344,14 @@ void SceneView::collect(const World& world, TextureLibrary& textures) {
     }
     for (const SkinnedMeshRenderer* r : world.find_all<SkinnedMeshRenderer>()) {
         if (!drawn(*r) || r->game_object().get_component<Model>()) continue;
-        const glm::mat4 model =
-            world_matrix(r->game_object()) * glm::translate(glm::mat4(1.0f), {0, 1, 0});
-        for (std::size_t i = 0; i < r->material_count(); ++i)
+        // The stand-in's girth matches a soldier's 0.8-unit body box, so what shows is what hits.
+        const glm::mat4 model = world_matrix(r->game_object()) *
+                                glm::translate(glm::mat4(1.0f), {0, 1, 0}) *
+                                glm::scale(glm::mat4(1.0f), {0.8f, 1.0f, 0.8f});
+        for (std::size_t i = 0; i < r->material_count(); ++i) {
             material_item(mesh(Primitive::capsule), model, r->drawn_material(i));
+            flinch(r->game_object(), items_.back().model, items_.back().color);
+        }
     }
     collect_models(world);
     // Level geometry that has no renderer of its own is drawn from its solid boxes, so that a
@@ -396,7 +411,8 @@ void SceneView::collect_models(const World& world) {
         m->sample(asset, pose);
         const std::vector<glm::mat4> globals = global_matrices(asset, pose);
         std::vector<int> skin_slots(asset.skins.size(), -1);
-        const glm::vec4 tint = to_vec4(m->tint);
+        glm::vec4 tint = to_vec4(m->tint);
+        flinch(m->game_object(), placed, tint);
         for (const ModelMeshes::Part& part : uploaded->parts) {
             Item item;
             item.vao = part.vao.id();
@@ -543,6 +559,133 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
         }
     }
     painter.end();
+    glDisable(GL_DEPTH_TEST);
+}
+
+namespace {
+
+// A square facing the eye, in world space.
+void billboard(Painter& painter, const glm::vec3& centre, const glm::vec3& right,
+               const glm::vec3& up, float half, const glm::vec4& colour) {
+    const glm::vec3 r = right * half;
+    const glm::vec3 u = up * half;
+    painter.triangle(centre - r - u, centre + r - u, centre + r + u, colour, colour, colour);
+    painter.triangle(centre - r - u, centre + r + u, centre - r + u, colour, colour, colour);
+}
+
+// A ribbon from a to b facing the eye, fading from its head (b) to its tail.
+void streak(Painter& painter, const glm::vec3& eye, const glm::vec3& a, const glm::vec3& b,
+            float width, const glm::vec4& tail, const glm::vec4& head) {
+    glm::vec3 side = glm::cross(b - a, eye - a);
+    if (glm::length(side) < 1e-6f) return;
+    side = glm::normalize(side) * (width * 0.5f);
+    painter.triangle(a - side, a + side, b + side, tail, tail, head);
+    painter.triangle(a - side, b + side, b - side, tail, head, head);
+}
+
+}  // namespace
+
+void SceneView::draw_effects(const World& world, const View& v, const CombatFeedback& feedback,
+                             const Viewmodel* held, Painter& painter) {
+    const Camera* eye = Camera::main(world);
+    if (!eye || feedback.effects().empty()) return;
+    const Transform& t = eye->transform();
+    const glm::vec3 right = t.right();
+    const glm::vec3 up = t.up();
+    // The player's shots leave the eye; their tracers start at the weapon's muzzle on screen.
+    const glm::vec3 muzzle = held ? t.transform_point(held->muzzle) : t.position();
+    const double now = feedback.now();
+    painter.begin_world(v.view_projection);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (const ShotEffect& e : feedback.effects()) {
+        const float k = e.strength(now);
+        switch (e.kind) {
+            case EffectKind::tracer: {
+                const glm::vec3 from = e.by_player ? muzzle : e.at;
+                // The streak runs ahead along the shot over its short life.
+                const float run = 1.0f - k;
+                glm::vec3 head = glm::mix(from, e.to, std::min(1.0f, 0.35f + run));
+                const glm::vec3 tail = glm::mix(from, e.to, std::max(0.0f, run - 0.1f));
+                // A shot coming at the eye ends short of it: a streak through the lens would
+                // cover the screen.
+                if (!e.by_player && glm::distance(head, v.eye) < 2.0f) {
+                    const glm::vec3 along = head - tail;
+                    const float length = glm::length(along);
+                    if (length < 2.5f) break;
+                    head = tail + along * ((length - 2.0f) / length);
+                }
+                streak(painter, v.eye, tail, head, e.by_player ? 0.025f : 0.04f,
+                       {1.0f, 0.85f, 0.4f, 0.0f}, {1.0f, 0.9f, 0.55f, 0.9f * k + 0.1f});
+                break;
+            }
+            case EffectKind::muzzle_flash:
+                // The player's flash is on the weapon in hand.
+                if (!e.by_player) {
+                    billboard(painter, e.at, right, up, 0.3f, {1.0f, 0.75f, 0.25f, k});
+                    billboard(painter, e.at, right, up, 0.14f, {1.0f, 0.97f, 0.8f, k});
+                }
+                break;
+            case EffectKind::puff: {
+                const float grow = 1.0f - k;
+                const glm::vec3 at = e.at + e.normal * (0.05f + 0.25f * grow);
+                billboard(painter, at, right, up, 0.2f + 0.4f * grow,
+                          {0.72f, 0.7f, 0.66f, 0.75f * k});
+                break;
+            }
+            case EffectKind::spark: {
+                const glm::vec3 at = e.at + e.normal * 0.05f;
+                billboard(painter, at, right, up, 0.2f * k + 0.04f, {1.0f, 0.9f, 0.4f, k});
+                for (int i = 0; i < 4; ++i) {
+                    const float a = static_cast<float>(i) * 1.57f + 0.4f;
+                    const glm::vec3 out = right * std::cos(a) + up * std::sin(a) + e.normal;
+                    const glm::vec3 tip = at + glm::normalize(out) * (0.45f * (1.0f - k) + 0.1f);
+                    streak(painter, v.eye, at, tip, 0.025f, {1, 0.95f, 0.6f, k},
+                           {1, 0.7f, 0.2f, 0});
+                }
+                break;
+            }
+            case EffectKind::flinch:
+                break;
+        }
+    }
+    painter.end();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void SceneView::draw_viewmodel(const Viewmodel& held, glm::ivec2 size) {
+    if (held.parts.empty()) return;
+    // Its own space in front of everything: the weapon never sinks into a wall.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
+    const glm::mat4 projection = glm::perspective(glm::radians(55.0f), aspect, 0.01f, 10.0f) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(projection));
+    // Lit as by day from above and behind, whatever the view: the light is in the eye's space.
+    const glm::vec3 light = glm::normalize(glm::vec3(0.4f, -0.8f, 0.5f));
+    glUniform3fv(u_sun_, 1, glm::value_ptr(light));
+    glUniform3fv(u_sun_color_, 1, glm::value_ptr(sun_color));
+    glUniform3fv(u_sky_ambient_, 1, glm::value_ptr(sky_ambient));
+    glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(ground_ambient));
+    glUniform1i(u_shadowed_, 0);
+    glUniform3f(u_eye_, 0.0f, 0.0f, 0.0f);
+    glUniform1f(u_fog_density_, 0.0f);
+    std::vector<Item> scene;
+    scene.swap(items_);
+    for (const ViewmodelPart& part : held.parts) {
+        const Mesh& m = mesh(part.shape);
+        Item item;
+        item.vao = m.vao.id();
+        item.count = m.count;
+        item.model = part.model;
+        item.color = to_vec4(part.color);
+        items_.push_back(item);
+    }
+    draw_items(u_model_, u_skinned_, u_joints_, true, false);
+    items_.swap(scene);
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -3,7 +3,9 @@
 // primitives in their materials' colours and textures, line renderers as camera-facing ribbons,
 // one sun with a shadow map around the eye, sky and ambient light, and the scene's distance fog.
 // Level geometry without a renderer or model of its own (the test levels, the mission yards)
-// shows its solid box colliders, textured by the level surface over them, so it reads.
+// shows its solid box colliders, textured by the level surface over them, so it reads. Over the
+// main view go the shot effects (tracers, flashes, puffs and sparks, soldiers flinching as they
+// are hit) and, last, the weapon in hand in its own space.
 #pragma once
 
 #include <map>
@@ -15,11 +17,13 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/renderer.h"
+#include "frontend/combat_feedback.h"
 #include "frontend/gl_objects.h"
 #include "frontend/model_meshes.h"
 #include "frontend/painter.h"
 #include "frontend/shadow_map.h"
 #include "frontend/texture_library.h"
+#include "frontend/viewmodel.h"
 
 namespace lf {
 
@@ -34,7 +38,10 @@ class SceneView {
 
     // Draws the pictures of the cameras with a render texture, then clears to the main
     // camera's background (or the fog's) and draws the world's 3D objects from it.
-    void draw(const World& world, glm::ivec2 size, TextureLibrary& textures, Painter& painter);
+    // With `feedback`, hit soldiers flinch and the shot effects show; with `held`, the weapon in
+    // hand is drawn over everything else of the 3D picture.
+    void draw(const World& world, glm::ivec2 size, TextureLibrary& textures, Painter& painter,
+              const CombatFeedback* feedback = nullptr, const Viewmodel* held = nullptr);
 
     struct View;
 
@@ -61,6 +68,11 @@ class SceneView {
     void collect_models(const World& world);
     void draw_items(GLint u_model, GLint u_skinned, GLint u_joints, bool shaded, bool casters_only);
     void draw_sky(const View& view);
+    void draw_effects(const World& world, const View& view, const CombatFeedback& feedback,
+                      const Viewmodel* held, Painter& painter);
+    void draw_viewmodel(const Viewmodel& held, glm::ivec2 size);
+    // A hit soldier jerks back and lights up for a moment.
+    void flinch(const GameObject& object, glm::mat4& model, glm::vec4& color) const;
     struct Mesh {
         gl::VertexArray vao;
         gl::Buffer vbo;
@@ -78,6 +90,7 @@ class SceneView {
     std::vector<Item> items_;
     unsigned frames_ = 0;
     std::vector<std::vector<glm::mat4>> joints_;
+    const CombatFeedback* feedback_ = nullptr;  // during draw()
     GLint u_view_projection_ = -1, u_model_ = -1, u_color_ = -1, u_uv_scale_ = -1,
           u_uv_offset_ = -1, u_textured_ = -1, u_world_tile_ = -1, u_skinned_ = -1, u_joints_ = -1,
           u_sun_ = -1, u_sun_color_ = -1, u_sky_ambient_ = -1, u_ground_ambient_ = -1,

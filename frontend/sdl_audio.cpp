@@ -16,6 +16,7 @@ namespace lf {
 namespace {
 
 constexpr int mixer_channel_count = 32;
+constexpr std::size_t kept_records = 4096;
 constexpr int pitch_steps_per_unit = 20;  // resampled copies every 0.05 of pitch
 
 int pitch_step(float pitch) {
@@ -139,8 +140,9 @@ void SdlAudio::apply(int channel) {
 }
 
 void SdlAudio::start(VoiceId id, const VoiceStart& voice) {
+    // A long session's record starts over each time it reaches kept_records voices.
+    if (clock_.records().size() >= kept_records) clock_.clear_records();
     clock_.start(id, voice);
-    clock_.clear_records();
     if (listener_) listener_(voice);
     Sound* s = sound(voice.clip);
     if (!s || s->samples.empty()) return;

@@ -42,6 +42,8 @@ class SdlAudio final : public AudioBackend {
     void stop(VoiceId id) override;
     void move(VoiceId id, const glm::vec3& position) override;
     void refresh(const ListenerPose& listener, const AudioMix& mix) override;
+    // What played lately, as headless records it (the oldest are dropped as it grows).
+    const std::vector<AudioRecord>& records() const { return clock_.records(); }
     bool playing(VoiceId id) const override { return clock_.playing(id); }
     double position(VoiceId id) const override { return clock_.position(id); }
 

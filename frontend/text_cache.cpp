@@ -50,12 +50,21 @@ TTF_Font* TextCache::font(int pixels) {
 }
 
 glm::vec2 TextCache::measure(const std::string& text, int pixels) {
+    auto key = std::make_pair(text, pixels);
+    if (auto it = sizes_.find(key); it != sizes_.end()) return it->second;
     int w = 0;
     int h = 0;
     TTF_Font* f = font(pixels);
-    if (text.empty()) return {0.0f, static_cast<float>(TTF_FontHeight(f))};
-    TTF_SizeUTF8(f, text.c_str(), &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+    if (text.empty()) {
+        h = TTF_FontHeight(f);
+    } else {
+        TTF_SizeUTF8(f, text.c_str(), &w, &h);
+    }
+    // The canvas is laid out every frame; texts that change (a countdown) come and go.
+    if (sizes_.size() >= max_sizes) sizes_.clear();
+    const glm::vec2 size{static_cast<float>(w), static_cast<float>(h)};
+    sizes_.emplace(std::move(key), size);
+    return size;
 }
 
 const TextCache::Entry* TextCache::get(const std::string& text, int pixels) {

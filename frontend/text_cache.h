@@ -42,6 +42,8 @@ class TextCache {
     std::filesystem::path file_;
     std::map<int, _TTF_Font*> fonts_;
     std::map<std::pair<std::string, int>, Entry> entries_;
+    static constexpr std::size_t max_sizes = 4096;
+    std::map<std::pair<std::string, int>, glm::vec2> sizes_;  // measured, by text and size
     std::uint64_t frame_ = 0;
 };
 

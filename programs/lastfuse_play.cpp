@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
 
     line.resolve();
     // The window plays on the player's own save and network.
-    line.options.save = line.save.empty() ? lf::default_save_path() : line.save;
+    // A window script, like a scenario, starts from an empty save unless given one.
+    const std::string unsaved = play_request.script.empty() ? lf::default_save_path() : ":memory:";
+    line.options.save = line.save.empty() ? unsaved : line.save;
     line.options.system_network = true;
     try {
         return lf::run_play(line.options, play_request, std::cout, std::cerr);

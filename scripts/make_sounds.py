@@ -241,7 +241,9 @@ LEVEL = {
     "ButtonClick": -8, "UI_Hover": -14, "UI_Back": -8, "Weapon_DryFire": -8, "Weapon_Switch": -8,
     "Weapon_Reload": -6, "Footstep_Concrete": -10, "Footstep_Metal": -10, "BombBeep": -6,
     "Shot_Silencer": -6, "MenuMusic": -6, "LegacyMenuMusic": -6, "test/audio_Music": -6,
-    "Impact_Wall": -4, "Impact_Metal": -4, "Impact_Body": -4,
+    "Impact_Wall": -6, "Impact_Metal": -6, "Impact_Body": -6, "Shot_Pistol": -3, "Shot_Rapture": -3,
+    "Shot_M16": -3, "Shot_ShotGun": -3, "Shot_Grenade": -3, "Shot_A400": -3, "Shot_MP44": -3,
+    "EnemyFire": -3, "EnemyRocket": -3, "Explosion": -2, "MissileBlast": -3,
 }
 
 
@@ -255,7 +257,8 @@ def make(name, words, length, tmp):
         sound = RECIPES[name](parts, name)
     else:
         sys.exit(f"{name}: no recipe in scripts/make_sounds.py and no words in voices.json")
-    fit(sound, target, length, LEVEL.get(name, -1))
+    # Voices leave room for the fight under them.
+    fit(sound, target, length, LEVEL.get(name, -4 if name in words else -1))
 
 
 def main():

@@ -185,6 +185,8 @@ void add_autoplay_options(CLI::App& command, AutoplayRequest& request) {
     command.add_option("--speed", request.speed, "fast or real")
         ->check(CLI::IsMember({"fast", "real"}));
     command.add_option("--record", request.record, "record the run as a replay FILE (one run)");
+    command.add_option("--audio-out", request.audio_out,
+                       "write what the player heard in the first run as a WAV FILE");
 }
 
 int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::ostream& out,
@@ -214,6 +216,8 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
             options.real_time = request.speed == "real";
             options.meshes = meshes;
             options.record = request.record;
+            if (done == 0 && table.runs == 0 && tables.empty())
+                options.audio_out = request.audio_out;
             const MissionRun run = play_mission(options);
             if (!run.errors.empty() && run.frames == 0) {
                 for (const auto& e : run.errors) progress << e << "\n";

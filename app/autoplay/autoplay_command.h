@@ -27,6 +27,7 @@ struct AutoplayRequest {
     std::string speed = "fast";
     std::string save;    // empty: an in-memory save for each run
     std::string record;  // a replay file for the one run
+    std::string audio_out;  // a WAV file of what the player heard in the first run
 };
 
 void add_autoplay_options(CLI::App& command, AutoplayRequest& request);

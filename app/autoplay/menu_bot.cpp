@@ -16,6 +16,7 @@ namespace {
 constexpr std::array<const char*, 7> weapon_order = {"Rapture", "M16",  "Shotgun", "Grenades",
                                                      "A400",    "MP44", "Silencer"};
 constexpr int medikits_kept = 2;
+constexpr int medikits_kept_armed = 5;  // once every weapon is bought
 // A screen answers a tap after the click sound's 0.1 s; the bot looks again a little later.
 constexpr double tap_interval = 0.3;
 // A visit that has not reached "Next" in this long has met a screen that does not answer.
@@ -81,7 +82,9 @@ std::string MenuBot::next_purchase(int coins) {
         return "Store/Weapons/" + std::string(name);
     };
     if (!bought(weapon_order[0])) return weapon(weapon_order[0]);
-    if (visit_.medikits >= 0 && visit_.medikits < medikits_kept &&
+    bool armed = true;
+    for (const char* name : weapon_order) armed = armed && bought(name);
+    if (visit_.medikits >= 0 && visit_.medikits < (armed ? medikits_kept_armed : medikits_kept) &&
         number_in(text("Store/Items/Medikit1/Price")) <= coins)
         return "Store/Items/Medikit1";
     for (const char* name : weapon_order) {
@@ -94,7 +97,8 @@ std::string MenuBot::next_purchase(int coins) {
 bool MenuBot::worth_a_visit(int coins, int medikits) const {
     if (!store_seen_) return true;
     if (next_weapon_price_ > 0 && coins >= next_weapon_price_) return true;
-    return rifle_bought_ && medikits >= 0 && medikits < medikits_kept && coins >= medikit_price_;
+    const int kept = next_weapon_price_ == 0 ? medikits_kept_armed : medikits_kept;
+    return rifle_bought_ && medikits >= 0 && medikits < kept && coins >= medikit_price_;
 }
 
 void MenuBot::in_store() {
@@ -111,7 +115,8 @@ void MenuBot::in_store() {
     const std::string item = next_purchase(coins);
     if (item.empty()) {
         if (!equipped_) {
-            tap("Store/Weapons/WeaponsScreen");
+            // The weapons screen's button sits on the weapons panel.
+            if (!tap("Store/Weapons/WeaponsScreen")) tap("Store/Tabs/Weapons");
             return;
         }
         shopping_done_ = true;

@@ -5,8 +5,9 @@
 // the chosen mission and level through the selection screens and "Next".
 //
 // Shopping policy: first the Rapture rifle; after it, one medikit at a time (200 coins) while
-// fewer than two are known to be left; then the other weapons in the store's order, each as soon
-// as the coins cover it. A mission still locked when its turn comes is bought at its price.
+// fewer than two are known to be left (five once every weapon is bought); then the other weapons
+// in the store's order, each as soon as the coins cover it. A mission still locked when its turn
+// comes is bought at its price.
 #pragma once
 
 #include <string>

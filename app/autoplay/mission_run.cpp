@@ -9,6 +9,9 @@
 
 #include "app/autoplay/bot.h"
 #include "app/replay/replay_session.h"
+#include "engine/audio/audio_service.h"
+#include "engine/audio/mixdown.h"
+#include "engine/scene/asset_library.h"
 #include "game/core/Game_Controller.h"
 
 namespace lf {
@@ -25,6 +28,33 @@ std::string mission_scene(int m) {
     if (m < 1 || m > static_cast<int>(mission_scenes.size())) return {};
     return mission_scenes[static_cast<std::size_t>(m - 1)];
 }
+
+namespace {
+
+// What the player heard, mixed from the run's audio record; the transcript says how it went.
+void write_audio(World& world, const std::string& file, MissionRun& run) {
+    const auto* assets = dynamic_cast<const AssetLibrary*>(world.scene_source());
+    const HeadlessAudio* audio = world.service<AudioService>().headless();
+    if (!assets || !audio) return;
+    MixdownReport report;
+    std::string error;
+    if (!write_mixdown(audio->records(), assets->root() / "sounds", world.unscaled_time(), file,
+                       report, error)) {
+        run.errors.push_back(error);
+        return;
+    }
+    char peak[32];
+    std::snprintf(peak, sizeof peak, "%.2f", report.peak);
+    std::string clips;
+    for (const auto& [clip, times] : report.heard)
+        clips += (clips.empty() ? "" : ", ") + clip + " " + std::to_string(times);
+    run.transcript.push_back("sound: " + file + ", " + std::to_string(report.voices) +
+                             " voices, peak " + peak + " (" + clips + ")");
+    for (const auto& clip : report.missing)
+        run.errors.push_back(file + ": clip \"" + clip + "\" has no sound file; left silent");
+}
+
+}  // namespace
 
 MissionRun play_mission(const MissionRunOptions& options) {
     MissionRun run;
@@ -84,6 +114,7 @@ MissionRun play_mission(const MissionRunOptions& options) {
     }
     run.transcript = observer.transcript();
     run.game_seconds = world->time();
+    if (!options.audio_out.empty()) write_audio(*world, options.audio_out, run);
     if (options.at_end) options.at_end(*world);
     return run;
 }

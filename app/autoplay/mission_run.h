@@ -33,6 +33,7 @@ struct MissionRunOptions {
     std::function<void(World&)> at_start;
     // Shown the world as the run leaves it (tests compare it with a replay's).
     std::function<void(World&)> at_end;
+    std::string audio_out;  // a WAV file for what the player heard; empty: none
 };
 
 struct MissionRun {

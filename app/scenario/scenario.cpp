@@ -1,6 +1,7 @@
 #include "app/scenario/scenario.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -408,6 +409,35 @@ void net_fail(Reader& r, Step& s) {
     s.args = {std::move(path), *status};
 }
 
+// A key as the window steps name it: a key of the game, or a function key f1 to f12.
+std::string window_key_arg(Reader& r) {
+    Token t = r.take("a key name");
+    if (!t.quoted && !key_from_name(t.text)) {
+        const auto n = t.text.size() >= 2 && (t.text[0] == 'f' || t.text[0] == 'F')
+                           ? parse_all<int>(std::string_view(t.text).substr(1))
+                           : std::nullopt;
+        if (n && *n >= 1 && *n <= 12) return "f" + std::to_string(*n);
+    }
+    if (t.quoted || !key_from_name(t.text)) throw Refusal{"a key name", quote(t.text)};
+    return t.text;
+}
+
+void mouse_click(Reader& r, Step& s) {
+    Token first = r.take("X Y or a widget's name");
+    const auto x = first.quoted ? std::nullopt : decimal(first.text);
+    if (!x) {
+        if (first.text.empty()) throw Refusal{"X Y or a widget's name", "an empty text"};
+        s.args = {first.text};
+        return;
+    }
+    if (std::abs(*x) > 1e5) throw Refusal{"an x in pixels", quote(first.text)};
+    s.args = {*x, coordinate_arg(r, "a y in pixels")};
+}
+
+constexpr std::array window_words{"mouse click", "mouse move", "mouse down",
+                                  "mouse up",    "key down",   "key up",
+                                  "key tap",     "wait",       "screenshot"};
+
 const std::vector<std::pair<std::string_view, Form>>& forms() {
     static const std::vector<std::pair<std::string_view, Form>> table = {
         {"load", [](Reader& r, Step& s) { s.args = {name_arg(r, "a scene name")}; }},
@@ -478,6 +508,10 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
          [](Reader& r, Step& s) {
              s.args = {name_arg(r, "an object path"), bool_arg(r)};
          }},
+        {"expect heard",
+         [](Reader& r, Step& s) {
+             s.args = {name_arg(r, "a clip name"), bool_arg(r)};
+         }},
         {"ads rewarded", ads_rewarded},
         {"ads supported", [](Reader& r, Step& s) { s.args = {bool_arg(r)}; }},
         {"ads config", ads_config},
@@ -488,6 +522,21 @@ const std::vector<std::pair<std::string_view, Form>>& forms() {
         {"net fail", net_fail},
         {"net down", [](Reader&, Step&) {}},
         {"net up", [](Reader&, Step&) {}},
+        {"mouse click", mouse_click},
+        {"mouse move",
+         [](Reader& r, Step& s) {
+             s.args = {coordinate_arg(r, "DX in pixels"), coordinate_arg(r, "DY in pixels")};
+         }},
+        {"mouse down", [](Reader&, Step&) {}},
+        {"mouse up", [](Reader&, Step&) {}},
+        {"key down", [](Reader& r, Step& s) { s.args = {window_key_arg(r)}; }},
+        {"key up", [](Reader& r, Step& s) { s.args = {window_key_arg(r)}; }},
+        {"key tap", [](Reader& r, Step& s) { s.args = {window_key_arg(r)}; }},
+        {"wait",
+         [](Reader& r, Step& s) {
+             s.args = {seconds_arg(r, max_run_seconds, "seconds (0 to 3600)")};
+         }},
+        {"screenshot", [](Reader& r, Step& s) { s.args = {name_arg(r, "a file name")}; }},
     };
     return table;
 }
@@ -581,6 +630,10 @@ Scenario parse_scenario(std::string_view text) {
         start = cut + 1;
     }
     return scenario;
+}
+
+bool is_window_step(std::string_view word) {
+    return std::find(window_words.begin(), window_words.end(), word) != window_words.end();
 }
 
 bool numbers_match(double a, double b) {

@@ -58,6 +58,8 @@ namespace lf {
 // KEY is a key name of engine/input/key.h ("w", "space", "escape"); coordinates are world units.
 //   expect audible PATH true|false       string, Value (bool): some audio source on the object
 //                                        plays (clip or one-shot), unmuted, above volume 0
+//   expect heard CLIP true|false         string, Value (bool): a voice of CLIP has started,
+//                                        heard above volume 0, since the session began
 //   ads rewarded ready|notready          Value (bool)
 //   ads rewarded result Failed|Skipped|Finished           Value (text)
 //   ads supported true|false             Value (bool)
@@ -72,6 +74,17 @@ namespace lf {
 //
 // The first net step starts the scenario's loopback web server and points the online settings
 // at it (scenario_network.h).
+//
+// Window steps, played only in a window (`lastfuse play --script FILE`), where they become real
+// SDL events in the window's own queue, each followed by a frame; there every step that plays
+// time (run, frames, press, hold, wait) plays the window's frames:
+//   mouse click X Y | mouse click NAME   double x2 (pixels from the top left) | string (a widget,
+//                                        clicked at its centre on screen)
+//   mouse move DX DY                     double x2 (pixels, y down)
+//   mouse down | mouse up                none: the left button, where the pointer is
+//   key down|up|tap KEY                  string (a key name, or f1 to f12)
+//   wait SECONDS                         double (game time, in 1/60 s frames)
+//   screenshot FILE                      string (a PNG of the window)
 //
 // ARG and VALUE: an integer (32-bit), a number with a dot (0.5, -2.), a "text", or true/false.
 // To add a step: a form in scenario.cpp's table and a function in scenario_runner.cpp's.
@@ -104,6 +117,9 @@ struct Scenario {
 };
 
 Scenario parse_scenario(std::string_view text);
+
+// Whether the step word is one of the window steps above.
+bool is_window_step(std::string_view word);
 
 // Whether a field's shown text (TypeInfo::read_field) is what `expect field` wrote: both read as
 // JSON compare by structure, numbers numerically (0.5 == 0.50, 2. == 2); otherwise the texts

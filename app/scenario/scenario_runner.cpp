@@ -12,7 +12,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/replay/replay_session.h"
+#include "app/scenario/scenario_driver.h"
 #include "app/scenario/scenario_network.h"
+#include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -189,7 +191,8 @@ Result load(World& world, const Step& step) {
 }
 
 void play_frames(World& world, std::uint64_t frames) {
-    for (std::uint64_t i = 0; i < frames; ++i) world.step(frame_seconds);
+    ScenarioDriver& driver = world.service<ScenarioDriver>();
+    for (std::uint64_t i = 0; i < frames; ++i) driver.play_frame();
 }
 
 Result run(World& world, const Step& step) {
@@ -462,7 +465,7 @@ Key key_arg(const Step& step) {
 Result press(World& world, const Step& step) {
     Input& input = world.service<Input>();
     input.press(key_arg(step));
-    world.step(frame_seconds);
+    play_frames(world, 1);
     input.release(key_arg(step));
     return pass();
 }
@@ -496,6 +499,24 @@ Result expect_opened(World& world, const Step& step) {
     std::string got = "addresses opened: " + std::to_string(urls->opened.size());
     if (!urls->opened.empty()) got += ", the last " + quote(urls->opened.back());
     return mismatch("opened " + quote(want), got);
+}
+
+Result expect_heard(World& world, const Step& step) {
+    const std::string& clip = text_arg(step, 0);
+    const bool want = std::get<bool>(value_arg(step, 1));
+    HeadlessAudio* audio = world.service<AudioService>().headless();
+    if (!audio) throw CannotRun{"the recording audio back end", "another"};
+    int starts = 0;
+    bool have = false;
+    for (const AudioRecord& r : audio->records()) {
+        if (r.kind == AudioRecord::Kind::stop) continue;
+        ++starts;
+        have = have || (r.clip == clip && r.heard > 0.0f);
+    }
+    if (want == have) return pass();
+    return mismatch(
+        quote(clip) + " heard " + (want ? "true" : "false"),
+        std::string(have ? "true" : "false") + " (" + std::to_string(starts) + " voices started)");
 }
 
 Result expect_audible(World& world, const Step& step) {
@@ -621,6 +642,7 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
         {"hold", hold},
         {"expect near", expect_near},
         {"expect audible", expect_audible},
+        {"expect heard", expect_heard},
         {"ads rewarded", ads_rewarded},
         {"ads supported", ads_supported},
         {"ads config", ads_config},
@@ -635,7 +657,26 @@ const std::map<std::string, StepFunction, std::less<>>& step_table() {
     return table;
 }
 
+Result window_step(World& world, const Step& step) {
+    const ScenarioDriver& driver = world.service<ScenarioDriver>();
+    if (!driver.window_step)
+        return {Outcome::cannot_run, "a window to run it in (lastfuse play --script)",
+                quote(step.source)};
+    WindowStepResult r = driver.window_step(step);
+    if (r.passed) return pass();
+    return {r.fatal ? Outcome::cannot_run : Outcome::failed, std::move(r.expected),
+            std::move(r.got)};
+}
+
 Result run_step(World& world, const Step& step) {
+    if (is_window_step(step.word)) {
+        try {
+            return window_step(world, step);
+        } catch (const std::exception& error) {
+            return {Outcome::cannot_run, "the step to run",
+                    std::string("an error: ") + error.what()};
+        }
+    }
     const auto it = step_table().find(step.word);
     if (it == step_table().end()) return {Outcome::cannot_run, "a step", quote(step.source)};
     try {

@@ -30,8 +30,8 @@ void HeadlessAudio::record(AudioRecord::Kind kind, VoiceId id, const Voice& voic
         voice.settings.muted ? 0.0f : voice.settings.volume * start.heard.gain * start.mix;
     records_.push_back(AudioRecord{kind, start.source, start.clip, voice.settings.volume,
                                    voice.settings.pitch, voice.settings.muted, voice.settings.loop,
-                                   world_.time(), world_.unscaled_time(), id, start.music,
-                                   start.position, heard, start.heard.pan});
+                                   world_.time(), world_.unscaled_time(), id, start.length,
+                                   start.music, start.position, heard, start.heard.pan});
 }
 
 void HeadlessAudio::start(VoiceId id, const VoiceStart& voice) {

@@ -29,6 +29,7 @@ struct AudioRecord {
     double time = 0.0;           // scaled game time
     double unscaled_time = 0.0;  // real time
     VoiceId voice = 0;
+    double length = 0.0;  // the clip's, in seconds at pitch 1
     bool music = false;
     std::optional<glm::vec3> position;  // where it sounded; empty for an unplaced voice
     // At the listener when it started: the volume after mute, distance and the player's mix,

@@ -9,8 +9,8 @@
 namespace lf {
 
 struct Rolloff {
-    float min_distance = 2.0f;   // metres heard at full volume
-    float max_distance = 60.0f;  // metres beyond which nothing is heard
+    float min_distance = 2.0f;    // metres heard at full volume
+    float max_distance = 150.0f;  // metres beyond which nothing is heard
 
     bool operator==(const Rolloff&) const = default;
 };

@@ -13,8 +13,8 @@ class BombBeep : public lf::Behaviour {
     float slowInterval = 1.0f;   // seconds between beeps as the countdown starts
     float fastInterval = 0.15f;  // seconds between beeps as it ends
     float curvePower = 1.5f;
-    float minDistance = 3.0f;   // heard at full volume this near
-    float maxDistance = 60.0f;  // and not at all beyond this
+    float minDistance = 5.0f;    // heard at full volume this near
+    float maxDistance = 150.0f;  // and not at all beyond this
 
     void update() override;
     // The gap after a beep with `left` of `full` seconds to go.

@@ -13,6 +13,7 @@
 #include "game/mission/Mission_Calls.h"
 #include "game/mission/Mission_Hooks.h"
 #include "kits/shooter/damage_handler.h"
+#include "kits/shooter/weapons.h"
 
 int GameController::enemyDeathCounter = 0;
 int GameController::enemiesShouldDie = 0;
@@ -122,14 +123,19 @@ void GameController::generateWeapons(int instantiateAtThisLocation) {
     if (!marker) return;
     const glm::vec3 P = marker->transform().position();
     const glm::quat R = marker->transform().rotation();
-    if (lf::GameObject* rig = ref_playerController.get())
-        rig->transform().set_position(P + glm::vec3(0.0f, 1.0f, 0.0f));
+    if (lf::GameObject* body = ref_playerController.get())
+        body->transform().set_position(P + glm::vec3(0.0f, 1.0f, 0.0f));
 
+    lf::GameObject* rig = ref_playerController.get();
+    auto* hands = rig ? rig->get_component<lf::shooter::PlayerWeapons>() : nullptr;
     for (std::size_t i = 0; i < weapons.size() && i < 8; ++i) {
         if (weapons[i].empty()) continue;
         if (i > 0 && lf::world().prefs().get_int(Saved_Keys::Legacy_Weapon_Flags[i - 1], 0) <= 0)
             continue;
-        lf::world().instantiate(weapons[i].name, P, R);
+        lf::GameObject* made = lf::world().instantiate(weapons[i].name, P, R);
+        // In hand from the start: nothing depends on the player touching the marker.
+        auto* weapon = made ? made->get_component<lf::shooter::Weapon>() : nullptr;
+        if (weapon && hands) hands->pick_up(*weapon);
     }
 }
 

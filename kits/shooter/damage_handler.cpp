@@ -78,6 +78,7 @@ void DamageHandler::play_death_sound() {
     speaker.transform().set_position(transform().position());
     auto& source = speaker.add_component<AudioSource>();
     source.play_on_awake = false;
+    source.spatial = true;
     source.set_pitch(world().time_scale());
     source.play_one_shot(death_sound);
     // At a pitch equal to the time scale the clip lasts its own length in game time.

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "kits/shooter/combat_events.h"
 #include "kits/shooter/damage_handler.h"
 #include "kits/shooter/hooks.h"
 #include "kits/shooter/surface.h"
@@ -28,18 +29,40 @@ void play_impact_sound(const ImpactSounds& sounds, const GameObject& struck, con
     audio.play_effect(clip.name, "Impact", point);
 }
 
+DamageHandler* handler_of(GameObject& object) {
+    for (GameObject* at = &object; at; at = at->parent()) {
+        if (auto* handler = at->get_component<DamageHandler>()) return handler;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool hit_scan(const HitScanShot& shot) {
     World& here = world();
+    CombatEvents& events = here.service<CombatEvents>();
     // Trigger volumes are zones, not bodies: a shot passes through them.
     const auto hit = here.service<Physics>().raycast(
         shot.origin, shot.direction, shot.range, LayerMask(static_cast<std::uint32_t>(shot.layers)),
         QueryTriggers::ignore);
-    if (!hit) return false;
+    CombatEvent fired;
+    fired.kind = CombatEventKind::shot;
+    fired.by_player = shot.by_player;
+    fired.from = shot.origin;
+    fired.to = shot.origin + shot.direction * shot.range;
+    if (!hit) {
+        events.record(fired);
+        return false;
+    }
     GameObject& struck = hit->collider->game_object();
     const bool player = struck.root().name() == player_name;
+    fired.to = hit->point;
+    fired.normal = hit->normal;
+    fired.struck = struck;
     if (player) {
+        CombatEvent hurt = fired;
+        hurt.kind = CombatEventKind::player_hurt;
+        events.record(hurt);
         // The game's step must not cost the shot its own damage and effects.
         if (auto& report = hooks().player_hit) {
             try {
@@ -49,8 +72,23 @@ bool hit_scan(const HitScanShot& shot) {
             }
         }
     }
+    const DamageHandler* handler = handler_of(struck);
+    const bool was_alive = handler && handler->health > 0.0f && !handler->dying();
     const bool body = send_damage(struck, shot.damage);
     play_impact_sound(shot.sounds, struck, hit->point, player, body);
+    fired.surface = body || player                         ? HitSurface::body
+                    : surface_of(struck) == Surface::metal ? HitSurface::metal
+                                                           : HitSurface::solid;
+    events.record(fired);
+    if (body && !player) {
+        CombatEvent landed = fired;
+        landed.kind = CombatEventKind::hit;
+        events.record(landed);
+        if (was_alive && (handler->health <= 0.0f || handler->dying())) {
+            landed.kind = CombatEventKind::kill;
+            events.record(landed);
+        }
+    }
     // Effects face out of the surface they hit.
     const glm::quat facing = glm::rotation(glm::vec3(0.0f, 0.0f, 1.0f), hit->normal);
     for (const TemplateRef& effect : shot.impact_effects) {

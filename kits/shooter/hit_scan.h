@@ -7,6 +7,7 @@
 // the kit's damage handlers), then creates its impact effects.
 // Where it lands it sounds one of its impact sounds: the player's hurt (unplaced: the player is
 // the listener), a body that takes damage, a metal surface, or any other wall.
+// Every shot is recorded in the world's CombatEvents (the shot, and a hit, kill or player hurt).
 #pragma once
 
 #include <vector>
@@ -39,6 +40,7 @@ struct HitScanShot {
     float impact_lifetime = 2.0f;  // seconds until an impact effect goes; 0 keeps it
     ImpactSounds sounds = {};
     float player_damage = 3.0f;
+    bool by_player = false;  // for the combat events: whose shot it was
 };
 
 // True when the ray hit something. Trigger volumes do not stop a shot.

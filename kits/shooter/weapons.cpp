@@ -7,11 +7,25 @@
 #include "engine/audio/audio_service.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "kits/shooter/combat_events.h"
 #include "kits/shooter/hit_scan.h"
 
 namespace lf::shooter {
 
 namespace {
+
+// Frame times are sums of sixtieths: allow for their rounding.
+constexpr double rounding = 1e-9;
+
+CombatEvent event_at(CombatEventKind kind, const Transform& where, float seconds = 0.0f) {
+    CombatEvent e;
+    e.kind = kind;
+    e.by_player = true;
+    e.from = where.position();
+    e.to = where.position();
+    e.seconds = seconds;
+    return e;
+}
 
 void play_held(const ClipRef& clip) {
     world().service<AudioService>().play_effect(clip.name, "PlayerWeapon");
@@ -19,34 +33,78 @@ void play_held(const ClipRef& clip) {
 
 }  // namespace
 
+void Weapon::update() {
+    if (reload_due_ && world().time() - reload_started_ >= reload_time - rounding) finish_reload();
+}
+
 bool Weapon::fire() {
-    if (fire_rate <= 0.0f) return false;
+    return fire_from(transform().position(), transform().forward());
+}
+
+bool Weapon::fire_from(const glm::vec3& origin, const glm::vec3& direction) {
+    if (fire_rate <= 0.0f || reloading()) return false;
     const double now = world().time();
-    // Frame times are sums of sixtieths: allow for their rounding.
-    if (now - last_shot_ < 1.0 / fire_rate - 1e-9) return false;
+    if (now < ready_at_ - rounding) return false;
+    if (now - last_shot_ < 1.0 / fire_rate - rounding) return false;
     last_shot_ = now;
     if (ammo_in_clip <= 0) {
         play_held(dry_sound);
+        if (by_player())
+            world().service<CombatEvents>().record(
+                event_at(CombatEventKind::empty_click, transform()));
         return false;
     }
     --ammo_in_clip;
     play_held(shot_sound);
-    hit_scan({.origin = transform().position(),
-              .direction = transform().forward(),
+    hit_scan({.origin = origin,
+              .direction = direction,
               .range = range,
               .damage = damage,
               .layers = layers,
               .impact_effects = impact_effects,
               .impact_lifetime = impact_lifetime,
-              .sounds = {wall_hit_sound, metal_hit_sound, body_hit_sound, {}}});
+              .sounds = {wall_hit_sound, metal_hit_sound, body_hit_sound, {}},
+              .by_player = by_player()});
     return true;
 }
 
 void Weapon::reload() {
+    if (reload_due_ || ammo_in_clip >= clip_size || reserve_ammo <= 0) return;
+    play_held(reload_sound);
+    if (by_player())
+        world().service<CombatEvents>().record(
+            event_at(CombatEventKind::reload, transform(), std::max(reload_time, 0.0f)));
+    if (reload_time <= 0.0f) {
+        finish_reload();
+        return;
+    }
+    reload_due_ = true;
+    reload_started_ = world().time();
+}
+
+void Weapon::finish_reload() {
+    reload_due_ = false;
     const int moved = std::clamp(clip_size - ammo_in_clip, 0, std::max(reserve_ammo, 0));
     ammo_in_clip += moved;
     reserve_ammo -= moved;
-    if (moved > 0) play_held(reload_sound);
+}
+
+bool Weapon::reloading() const {
+    return reload_due_;
+}
+
+float Weapon::reload_progress() const {
+    if (!reload_due_ || reload_time <= 0.0f) return 1.0f;
+    return std::clamp(static_cast<float>((world().time() - reload_started_) / reload_time), 0.0f,
+                      1.0f);
+}
+
+std::string Weapon::shown_name() const {
+    if (!display_name.empty()) return display_name;
+    std::string name = game_object().name();
+    constexpr std::string_view clone = "(Clone)";
+    if (name.ends_with(clone)) name.erase(name.size() - clone.size());
+    return name;
 }
 
 void PlayerWeapons::update() {
@@ -89,13 +147,20 @@ Weapon* PlayerWeapons::current() const {
 }
 
 void PlayerWeapons::select(int index) {
-    if (index < 0 || index >= static_cast<int>(weapons_.size())) return;
-    if (index != current_) play_held(switch_sound);
+    if (index < 0 || index >= static_cast<int>(weapons_.size()) || index == current_) return;
+    play_held(switch_sound);
+    // A reload under way is dropped with the weapon that was doing it.
+    if (Weapon* old = current()) old->reload_due_ = false;
     current_ = index;
     for (std::size_t i = 0; i < weapons_.size(); ++i) {
         if (Weapon* weapon = weapons_[i].get()) {
             weapon->game_object().set_active(static_cast<int>(i) == current_);
         }
+    }
+    if (Weapon* drawn = current()) {
+        drawn->ready_at_ = world().time() + std::max(drawn->switch_time, 0.0f);
+        world().service<CombatEvents>().record(event_at(
+            CombatEventKind::switch_weapon, eye().transform(), std::max(drawn->switch_time, 0.0f)));
     }
 }
 
@@ -103,9 +168,17 @@ void PlayerWeapons::next_weapon() {
     if (!weapons_.empty()) select((current_ + 1) % static_cast<int>(weapons_.size()));
 }
 
+GameObject& PlayerWeapons::eye() {
+    GameObject* hang_on = holder.get();
+    return hang_on ? *hang_on : game_object();
+}
+
 bool PlayerWeapons::fire() {
     Weapon* weapon = current();
-    return weapon && weapon->fire();
+    if (!weapon) return false;
+    // Shots leave the eye along the view, wherever the weapon's model sits.
+    const Transform& from = eye().transform();
+    return weapon->fire_from(from.position(), from.forward());
 }
 
 void PlayerWeapons::reload() {

@@ -1,11 +1,16 @@
 // The player's weapons: Weapon (fire rate, damage, range, a clip and a reserve of rounds; each
-// shot is a hit-scan ray along the weapon's forward) and PlayerWeapons, the rig's list of
-// weapons. A weapon object lying at the rig's feet is picked up and joins the list. The shot,
-// the empty clip's click, the reload and the switch sound unplaced: the player holds them.
+// shot is a hit-scan ray, from the holder's eye along its forward when held) and PlayerWeapons,
+// the rig's list of weapons. A weapon object lying at the rig's feet is picked up and joins the
+// list; the mission hands the ones it gives straight to it. Reloads and switches take the time
+// their weapon says, and are recorded in the CombatEvents with every shot and empty click. The
+// shot, the empty clip's click, the reload and the switch sound unplaced: the player holds them.
 #pragma once
 
 #include <limits>
+#include <string>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -27,6 +32,9 @@ class Weapon : public Behaviour {
     int layers = default_shot_layers;  // layer bits the shots hit
     std::vector<TemplateRef> impact_effects;
     float impact_lifetime = 2.0f;  // seconds; 0 keeps them
+    float reload_time = 0.0f;      // seconds from the start of a reload until the clip is full
+    float switch_time = 0.0f;      // seconds from being drawn until it can fire
+    std::string display_name;      // as the HUD shows it; the object's name when empty
     ClipRef shot_sound;
     ClipRef dry_sound;  // the trigger pulled on an empty clip, at most at the fire rate
     ClipRef reload_sound;
@@ -34,11 +42,20 @@ class Weapon : public Behaviour {
     ClipRef metal_hit_sound;
     ClipRef body_hit_sound;
 
-    // One shot when a round is in the clip and the fire rate allows it now; true when it fired.
+    // One shot when a round is in the clip, no reload or draw is under way and the fire rate
+    // allows it now; true when it fired. From its own place along its forward, or from `origin`.
+    // On an empty clip the trigger clicks instead, at most at the fire rate.
+    void update() override;
     bool fire();
-    // Fills the clip from the reserve.
+    bool fire_from(const glm::vec3& origin, const glm::vec3& direction);
+    // Fills the clip from the reserve, at once or after reload_time; nothing when the clip is
+    // full, the reserve empty or a reload already under way.
     void reload();
     bool held() const { return holder_.alive(); }
+    bool reloading() const;
+    // 0 to 1 through the reload under way; 1 when none is.
+    float reload_progress() const;
+    std::string shown_name() const;
 
     template <class V>
     static void fields(V& v) {
@@ -51,6 +68,9 @@ class Weapon : public Behaviour {
         v("layers", &Weapon::layers);
         v("impact_effects", &Weapon::impact_effects);
         v("impact_lifetime", &Weapon::impact_lifetime);
+        v("reload_time", &Weapon::reload_time);
+        v("switch_time", &Weapon::switch_time);
+        v("display_name", &Weapon::display_name);
         v("shot_sound", &Weapon::shot_sound);
         v("dry_sound", &Weapon::dry_sound);
         v("reload_sound", &Weapon::reload_sound);
@@ -67,8 +87,14 @@ class Weapon : public Behaviour {
   private:
     friend class PlayerWeapons;
 
+    void finish_reload();
+    bool by_player() const { return holder_.alive(); }
+
     Ref<PlayerWeapons> holder_;
     double last_shot_ = -std::numeric_limits<double>::infinity();
+    double reload_started_ = -std::numeric_limits<double>::infinity();
+    double ready_at_ = -std::numeric_limits<double>::infinity();  // after a draw
+    bool reload_due_ = false;
 };
 
 class PlayerWeapons : public Behaviour {
@@ -107,6 +133,7 @@ class PlayerWeapons : public Behaviour {
 
   private:
     void pick_up_nearby();
+    GameObject& eye();
 
     std::vector<Ref<Weapon>> weapons_;
     int current_ = -1;

@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "kits/shooter/combat_events.h"
 #include "kits/weapons/weapons_hooks.h"
 
 namespace lf::weapons {
@@ -79,8 +80,18 @@ void ExplosiveDamage::Explode() {
     const glm::vec3 centre = transform().position();
     const LayerMask mask(static_cast<std::uint32_t>(layers));
     // Per collider, not per object: a player caught with three colliders is hit three times.
+    bool player_caught = false;
     for (Collider* collider : caught_colliders(game_object(), centre, radius, mask)) {
         GameObject& hit = collider->game_object();
+        if (!player_caught && hit.root().name() == player_root_name) {
+            // Once a blast, for whatever shows where the hurt came from.
+            player_caught = true;
+            shooter::CombatEvent hurt;
+            hurt.kind = shooter::CombatEventKind::player_hurt;
+            hurt.from = centre;
+            hurt.to = hit.transform().position();
+            world().service<shooter::CombatEvents>().record(hurt);
+        }
         if (hooks().player_collider_hit && hit.root().name() == player_root_name) {
             call_safely("player collider hit",
                         [&] { hooks().player_collider_hit(*collider, player_damage); });

@@ -251,6 +251,37 @@ TEST(CheckCommandTest, AHugeValueIsQuotedCutToAReadableLength) {
     EXPECT_TRUE(run.lines.front().ends_with("... (100002 bytes)")) << run.lines.front();
 }
 
+TEST(CheckCommandTest, AClipWithoutSoundOrNamedButNotInTheCatalogueIsReported) {
+    TempAssets assets;
+    assets.scene("menu", R"({"objects": [{"name": "Music", "components": [
+        {"type": "AudioSource", "fields": {"clip": {"clip": "Theme"}}}]}]})");
+    assets.templ("Gun", R"({"components": [{"type": "Weapon", "fields": {
+        "shot_sound": {"clip": "Bang"}, "reload_sound": {"clip": "Clack"}}}]})");
+    const auto sounds = assets.root() / "sounds";
+    std::filesystem::create_directories(sounds);
+    std::ofstream(sounds / "clips.json") << R"({"clips": {"Theme": {"length": 1},
+        "Bang": {"length": 1}, "Hush": {"length": 1}, "Noise": {"length": 1}}})";
+    std::filesystem::copy_file(
+        std::string(LASTFUSE_TEST_DATA) + "/../../assets/sounds/ButtonClick.ogg",
+        sounds / "Theme.ogg");
+    std::ofstream(sounds / "Bang.ogg");  // empty
+    std::ofstream(sounds / "Noise.ogg") << "RIFF, but not a sound";
+
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        run.lines,
+        (std::vector<std::string>{
+            R"(assets/templates/Gun.json: $.components[0].fields.reload_sound: expected a clip of assets/sounds/clips.json, got "Clack")",
+            "assets/sounds/clips.json: $.clips.Bang: expected a readable sound file "
+            "assets/sounds/Bang.ogg, got the file is empty",
+            "assets/sounds/clips.json: $.clips.Hush: expected a readable sound file "
+            "assets/sounds/Hush.ogg, got no file",
+            "assets/sounds/clips.json: $.clips.Noise: expected a readable sound file "
+            "assets/sounds/Noise.ogg, got not an Ogg Vorbis file",
+            "3 files checked, 2 files with errors, 4 errors"}));
+}
+
 TEST(CheckCommandTest, TheShippedAssetsPass) {
     const Outcome run = run_lastfuse("check");
     ASSERT_FALSE(run.lines.empty());

@@ -2,6 +2,7 @@
 // events at the buttons' screen positions, with 1/60 s frames and framebuffer probes.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 
 #include "engine/core/world.h"
 #include "frontend/game_window.h"
+#include "frontend/window_script.h"
 
 namespace lf::test {
 
@@ -18,7 +20,8 @@ class WindowTest : public ::testing::Test {
     static constexpr double frame = 1.0 / 60.0;
 
     WindowTest() : WindowTest(SessionOptions{}) {}
-    explicit WindowTest(const SessionOptions& session) : game_(session, WindowOptions{}) {}
+    explicit WindowTest(const SessionOptions& session, const WindowOptions& window = {})
+        : game_(session, window) {}
 
     GameWindow& game() { return game_; }
     World& world() { return game_.world(); }
@@ -69,6 +72,11 @@ class WindowTest : public ::testing::Test {
         run_frames(1);
     }
     bool shows(std::string_view name) { return game_.layout().find(name) != nullptr; }
+    // Plays window script steps (frontend/window_script.h); fails with the steps' reports.
+    void script(std::string_view steps) {
+        std::ostringstream out;
+        EXPECT_TRUE(play_window_script(game_, "script", steps, out)) << out.str();
+    }
 
     // Pixels of the rectangle within `tolerance` (per channel) of the colour 0xRRGGBB.
     static int count_near(const Picture& p, const ScreenRect& r, std::uint32_t rgb, int tolerance) {

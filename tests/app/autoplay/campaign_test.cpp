@@ -117,6 +117,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Weapons/Result/OK", "TopBar/Back"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MenuBot, ARichVisitBuysByThePolicyAndStillReachesTheMission) {
+    lf::SessionOptions session;
+    std::unique_ptr<lf::World> world = lf::make_world(session);
+    world->prefs().set_int("Gold", 20000);
+    ASSERT_TRUE(world->open_scene("Main_MenuS"));
+    lf::MenuBot menu(*world, lf::MenuVisit{1, 1, false, 0});
+    for (int i = 0; i < 60 * 60 && world->scene_name() == "Main_MenuS" && menu.stuck().empty();
+         ++i) {
+        menu.act();
+        world->step(frame);
+    }
+    ASSERT_EQ(world->scene_name(), "GamePlayRegion01") << menu.stuck();
+    const std::vector<std::string> policy = {"Rapture",  "Medikit",  "Medikit", "M16",
+                                             "Shotgun",  "Grenades", "A400",    "MP44",
+                                             "Silencer", "Medikit",  "Medikit", "Medikit"};
+    EXPECT_EQ(menu.bought(), policy);
+    EXPECT_EQ(world->prefs().get_int("Gold", 0), 20000 - 8800 - 5 * 200);
+    EXPECT_EQ(world->prefs().get_int("Madikit", 0), 1 + 5) << "the first visit's gift and five";
+    EXPECT_EQ(world->prefs().get_int("WeaponsId", -1), 6) << "the last weapon equipped";
+}
+
 TEST(CampaignTable, GoalsNameTheGapPerMission) {
     lf::CampaignRun run;
     run.finished = true;

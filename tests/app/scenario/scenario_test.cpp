@@ -105,6 +105,16 @@ TEST(ScenarioGrammar, EachStepFormReadsItsArguments) {
         {"hold space 1.5", "hold | space | s=1.5"},
         {"expect near //PlayerController 35 1 -30 2.5",
          "expect near | //PlayerController | s=35 | s=1 | s=-30 | s=2.5"},
+        {"mouse click 900 600", "mouse click | s=900 | s=600"},
+        {"mouse click \"Next level\"", "mouse click | Next level"},
+        {"mouse click Start", "mouse click | Start"},
+        {"mouse move -40 2.5", "mouse move | s=-40 | s=2.5"},
+        {"mouse down", "mouse down"},
+        {"key tap escape", "key tap | escape"},
+        {"key down F11", "key down | f11"},
+        {"key up 1", "key up | 1"},
+        {"wait 0.5", "wait | s=0.5"},
+        {"screenshot docs/a.png", "screenshot | docs/a.png"},
     };
     for (const auto& [line, expected] : cases) {
         const Scenario parsed = lf::parse_scenario(line);
@@ -121,9 +131,9 @@ TEST(ScenarioGrammar, ALineThatIsNotAStepSaysWhatWasExpected) {
         {"\"load\" Main_MenuS", R"(expected a step, got "\"load\" Main_MenuS")"},
         {"expect",
          "expected pref, field, active, gone, text, scene, timescale, log, nolog, near, audible, "
-         "ads or opened after expect, got the end of the line"},
+         "heard, ads or opened after expect, got the end of the line"},
         {"expect foo 1",
-         R"(expected pref, field, active, gone, text, scene, timescale, log, nolog, near, audible, ads or opened after expect, got "foo")"},
+         R"(expected pref, field, active, gone, text, scene, timescale, log, nolog, near, audible, heard, ads or opened after expect, got "foo")"},
         {"pref get Gold", R"(expected set after pref, got "get")"},
         {"load", "expected a scene name, got the end of the line"},
         {"load \"\"", "expected a scene name, got an empty text"},
@@ -187,6 +197,14 @@ TEST(ScenarioGrammar, ALineThatIsNotAStepSaysWhatWasExpected) {
         {"expect near P 0 0 0 -1", R"(expected a distance (0 or more), got -1)"},
         {R"(expect log "a\)",
          R"(expected \" or \\ in a text, got a lone \ at the end of the line)"},
+        {"mouse", "expected click, move, down or up after mouse, got the end of the line"},
+        {"mouse click", "expected X Y or a widget's name, got the end of the line"},
+        {"mouse click 10", "expected a y in pixels, got the end of the line"},
+        {"mouse down 1", R"(expected the end of the line, got "1")"},
+        {"key tap f13", R"(expected a key name, got "f13")"},
+        {"key press w", R"(expected down, up or tap after key, got "press")"},
+        {"wait -1", R"(expected seconds (0 to 3600), got "-1")"},
+        {"screenshot", "expected a file name, got the end of the line"},
     };
     for (const auto& [line, expected] : cases) {
         const Scenario parsed = lf::parse_scenario(line);
@@ -309,6 +327,8 @@ TEST(ScenarioRunner, PrintsOneLinePerFailedStepWithWhatWasThere) {
         {"a file with no steps checks nothing", "# only a comment\n\n",
          "t.scn:1: expected a step, got an empty file\n"},
         {"unknown type", "call Nope.x\n", "t.scn:1: expected a component type, got \"Nope\"\n"},
+        {"a window step has no window headless", "wait 1\nexpect scene Other\n",
+         "t.scn:1: expected a window to run it in (lastfuse play --script), got \"wait 1\"\n"},
         {"no live instance", "call UIScreens.BackPressed\n",
          "t.scn:1: expected a live UIScreens, got none\n"},
         {"unknown operation", "load Main_MenuS\ncall UIScreens.back\n",

@@ -9,14 +9,18 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/audio/audio_service.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "game/actors/HostageAI.h"
+#include "game/audio/Constants.h"
 #include "game/mission/BombBeep.h"
 #include "game/mission/GamePlayCanvasPanel.h"
 #include "kits/shooter/shooter.h"
 #include "kits/shooter/touch_look.h"
+#include "kits/weapons/explosive_damage.h"
+#include "kits/weapons/missile_launcher.h"
 #include "tests/game/mission/mission_fixture.h"
 
 namespace lf::test {
@@ -289,6 +293,23 @@ TEST_F(EventSounds, EnemiesFireFromTheirMuzzlesAndAHitOnThePlayerHurtsAtHisEars)
     const auto hurt = first("PlayerHurt", since);
     ASSERT_TRUE(hurt);
     EXPECT_FALSE(hurt->position);
+
+    // The rocket gunner's launch, and the missile's blast where it goes off.
+    GameObject* gunner = world.instantiate("Police_Rocket_Gunner", {30, 0, 30}, {1, 0, 0, 0});
+    ASSERT_TRUE(gunner);
+    auto& launcher = *gunner->get_component_in_children<weapons::MissileLauncher>();
+    ASSERT_TRUE(launcher.Shoot());
+    const auto launch = first("EnemyRocket", since);
+    ASSERT_TRUE(launch);
+    EXPECT_TRUE(launch->position);
+    auto* missile = world.find_first<weapons::ExplosiveDamage>();
+    ASSERT_TRUE(missile);
+    const glm::vec3 at = missile->transform().position();
+    missile->Explode();
+    const auto blast = first("MissileBlast", since);
+    ASSERT_TRUE(blast);
+    ASSERT_TRUE(blast->position);
+    EXPECT_LT(glm::distance(*blast->position, at), 0.01f);
 }
 
 TEST_F(EventSounds, TheBombBeepsFasterAsItsTimeRunsOutAndStopsWhenDefused) {
@@ -318,6 +339,33 @@ TEST_F(EventSounds, TheBombBeepsFasterAsItsTimeRunsOutAndStopsWhenDefused) {
     const std::size_t heard = all("BombBeep").size();
     run_for(2);
     EXPECT_EQ(all("BombBeep").size(), heard);
+}
+
+TEST_F(EventSounds, TheSettingsSwitchesSilenceTheKitsSoundsTooEachOnItsOwn) {
+    start();
+    Constants& settings = *Game_Controller::Instance().ref_Constants;
+    auto& gun = *player().get_component<shooter::PlayerWeapons>();
+    GameObject& speaker = world.create_object("Radio");
+    auto& radio = speaker.add_component<AudioSource>();
+    radio.play_on_awake = false;
+    radio.music = true;
+    radio.clip = {"MenuMusic"};
+    struct Case {
+        int sound, music;
+        float shot, tune;
+    };
+    for (const Case& c : {Case{0, 0, 1.0f, 1.0f}, Case{1, 0, 0.0f, 1.0f}, Case{0, 1, 1.0f, 0.0f}}) {
+        SCOPED_TRACE("sound " + std::to_string(c.sound) + ", music " + std::to_string(c.music));
+        settings._Set_Sound_Status(c.sound);
+        settings._Set_Music_Status(c.music);
+        run_for(1);
+        const double since = world.time();
+        ASSERT_TRUE(gun.fire());
+        radio.play();
+        ASSERT_TRUE(first("Shot_Pistol", since));
+        EXPECT_EQ(first("Shot_Pistol", since)->heard, c.shot);
+        EXPECT_EQ(first("MenuMusic", since)->heard, c.tune);
+    }
 }
 
 }  // namespace

@@ -53,9 +53,12 @@ TEST_F(MissionSetUp, PlayerAndWeaponsGoToTheLevelsMarkers) {
         EXPECT_EQ(body.transform().position(), marker(c.player_marker));
         EXPECT_EQ(object("PlayerController").transform().position(),
                   marker(c.weapon_marker) + glm::vec3(0, 1, 0));
+        // Made at the weapons' marker and put straight into the player's hands.
         const auto pistols = named("Pistol(Clone)");
         ASSERT_EQ(pistols.size(), 1u);
-        EXPECT_EQ(pistols[0]->transform().position(), marker(c.weapon_marker));
+        const auto* hands = object("PlayerController").get_component<shooter::PlayerWeapons>();
+        ASSERT_NE(hands->current(), nullptr);
+        EXPECT_EQ(&hands->current()->game_object(), pistols[0]);
     }
 }
 
@@ -69,8 +72,7 @@ TEST_F(MissionSetUp, OnlyUnlockedWeaponsAreCreatedBesideThePistol) {
     for (const char* weapon :
          {"Rapture(Clone)", "ShotGun(Clone)", "Grenade(Clone)", "A400(Clone)", "MP44(Clone)"})
         EXPECT_TRUE(named(weapon).empty()) << weapon;
-    // The rig stands on its marker and picks up what lies at its feet.
-    run_for(0.5);
+    // In hand at once, in the order made: 1, 2 and 3 pick them.
     EXPECT_EQ(object("PlayerController").get_component<shooter::PlayerWeapons>()->weapons().size(),
               3u);
 }

@@ -1,0 +1,54 @@
+// HudOverlay: what the mission screen draws over the 3D view besides the canvas: the crosshair
+// (opening while moving and firing), the hit marker (larger and red on a kill), an arrow at the
+// screen's edge towards whoever hit the player in the last second, a red veil below a quarter
+// health, the planted bomb's marker with its distance, and the
+// mini-map turned with the player (its arrow, the soldiers in sight and the planted bomb).
+// Drawn from the world as it is and the combat feedback; it keeps nothing between frames.
+#pragma once
+
+#include <optional>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/overlay.h"
+#include "frontend/canvas_layout.h"
+#include "frontend/combat_feedback.h"
+#include "frontend/painter.h"
+#include "frontend/text_cache.h"
+
+namespace lf {
+
+class World;
+
+struct HudInput {
+    World& world;
+    const CanvasLayout& layout;
+    const CombatFeedback& feedback;
+    glm::ivec2 size{1280, 720};
+    float moving = 0.0f;  // 0 standing to 1 walking
+};
+
+// Where an arrow at the edge of a width x height screen points for something at `bearing`
+// degrees from straight ahead (clockwise, seen from above): its tip, and its direction on the
+// screen (x right, y down).
+struct EdgeArrow {
+    glm::vec2 tip{0.0f};
+    glm::vec2 direction{0.0f, -1.0f};
+};
+EdgeArrow edge_arrow(float bearing, glm::ivec2 size, float margin);
+
+// Degrees from the way the eye looks (clockwise from above) to `point`; 0 straight ahead.
+float bearing_to(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& point);
+
+// The run is on and no panel is up: the HUD's pause button shows and no panel's button does.
+bool hud_in_play(const CanvasLayout& layout);
+
+// Under the canvas, while in play (a panel covers them): the veil, the damage arrows, the bomb
+// marker, the crosshair and the hit marker.
+void draw_hud(const HudInput& in, Painter& painter, TextCache& text);
+// Over the canvas and the overlay pass, while the HUD shows: the mini-map, drawn over the map
+// camera's picture.
+void draw_hud_over_canvas(const HudInput& in, Painter& painter);
+
+}  // namespace lf

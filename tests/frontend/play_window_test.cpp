@@ -1,0 +1,220 @@
+// A person playing a mission in the window: the mouse taken and given back, looking, shooting a
+// soldier down, reloading and switching, being hit, finding the bomb, all through real SDL events
+// pushed by window script steps.
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/ui.h"
+#include "frontend/hud_overlay.h"
+#include "game/core/Saved_Keys.h"
+#include "game/mission/UI_BombMarker.h"
+#include "kits/ads/ads.h"
+#include "kits/shooter/shooter.h"
+#include "kits/shooter/touch_look.h"
+#include "kits/shooter/weapons.h"
+#include "kits/widgets/display.h"
+#include "tests/frontend/window_fixture.h"
+
+namespace lf::test {
+namespace {
+
+constexpr std::uint32_t arrow_red = 0xEB1F14;
+constexpr std::uint32_t bomb_amber = 0xFFB81A;
+
+class PlayWindowTest : public WindowTest {
+  protected:
+    explicit PlayWindowTest(const WindowOptions& window = {})
+        : WindowTest(SessionOptions{}, window) {}
+
+    void start_mission() {
+        world().prefs().set_int(std::string(Saved_Keys::Madikit), 9);
+        open("GamePlayRegion01");
+        script("mouse click Start\nwait 0.3\n");
+    }
+    shooter::PlayerWeapons& hands() {
+        return *world().find("PlayerController")->get_component<shooter::PlayerWeapons>();
+    }
+    std::string text_of(std::string_view name) {
+        const CanvasElement* e = game().layout().find(name);
+        if (!e) return "(not shown)";
+        if (e->text) return e->text->text;
+        return e->label ? e->label->text : "(no text)";
+    }
+    void until_no_card() {
+        auto& stand_in = world().service<ads::StandIn>();
+        for (double t = 0.0; t < 5.0 && !stand_in.cards().empty(); t += frame) run_frames(1);
+    }
+    ScreenRect screen() const { return {0, 0, 1280, 720}; }
+};
+
+TEST_F(PlayWindowTest, AClickOnTheViewBeforeStartLeavesStartAndEscWorking) {
+    open("GamePlayRegion01");
+    script(R"(
+        mouse click 900 600
+        wait 0.3
+        mouse click Start
+        wait 0.3
+        expect active //StartingPanel false
+    )");
+    EXPECT_FALSE(game().mouse_captured()) << "neither the early click nor Start takes the mouse";
+    script("key tap escape\nwait 0.2\n");
+    EXPECT_TRUE(shows("Resume")) << "Esc pauses the run";
+}
+
+TEST_F(PlayWindowTest, TheViewTakesTheMouseEscGivesItBackAndTheMouseLooks) {
+    start_mission();
+    script("mouse click Medikit\n");
+    EXPECT_FALSE(game().mouse_captured()) << "a click on a widget is a widget click";
+    script("mouse click 640 360\n");
+    EXPECT_TRUE(game().mouse_captured()) << "a click on the 3D view in play takes the mouse";
+
+    script("key tap escape\nwait 0.2\n");
+    EXPECT_FALSE(game().mouse_captured());
+    ASSERT_TRUE(shows("Resume"));
+    script("mouse click 640 360\n");
+    EXPECT_FALSE(game().mouse_captured()) << "no look while the pause panel is up";
+    // The pause's advertisement cards come first; a click on one only closes it.
+    until_no_card();
+    script("mouse click Resume\nwait 0.2\n");
+    until_no_card();
+    script("mouse click 640 360\n");
+    ASSERT_TRUE(game().mouse_captured());
+
+    // At the default sensitivity a full turn takes about 8000 px: 400 px turn 18 degrees.
+    const auto* look = world().find("PlayerController")->get_component<shooter::TouchLook>();
+    const float before = look->yaw();
+    script("mouse move 400 0\n");
+    EXPECT_NEAR(look->yaw() - before, 18.0f, 0.5f);
+    // The setting is felt at once: at its top, four times as fast.
+    world().prefs().set_float(shooter::TouchLook::sensitivity_key, 1.0f);
+    const float mid = look->yaw();
+    script("mouse move 100 0\n");
+    EXPECT_NEAR(look->yaw() - mid, 18.0f, 0.5f);
+}
+
+TEST_F(PlayWindowTest, ASoldierInFrontFallsToClicksWithHitMarkersAndTheKillLabelMoves) {
+    start_mission();
+    ASSERT_EQ(text_of("EnemiesCountLabel"), "0 / 6");
+    // The first rifleman holds his spawn point for eight seconds; the player stands 23 units off.
+    script(R"(
+        move //PlayerController -35 1 22
+        wait 0.5
+        look //Camera -35 1.2 45
+        mouse click 640 360
+        mouse down
+        wait 0.05
+    )");
+    ASSERT_GT(game().feedback().player().last_hit, 0.0) << "the first shot hit";
+    const Picture hit = game().picture();
+    // The hit marker's strokes lie on the diagonals, 8 to 15 px out from the middle.
+    const ScreenRect diagonal{640 + 7, 360 + 7, 7, 7};
+    EXPECT_GT(count_near(hit, diagonal, 0xFFFFFF, 40), 6) << "the white hit marker";
+    script("wait 0.7\n");
+    ASSERT_GT(game().feedback().player().last_kill, 0.0) << "three pistol shots kill";
+    const Picture kill = game().picture();
+    const ScreenRect outer{640 + 12, 360 + 12, 8, 8};
+    EXPECT_GT(count_near(kill, outer, 0xF23326, 50), 6) << "the larger red kill marker";
+    script("mouse up\nwait 0.1\n");
+    EXPECT_EQ(text_of("EnemiesCountLabel"), "1 / 6");
+}
+
+TEST_F(PlayWindowTest, ReloadAndSwitchWithKeysAndAnEmptyClipClicks) {
+    world().prefs().set_int(std::string(Saved_Keys::unlockedM16), 1);
+    start_mission();
+    EXPECT_EQ(text_of("AmmoLabel"), "12 / 48");
+    EXPECT_EQ(text_of("WeaponName"), "Pistol");
+    script("mouse click 640 360\nmouse down\nwait 0.4\nmouse up\n");
+    EXPECT_EQ(text_of("AmmoLabel"), "10 / 48");
+    script("key tap r\n");
+    EXPECT_EQ(text_of("WeaponName"), "Pistol  reloading");
+    EXPECT_EQ(text_of("AmmoLabel"), "10 / 48") << "the rounds go in at the end of the reload";
+    script("wait 1.3\n");
+    EXPECT_EQ(text_of("AmmoLabel"), "12 / 46");
+    EXPECT_EQ(text_of("WeaponName"), "Pistol");
+
+    script("key tap 2\nwait 0.1\n");
+    EXPECT_EQ(text_of("WeaponName"), "M16");
+    EXPECT_EQ(text_of("AmmoLabel"), "30 / 120");
+    EXPECT_GT(game().feedback().player().switch_started, 0.0);
+
+    hands().current()->ammo_in_clip = 0;
+    hands().current()->reserve_ammo = 0;
+    const std::uint64_t before = world().service<shooter::CombatEvents>().last_serial();
+    script("mouse down\nwait 0.1\nmouse up\n");
+    const auto events = world().service<shooter::CombatEvents>().since(before);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) {
+        return e.kind == shooter::CombatEventKind::empty_click;
+    })) << "the empty clip clicks";
+    EXPECT_FALSE(std::any_of(events.begin(), events.end(), [](const auto& e) {
+        return e.kind == shooter::CombatEventKind::shot;
+    }));
+}
+
+TEST_F(PlayWindowTest, AHitFromASoldierShowsTheDamageArrowOnHisSide) {
+    start_mission();
+    GameObject* rifleman = nullptr;
+    for (double t = 0.0; t < 3.0 && !(rifleman = world().find("Rifleman(Clone)")); t += frame)
+        run_frames(1);
+    ASSERT_NE(rifleman, nullptr);
+    // The player stands 15 units on the soldier's -z side and faces -x: he is on the right.
+    const glm::vec3 at = rifleman->transform().position() + glm::vec3(0, 1, -15);
+    GameObject& player = *world().find("PlayerController");
+    player.transform().set_position(at);
+    player.transform().set_rotation(glm::quatLookAt(glm::vec3(1, 0, 0), {0, 1, 0}));
+    script("wait 0.1\n");
+    auto* gun = rifleman->get_component_in_children<shooter::Shooter>();
+    ASSERT_NE(gun, nullptr);
+    const glm::vec3 chest = player.transform().position();
+    const glm::vec3 from = gun->transform().position();
+    gun->transform().set_rotation(glm::quatLookAt(-glm::normalize(chest - from), {0, 1, 0}));
+    const std::size_t hurts_before = game().feedback().player().hurts.size();
+    ASSERT_TRUE(gun->fire());
+    script("wait 0.05\n");
+    ASSERT_GT(game().feedback().player().hurts.size(), hurts_before) << "the shot hit the player";
+    const Picture p = game().picture();
+    const int right = count_near(p, {1180, 260, 100, 200}, arrow_red, 40);
+    const int left = count_near(p, {0, 260, 100, 200}, arrow_red, 40);
+    EXPECT_GT(right, 100) << "the arrow on the right edge";
+    EXPECT_EQ(left, 0);
+    script("wait 1.2\n");
+    EXPECT_EQ(count_near(game().picture(), {1180, 260, 100, 200}, arrow_red, 40), 0)
+        << "gone after a second";
+}
+
+TEST_F(PlayWindowTest, TheBombMarkerAppearsOncePlantedWithItsDistance) {
+    start_mission();
+    const auto* marker = world().find_all<UI_BombMarker>().front();
+    EXPECT_FALSE(marker->isShown());
+    EXPECT_EQ(count_near(game().picture(), screen(), bomb_amber, 30), 0);
+    script("call GameController.activate_Bomb\nwait 0.1\n");
+    ASSERT_TRUE(marker->isShown());
+    const glm::vec3 eye = world().find("Camera")->transform().position();
+    EXPECT_NEAR(marker->distance(), glm::distance(eye, marker->worldPosition()), 0.5f);
+    EXPECT_GT(count_near(game().picture(), screen(), bomb_amber, 30), 60)
+        << "the marker on screen and on the mini-map";
+    // Turned to face it, the marker sits where the bomb shows.
+    const glm::vec3 bomb = marker->worldPosition();
+    script("look //Camera " + std::to_string(bomb.x) + " " + std::to_string(bomb.y) + " " +
+           std::to_string(bomb.z) + "\nwait 0.05\n");
+    EXPECT_TRUE(marker->onScreen());
+    EXPECT_NEAR(marker->screenPosition().x, 640.0f, 4.0f);
+    EXPECT_NEAR(marker->screenPosition().y, 360.0f, 4.0f);
+}
+
+class SmallWindowTest : public PlayWindowTest {
+  protected:
+    SmallWindowTest() : PlayWindowTest(WindowOptions{960, 540}) {}
+};
+
+TEST_F(SmallWindowTest, FullScreenKeepsTheClicksInStepWithTheLayout) {
+    open("GamePlayRegion01");
+    const ScreenRect before = game().layout().find("Start")->rect;
+    script("key tap f11\nwait 0.3\n");
+    ASSERT_NE(game().window().size().x, 960) << "F11 changed the window's size";
+    EXPECT_NE(game().layout().find("Start")->rect.x, before.x);
+    script("mouse click Start\nwait 0.3\nexpect active //StartingPanel false\n");
+}
+
+}  // namespace
+}  // namespace lf::test
