@@ -88,6 +88,7 @@ class SceneView {
     ModelMeshes models_;
     std::unique_ptr<ShadowMap> shadow_map_;
     std::vector<Item> items_;
+    unsigned frames_ = 0;
     std::vector<std::vector<glm::mat4>> joints_;
     const CombatFeedback* feedback_ = nullptr;  // during draw()
     GLint u_view_projection_ = -1, u_model_ = -1, u_color_ = -1, u_uv_scale_ = -1,
