@@ -92,8 +92,9 @@ void main() {
     float sun = max(dot(n, -u_sun), 0.0);
     if (u_shadowed && sun > 0.0) {
         vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
-        // One tap: the map's linear filter compares the four nearest texels.
-        if (p.z < 1.0) sun *= texture(u_shadow_map, p);
+        // One tap: the map's linear filter compares the four nearest texels. Outside the map
+        // nothing is looked up.
+        if (all(lessThan(abs(p - 0.5), vec3(0.5)))) sun *= texture(u_shadow_map, p);
     }
     vec3 ambient = mix(u_ground_ambient, u_sky_ambient, n.y * 0.5 + 0.5);
     vec3 lit_color = base.rgb * (ambient + u_sun_color * sun);

@@ -88,6 +88,7 @@ class SceneView {
     ModelMeshes models_;
     std::unique_ptr<ShadowMap> shadow_map_;
     std::vector<Item> items_;
+    unsigned frames_ = 0;
     std::vector<std::vector<glm::mat4>> joints_;
     long frame_ = 0;
     std::map<GLuint, long> pictures_drawn_;     // by framebuffer, the frame each was last drawn

@@ -1,6 +1,7 @@
 #include "engine/render/render_types.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/camera_pan.h"
 #include "engine/render/fog.h"
 #include "engine/render/level_surface.h"
 #include "engine/render/model.h"
@@ -17,6 +18,7 @@ void register_render_types(TypeRegistry& registry) {
     register_type<LineRenderer>(registry, "LineRenderer");
     register_type<Model>(registry, "Model");
     register_type<LevelSurface>(registry, "LevelSurface");
+    register_type<CameraPan>(registry, "CameraPan");
 }
 
 }  // namespace lf
