@@ -371,6 +371,8 @@ void GameWindow::draw() {
     held.now = world_->time();
     held.walk = walking();
     held.feedback = &feedback_.player();
+    // Laid out first: the last frame's layout may name objects a scene load has destroyed since.
+    layout_.build(*world_, size.x, size.y);
     if (!layout_.find("Start")) {
         if (const GameObject* player = world_->find(shooter::player_name)) {
             const auto* hands = player->get_component<shooter::PlayerWeapons>();
@@ -380,7 +382,6 @@ void GameWindow::draw() {
     }
     const Viewmodel viewmodel = make_viewmodel(held);
     scene_view_->draw(*world_, size, *textures_, *painter_, &feedback_, &viewmodel);
-    layout_.build(*world_, size.x, size.y);
     painter_->begin_screen(size.x, size.y);
     const HudInput hud{*world_, layout_, feedback_, size, walking()};
     draw_hud(hud, *painter_, *text_);

@@ -13,14 +13,16 @@
 #include "app/scenario/scenario_runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(ScenarioReplay, PlaysTheRecordingUpToTheTimeAndGoesOnWithExpects) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "replay_step";
-    fs::create_directories(folder);
+    // The test's own folder: fixed names in /tmp collide when the tests run side by side.
+    const lf::test::TempDir dir;
+    const fs::path& folder = dir.path();
     lf::MissionRunOptions run;
     run.session.seed = 2;
     run.give_up_after = 30.0;
@@ -43,8 +45,9 @@ TEST(ScenarioReplay, PlaysTheRecordingUpToTheTimeAndGoesOnWithExpects) {
 }
 
 TEST(ScenarioReplay, AMissingOrDamagedReplayEndsTheScenarioSayingWhy) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "replay_step_bad";
-    fs::create_directories(folder);
+    // The test's own folder: fixed names in /tmp collide when the tests run side by side.
+    const lf::test::TempDir dir;
+    const fs::path& folder = dir.path();
     std::ofstream(folder / "cut.lfreplay") << "lastfuse-replay 1\nstart \"Menu\"\nframes\n.\n";
     for (const char* file : {"gone.lfreplay", "cut.lfreplay"}) {
         const fs::path scenario = folder / "bad.scn";
