@@ -2,7 +2,7 @@
 // soldiers made from the mission's rifleman template, in a ring around the player on the open
 // test field, each with two hiding points of its own: they aim, crouch-fire, relocate every 8 s
 // and their turrets shoot. The figures are the medians over repetitions of one frame, in
-// microseconds; ends with the "soldiersN_frame_us: X" lines.
+// microseconds; ends with the "engagedN_frame_us: X" lines.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -91,7 +91,13 @@ int main(int argc, char** argv) {
     auto s = lf::bench::run_for_medians(argc, argv);
     for (int soldiers : counts) {
         const std::string key = name_for(soldiers);
-        if (s.count(key)) std::printf("%s_us: %.1f\n", key.c_str(), s[key] * 1e6);
+        if (!s.count(key)) continue;
+        // "engaged": the crowd benchmark's soldiersN_frame_us are per soldier.
+        const std::string name = "engaged" + std::to_string(soldiers) + "_frame_us";
+        const std::string measures = "one mission frame with " + std::to_string(soldiers) +
+                                     " engaged soldiers, in microseconds; goal under 16,667 "
+                                     "(a frame at 60 a second)";
+        lf::bench::print_figure(name.c_str(), s[key] * 1e6, measures.c_str());
     }
     return 0;
 }

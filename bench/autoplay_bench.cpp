@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     if (s.count("autoplay_run") && s["autoplay_run"] > 0.0) {
         std::printf(
             "# autoplay_speedup: game seconds per real second of one bot run of mission 1 "
-            "level 1; goal 500 or more\n");
+            "level 1; goal 1,000 or more\n");
         std::printf("autoplay_speedup: %.1f\n", s["autoplay_run/game_seconds"] / s["autoplay_run"]);
     }
     rusage usage{};

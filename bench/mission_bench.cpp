@@ -63,12 +63,22 @@ BENCHMARK(mission_load)
 
 int main(int argc, char** argv) {
     auto s = lf::bench::run_for_medians(argc, argv);
-    if (s.count("mission_frame")) std::printf("mission_frame_us: %.1f\n", s["mission_frame"] * 1e6);
+    using lf::bench::print_figure;
+    if (s.count("mission_frame")) {
+        print_figure("mission_frame_us", s["mission_frame"] * 1e6,
+                     "one frame of a running mission, in microseconds; goal under 16,667 (60 "
+                     "frames a second), the less the better");
+    }
     for (int i = 0; i < 7; ++i) {
         const std::string key = "mission_load(" + std::to_string(i) + ")";
         if (!s.count(key)) continue;
-        if (i == 0) std::printf("mission_load_ms: %.2f\n", s[key] * 1e3);
-        std::printf("mission_load_ms.%s: %.2f\n", mission_scenes[i], s[key] * 1e3);
+        const std::string name = std::string("mission_load_ms.") + mission_scenes[i];
+        if (i == 0) {
+            print_figure("mission_load_ms", s[key] * 1e3,
+                         "opening mission 1 again in a world that has opened it; goal 30 or less");
+        }
+        print_figure(name.c_str(), s[key] * 1e3,
+                     "opening the mission again in a world that has opened it; goal 30 or less");
     }
     return 0;
 }

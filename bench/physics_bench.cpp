@@ -106,7 +106,13 @@ BENCHMARK(physics_step)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAg
 int main(int argc, char** argv) {
     auto s = lf::bench::run_for_medians(argc, argv);
     if (s.count("raycasts"))
-        std::printf("raycast_us: %.3f\n", s["raycasts"] * 1e6 / rays_per_iteration);
-    if (s.count("physics_step")) std::printf("physics_step_us: %.3f\n", s["physics_step"] * 1e6);
+        lf::bench::print_figure("raycast_us", s["raycasts"] * 1e6 / rays_per_iteration,
+                                "one ray cast through a level of 200 colliders, in "
+                                "microseconds; goal at most raw Bullet's rayTest there");
+    if (s.count("physics_step")) {
+        lf::bench::print_figure("physics_step_us", s["physics_step"] * 1e6,
+                                "one physics step with 50 trigger volumes and 20 moving "
+                                "bodies, in microseconds; goal under 1,000");
+    }
     return 0;
 }
