@@ -19,6 +19,19 @@ namespace lf {
 
 namespace {
 
+constexpr float beam_clearance = 1.0f;  // world units a beam keeps from the eye
+
+// Moves `end` along the segment toward `other` until it lies beam_clearance from the eye; false
+// when the whole segment lies closer than that.
+bool keep_from_eye(glm::vec3& end, const glm::vec3& other, const glm::vec3& eye) {
+    const float near = glm::distance(end, eye);
+    if (near >= beam_clearance) return true;
+    const float length = glm::distance(end, other);
+    if (glm::distance(other, eye) < beam_clearance || length < 1e-6f) return false;
+    end += (other - end) * std::min(1.0f, (beam_clearance - near) / length);
+    return true;
+}
+
 // Models skin on the GPU: each vertex follows up to four joints of its skin.
 const char* vertex_source = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
@@ -564,8 +577,11 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
         const float count = static_cast<float>(line->position_count() - 1);
         const glm::vec4 tint = to_vec4(line->drawn_material(0).color);
         for (std::size_t i = 0; i + 1 < line->position_count(); ++i) {
-            const glm::vec3 a = line->world_position(i);
-            const glm::vec3 b = line->world_position(i + 1);
+            glm::vec3 a = line->world_position(i);
+            glm::vec3 b = line->world_position(i + 1);
+            // A beam that ends on the player (a laser sight held on him) would swell to fill the
+            // screen: it stops short of the eye, as it would read from behind a face.
+            if (!keep_from_eye(a, b, v.eye) || !keep_from_eye(b, a, v.eye)) continue;
             const float ta = static_cast<float>(i) / count;
             const float tb = static_cast<float>(i + 1) / count;
             auto width = [&](float t) {
