@@ -1,0 +1,13 @@
+// The 3D view's GLSL programs: the lit scene (skinned or not, fog, the sun's shadow map), the
+// shadow pass and the sky.
+#pragma once
+
+namespace lf::scene_shaders {
+
+extern const char* const vertex_source;
+extern const char* const fragment_source;
+extern const char* const shadow_fragment_source;
+extern const char* const sky_vertex_source;
+extern const char* const sky_fragment_source;
+
+}  // namespace lf::scene_shaders
