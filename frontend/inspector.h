@@ -73,7 +73,7 @@ class Inspector {
     std::array<float, kept_frames> frame_ms_{};
     std::array<float, kept_frames> engine_share_{};
     std::size_t next_frame_ = 0;
-    std::string save_path_ = "inspected_scene.json";
+    std::string save_path_ = "saved_scene.json";
     std::string save_result_;
     std::string edit_error_;
 };

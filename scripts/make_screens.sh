@@ -56,7 +56,7 @@ settings            1280x720   Main_MenuS        Setting
 free_coins          1280x720   Main_MenuS        FreeCoins
 daily_reward        1280x720   Main_MenuS        Daily_Reward
 daily_reward_claim  1280x720   Main_MenuS        Daily_Reward Day1
-special_offer       1280x720   Main_MenuS        Daily_Reward SpecialOffer
+daily_offer         1280x720   Main_MenuS        Daily_Reward SpecialOffer
 exit                1280x720   Main_MenuS        Exit
 # a mission
 mission_start       1280x720   GamePlayRegion01

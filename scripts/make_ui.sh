@@ -60,7 +60,7 @@ music_off       ui/music_off        40   40
 coin            ui/reward_coins     64   64
 medikit         ui/reward_medikit   64   64
 reward_cash     ui/reward_cash      64   64
-special         ui/special          400  200
+offer           ui/offer            400  200
 promo           ui/promo1           200  120
 promo           ui/promo2           200  120
 promo           ui/promo3           200  120
