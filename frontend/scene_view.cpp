@@ -222,7 +222,7 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
     ++frame_;
     draw_view(world, v, size, textures, painter, true);
     if (feedback) draw_effects(world, v, *feedback, held, painter);
-    if (held && main) draw_viewmodel(*held, size);
+    if (held && main) draw_viewmodel(world, *held, *main, v, size);
     feedback_ = nullptr;
 }
 
@@ -324,31 +324,37 @@ void SceneView::collect_models(const World& world) {
                          glm::scale(glm::mat4(1.0f), box->size);
         }
         m->sample(asset, pose);
-        const std::vector<glm::mat4> globals = global_matrices(asset, pose);
-        std::vector<int> skin_slots(asset.skins.size(), -1);
         glm::vec4 tint = to_vec4(m->tint);
         flinch(m->game_object(), placed, tint);
-        for (const ModelMeshes::Part& part : uploaded->parts) {
-            Item item;
-            item.vao = part.vao.id();
-            item.count = part.count;
-            item.indexed = true;
-            item.color = tint;
-            item.texture = part.texture;
-            if (part.skin >= 0) {
-                auto& slot = skin_slots[static_cast<std::size_t>(part.skin)];
-                if (slot < 0) {
-                    slot = static_cast<int>(joints_.size());
-                    joints_.push_back(
-                        joint_matrices(asset.skins[static_cast<std::size_t>(part.skin)], globals));
-                }
-                item.joints = slot;
-                item.model = placed;
-            } else {
-                item.model = placed * globals[static_cast<std::size_t>(part.node)];
+        add_model(*uploaded, pose, placed, tint);
+    }
+}
+
+void SceneView::add_model(const ModelMeshes::Uploaded& uploaded, const Pose& pose,
+                          const glm::mat4& placed, const glm::vec4& tint) {
+    const ModelAsset& asset = *uploaded.asset;
+    const std::vector<glm::mat4> globals = global_matrices(asset, pose);
+    std::vector<int> skin_slots(asset.skins.size(), -1);
+    for (const ModelMeshes::Part& part : uploaded.parts) {
+        Item item;
+        item.vao = part.vao.id();
+        item.count = part.count;
+        item.indexed = true;
+        item.color = tint;
+        item.texture = part.texture;
+        if (part.skin >= 0) {
+            auto& slot = skin_slots[static_cast<std::size_t>(part.skin)];
+            if (slot < 0) {
+                slot = static_cast<int>(joints_.size());
+                joints_.push_back(
+                    joint_matrices(asset.skins[static_cast<std::size_t>(part.skin)], globals));
             }
-            items_.push_back(item);
+            item.joints = slot;
+            item.model = placed;
+        } else {
+            item.model = placed * globals[static_cast<std::size_t>(part.node)];
         }
+        items_.push_back(item);
     }
 }
 
@@ -415,6 +421,24 @@ void SceneView::draw_sky(const View& v) {
     glUseProgram(program_.id());
 }
 
+void SceneView::light(const View& v) {
+    // A dark sky (a night mission) is a dim day: the light follows the fog's brightness. A map
+    // seen from above, without haze, is lit as by day.
+    const float daylight =
+        v.fog_density > 0.0f
+            ? std::clamp(
+                  (0.3f * v.fog_color.r + 0.55f * v.fog_color.g + 0.15f * v.fog_color.b) * 1.6f,
+                  0.4f, 1.0f)
+            : 1.0f;
+    glUniform3fv(u_sun_, 1, glm::value_ptr(sun_direction));
+    glUniform3fv(u_sun_color_, 1, glm::value_ptr(sun_color * daylight));
+    glUniform3fv(u_sky_ambient_, 1, glm::value_ptr(sky_ambient * daylight));
+    glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(ground_ambient * daylight));
+    glUniform3fv(u_eye_, 1, glm::value_ptr(v.eye));
+    glUniform3f(u_fog_color_, v.fog_color.r, v.fog_color.g, v.fog_color.b);
+    glUniform1f(u_fog_density_, v.fog_density);
+}
+
 void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
                           TextureLibrary& textures, Painter& painter, bool shadows) {
     (void)textures;
@@ -428,18 +452,7 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
 
     glUseProgram(program_.id());
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(v.view_projection));
-    // A dark sky (a night mission) is a dim day: the light follows the fog's brightness. A map
-    // seen from above, without haze, is lit as by day.
-    const float daylight =
-        v.fog_density > 0.0f
-            ? std::clamp(
-                  (0.3f * v.fog_color.r + 0.55f * v.fog_color.g + 0.15f * v.fog_color.b) * 1.6f,
-                  0.4f, 1.0f)
-            : 1.0f;
-    glUniform3fv(u_sun_, 1, glm::value_ptr(sun_direction));
-    glUniform3fv(u_sun_color_, 1, glm::value_ptr(sun_color * daylight));
-    glUniform3fv(u_sky_ambient_, 1, glm::value_ptr(sky_ambient * daylight));
-    glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(ground_ambient * daylight));
+    light(v);
     glUniformMatrix4fv(u_light_matrix_, 1, GL_FALSE, glm::value_ptr(shadow_map_->light_matrix()));
     glUniform1i(u_shadowed_, shadows ? 1 : 0);
     glUniform1i(u_texture_, 0);
@@ -447,9 +460,6 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadow_map_->texture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform3fv(u_eye_, 1, glm::value_ptr(v.eye));
-    glUniform3f(u_fog_color_, v.fog_color.r, v.fog_color.g, v.fog_color.b);
-    glUniform1f(u_fog_density_, v.fog_density);
     draw_items(u_model_, u_skinned_, u_joints_, true, false);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -583,38 +593,53 @@ void SceneView::draw_effects(const World& world, const View& v, const CombatFeed
     glDisable(GL_DEPTH_TEST);
 }
 
-void SceneView::draw_viewmodel(const Viewmodel& held, glm::ivec2 size) {
-    if (held.parts.empty()) return;
-    // Its own space in front of everything: the weapon never sinks into a wall.
+void SceneView::draw_viewmodel(const World& world, const Viewmodel& held, const Camera& camera,
+                               const View& v, glm::ivec2 size) {
+    const auto* assets = dynamic_cast<const AssetLibrary*>(world.scene_source());
+    if (held.model.empty() || !assets) return;
+    const ModelMeshes::Uploaded* uploaded =
+        models_.get(*assets, held.model, const_cast<World&>(world).log());
+    if (!uploaded) return;
+    std::vector<Item> scene;
+    scene.swap(items_);
+    const std::size_t scene_joints = joints_.size();
+    // Placed in the world at the eye, so the scene's sun and sky light it as they light the
+    // walls beside it, but seen through a projection of its own.
+    const glm::mat4 eye = glm::translate(glm::mat4(1.0f), camera.transform().position()) *
+                          glm::mat4_cast(camera.transform().rotation());
+    add_model(*uploaded, held.pose, eye * held.placed, glm::vec4(1.0f));
+    if (held.flash) {
+        glm::mat4 fire = glm::translate(eye, held.muzzle + glm::vec3(0, 0, 0.035f));
+        fire = glm::rotate(fire, static_cast<float>(frame_) * 2.3f, {0, 0, 1});
+        for (const auto& [size3, colour] :
+             {std::pair{glm::vec3(0.045f, 0.045f, 0.07f), glm::vec4(1.0f, 0.82f, 0.35f, 0.95f)},
+              std::pair{glm::vec3(0.028f, 0.028f, 0.1f), glm::vec4(1.0f, 0.95f, 0.7f, 0.9f)}}) {
+            Item item;
+            const Mesh& m = mesh(Primitive::cube);
+            item.vao = m.vao.id();
+            item.count = m.count;
+            item.model = glm::scale(fire, size3);
+            item.color = colour;
+            items_.push_back(item);
+            fire = glm::rotate(fire, 0.78f, {0, 0, 1});
+        }
+    }
+    // Its own depth range in front of everything: the weapon never sinks into a wall.
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
     const glm::mat4 projection = glm::perspective(glm::radians(55.0f), aspect, 0.01f, 10.0f) *
-                                 glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
+                                 glm::inverse(eye);
     glUseProgram(program_.id());
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(projection));
-    // Lit as by day from above and behind, whatever the view: the light is in the eye's space.
-    const glm::vec3 light = glm::normalize(glm::vec3(0.4f, -0.8f, 0.5f));
-    glUniform3fv(u_sun_, 1, glm::value_ptr(light));
-    glUniform3fv(u_sun_color_, 1, glm::value_ptr(sun_color));
-    glUniform3fv(u_sky_ambient_, 1, glm::value_ptr(sky_ambient));
-    glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(ground_ambient));
-    glUniform1i(u_shadowed_, 0);
-    glUniform3f(u_eye_, 0.0f, 0.0f, 0.0f);
+    // Lit as the scene is, by day or by night; the fog is for what is far away.
+    light(v);
     glUniform1f(u_fog_density_, 0.0f);
-    std::vector<Item> scene;
-    scene.swap(items_);
-    for (const ViewmodelPart& part : held.parts) {
-        const Mesh& m = mesh(part.shape);
-        Item item;
-        item.vao = m.vao.id();
-        item.count = m.count;
-        item.model = part.model;
-        item.color = to_vec4(part.color);
-        items_.push_back(item);
-    }
+    glUniform1i(u_shadowed_, 0);
     draw_items(u_model_, u_skinned_, u_joints_, true, false);
     items_.swap(scene);
+    joints_.resize(scene_joints);
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -27,6 +27,7 @@
 
 namespace lf {
 
+class Camera;
 class World;
 class GameObject;
 
@@ -70,7 +71,13 @@ class SceneView {
     void draw_sky(const View& view);
     void draw_effects(const World& world, const View& view, const CombatFeedback& feedback,
                       const Viewmodel* held, Painter& painter);
-    void draw_viewmodel(const Viewmodel& held, glm::ivec2 size);
+    void draw_viewmodel(const World& world, const Viewmodel& held, const Camera& camera,
+                        const View& view, glm::ivec2 size);
+    // A model's parts as items, posed and placed.
+    void add_model(const ModelMeshes::Uploaded& uploaded, const Pose& pose, const glm::mat4& placed,
+                   const glm::vec4& tint);
+    // The sun, sky and fog uniforms of the scene program for `view`.
+    void light(const View& view);
     // A hit soldier jerks back and lights up for a moment.
     void flinch(const GameObject& object, glm::mat4& model, glm::vec4& color) const;
     struct Mesh {
