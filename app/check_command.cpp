@@ -18,6 +18,7 @@
 #include "engine/render/model.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/codec.h"
+#include "kits/shooter/weapons.h"
 
 namespace lf {
 
@@ -161,6 +162,34 @@ void missing_clips(World& world, const AssetLibrary& library, const GameObject& 
     for (const auto& child : object.children()) missing_clips(world, library, *child, seen, found);
 }
 
+// Every clip the hands of a weapon lack that the window plays, and a missing muzzle, at the
+// weapon's viewmodel field. Reported once, like the animators' clips.
+void incomplete_viewmodels(const AssetLibrary& library, const GameObject& object,
+                           std::set<std::string>& seen, std::vector<std::string>& found) {
+    for (const shooter::Weapon* weapon : object.get_components<shooter::Weapon>()) {
+        const ModelName& file = weapon->viewmodel;
+        if (file.name.empty()) continue;
+        std::string error;
+        const auto asset = library.model(file.name, ModelParts::skeleton, error);
+        if (!asset) continue;  // reported by the load itself
+        std::vector<std::string> lines;
+        for (std::string_view clip : shooter::Weapon::viewmodel_clips) {
+            if (!asset->find_clip(clip))
+                lines.push_back(file.origin + ": expected model " + quote(file.name) +
+                                " to have clip " + quote(std::string(clip)) +
+                                ", which the weapon in hand plays");
+        }
+        if (!asset->find_node(shooter::Weapon::muzzle_node))
+            lines.push_back(file.origin + ": expected model " + quote(file.name) +
+                            " to have a node " + quote(std::string(shooter::Weapon::muzzle_node)) +
+                            ", where the weapon's shots and flash start");
+        for (auto& line : lines) {
+            if (seen.insert(line).second) found.push_back(std::move(line));
+        }
+    }
+    for (const auto& child : object.children()) incomplete_viewmodels(library, *child, seen, found);
+}
+
 // Every {"clip": NAME} in a parsed file, with its JSON path.
 void clip_refs(const nlohmann::json& in, const std::string& path,
                std::vector<std::pair<std::string, std::string>>& found) {
@@ -286,8 +315,10 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
             auto built =
                 scene ? library.build_scene(*world, name) : library.build_template(*world, name);
             auto found = std::move(built.errors);
-            for (const auto& root : built.roots)
+            for (const auto& root : built.roots) {
                 missing_clips(*world, library, *root, clip_lines, found);
+                incomplete_viewmodels(library, *root, clip_lines, found);
+            }
             // A scene that builds is opened as the game opens it, for its baked mesh's key.
             if (scene && found.empty()) {
                 std::vector<std::string> open_errors;
