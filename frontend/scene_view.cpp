@@ -609,19 +609,24 @@ void SceneView::draw_viewmodel(const World& world, const Viewmodel& held, const 
                           glm::mat4_cast(camera.transform().rotation());
     add_model(*uploaded, held.pose, eye * held.placed, glm::vec4(1.0f));
     if (held.flash) {
-        glm::mat4 fire = glm::translate(eye, held.muzzle + glm::vec3(0, 0, 0.035f));
-        fire = glm::rotate(fire, static_cast<float>(frame_) * 2.3f, {0, 0, 1});
+        // A star of flame out of the barrel, turned a little every frame.
+        const glm::vec3 forward = held.muzzle_forward;
+        const glm::vec3 side = glm::normalize(glm::cross(
+            forward, std::abs(forward.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+        glm::mat4 frame(glm::vec4(side, 0), glm::vec4(glm::cross(forward, side), 0),
+                        glm::vec4(forward, 0), glm::vec4(held.muzzle + forward * 0.05f, 1));
+        frame = glm::rotate(eye * frame, static_cast<float>(frame_) * 1.3f, {0, 0, 1});
         for (const auto& [size3, colour] :
-             {std::pair{glm::vec3(0.045f, 0.045f, 0.07f), glm::vec4(1.0f, 0.82f, 0.35f, 0.95f)},
-              std::pair{glm::vec3(0.028f, 0.028f, 0.1f), glm::vec4(1.0f, 0.95f, 0.7f, 0.9f)}}) {
+             {std::pair{glm::vec3(0.05f, 0.012f, 0.09f), glm::vec4(1.0f, 0.78f, 0.3f, 0.9f)},
+              std::pair{glm::vec3(0.012f, 0.05f, 0.09f), glm::vec4(1.0f, 0.78f, 0.3f, 0.9f)},
+              std::pair{glm::vec3(0.025f, 0.025f, 0.05f), glm::vec4(1.0f, 0.96f, 0.75f, 0.95f)}}) {
             Item item;
             const Mesh& m = mesh(Primitive::cube);
             item.vao = m.vao.id();
             item.count = m.count;
-            item.model = glm::scale(fire, size3);
+            item.model = glm::scale(frame, size3);
             item.color = colour;
             items_.push_back(item);
-            fire = glm::rotate(fire, 0.78f, {0, 0, 1});
         }
     }
     // Its own depth range in front of everything: the weapon never sinks into a wall.
