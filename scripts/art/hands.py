@@ -320,9 +320,10 @@ def clips(rig, left, mag):
     c.action(rig, "fire", {0: {"weapon": (0, 0, 0)},
                            1: {"weapon": ((-9, 0, 0), (0, 0.055, 0.012))},
                            6: {"weapon": (0, 0, 0)}}, 6, loop=False, armature_axes=True)
-    # Reload: tipped over, the magazine drops out, the left hand brings a new one up and in.
+    # Reload: raised towards the middle and rolled so the magazine shows, the magazine drops out,
+    # the left hand brings a new one up and in.
     to_mag = mag - left + Vector((0, 0, -0.05))
-    tipped = ((-6, 22, 4), (-0.02, 0, -0.05))
+    tipped = ((-14, 35, -12), (-0.05, 0.02, 0.1))
     out = Vector((0, 0, -0.35))
     c.action(rig, "reload", {
         0: {"weapon": (0, 0, 0)},
@@ -331,7 +332,7 @@ def clips(rig, left, mag):
         15: {"weapon": tipped, "magazine": ((0, 0, 0), tuple(out * 0.5)), "hand.L": ((0, 0, 0), tuple(to_mag + out * 0.5))},
         26: {"weapon": tipped, "magazine": ((0, 0, 0), (0, 0, -0.05)), "hand.L": ((0, 0, 0), tuple(to_mag))},
         32: {"weapon": tipped, "magazine": (0, 0, 0), "hand.L": ((0, 0, 0), tuple(to_mag + Vector((0, 0, 0.03))))},
-        38: {"weapon": ((-3, 10, 2), (-0.01, 0, -0.02))},
+        38: {"weapon": ((-5, 12, -4), (-0.02, 0.01, 0.03))},
         45: {"weapon": (0, 0, 0)},
     }, 45, loop=False, armature_axes=True)
     c.action(rig, "draw", {0: {"weapon": ((35, 0, -12), (0.04, 0.06, -0.3))},
