@@ -147,21 +147,22 @@ TEST_F(HeldWeapons, EveryWeaponsHandsLoadWithTheirMuzzleAndClipsAndMoveAsHeld) {
         in.now = 11.0;
         EXPECT_NEAR(make_viewmodel(in).muzzle.z, rest.muzzle.z, 0.01f) << "and it settles";
 
-        fb.reload_started = 11.0 - weapon->reload_time * 0.4;
+        fb.reload_started = 11.0 - weapon->reload_time * 0.3;
         fb.reload_seconds = weapon->reload_time;
         const Viewmodel reloading = make_viewmodel(in);
         EXPECT_EQ(reloading.clip, "reload");
         const auto magazine = whole->find_node("magazine");
-        ASSERT_TRUE(magazine);
-        const auto height = [&](const Viewmodel& v, int node) {
-            return (v.placed * global_matrices(*whole, v.pose)[static_cast<std::size_t>(node)])[3]
-                .y;
+        const auto gun = whole->find_node("weapon");
+        ASSERT_TRUE(magazine && gun);
+        // How far the magazine is from where the gun holds it.
+        const auto out_of_gun = [&](const Viewmodel& v) {
+            const auto globals = global_matrices(*whole, v.pose);
+            return glm::distance(glm::vec3(globals[static_cast<std::size_t>(*magazine)][3]),
+                                 glm::vec3(globals[static_cast<std::size_t>(*gun)][3]));
         };
-        EXPECT_LT(height(reloading, *magazine), height(rest, *magazine) - 0.1f)
-            << "the magazine comes out";
+        EXPECT_GT(out_of_gun(reloading), out_of_gun(rest) + 0.1f) << "the magazine comes out";
         in.now = 11.0 + weapon->reload_time;
-        EXPECT_NEAR(height(make_viewmodel(in), *magazine), height(rest, *magazine), 0.01f)
-            << "and goes home";
+        EXPECT_NEAR(out_of_gun(make_viewmodel(in)), out_of_gun(rest), 0.005f) << "and goes home";
         fb.switch_started = in.now;
         fb.switch_seconds = weapon->switch_time;
         const Viewmodel drawn = make_viewmodel(in);
