@@ -163,9 +163,9 @@ def rapture():
     g.box((0.055, 0.46, 0.09), (0, 0.0, 0.02), body)                    # bullpup shell
     g.box((0.05, 0.14, 0.05), (0, 0.27, 0.03), body)                    # nose
     g.box((0.02, 0.4, 0.012), (0, 0.02, 0.072), metal)                  # rail
-    g.tube(0.02, 0.12, (0, 0.03, 0.105), metal, sides=8)                # scope
-    g.tube(0.026, 0.03, (0, 0.1, 0.105), metal, sides=8)
-    g.box((0.012, 0.02, 0.03), (0, 0.03, 0.085), metal)                 # scope mount
+    g.tube(0.015, 0.12, (0, 0.03, 0.095), metal, sides=8)               # scope
+    g.tube(0.019, 0.03, (0, 0.1, 0.095), metal, sides=8)
+    g.box((0.012, 0.02, 0.02), (0, 0.03, 0.08), metal)                  # scope mount
     g.tube(0.009, 0.1, (0, 0.38, 0.03), metal, sides=6)                 # barrel
     g.box((0.03, 0.045, 0.1), (0, 0.0, -0.05), metal)                   # grip
     g.box((0.05, 0.09, 0.04), (0, -0.22, -0.035), body)                 # butt
@@ -241,16 +241,16 @@ def grenade_launcher():
 
 # Where each weapon sits in the eye's space: its grip (x right, forward, up), and how far it is
 # turned in towards the middle (degrees), so its side shows and its muzzle points ahead.
-LONG = dict(grip=(0.14, 0.42, -0.2), turn=4.0)
-SHORT = dict(grip=(0.12, 0.42, -0.17), turn=5.0)
+LONG = dict(grip=(0.16, 0.42, -0.175), turn=7.0)
+SHORT = dict(grip=(0.13, 0.42, -0.155), turn=7.0)
 WEAPONS = {
     "hands_pistol": (pistol, SHORT),
     "hands_silencer": (lambda: pistol(silenced=True), SHORT),
     "hands_m16": (m16, LONG),
     "hands_mp44": (mp44, LONG),
-    "hands_rapture": (rapture, dict(grip=(0.14, 0.46, -0.2), turn=4.0)),
+    "hands_rapture": (rapture, dict(grip=(0.16, 0.46, -0.18), turn=7.0)),
     "hands_shotgun": (shotgun, LONG),
-    "hands_a400": (a400, dict(grip=(0.14, 0.42, -0.21), turn=4.0)),
+    "hands_a400": (a400, dict(grip=(0.16, 0.42, -0.185), turn=7.0)),
     "hands_grenade_launcher": (grenade_launcher, LONG),
 }
 
