@@ -29,8 +29,8 @@ import common as c  # noqa: E402
 GLOVE = (0.25, 0.3, 0.38)
 SLEEVE = (0.38, 0.45, 0.54)
 CUFF = (0.2, 0.24, 0.3)
-BLACK = (0.1, 0.1, 0.11)
-STEEL = (0.24, 0.25, 0.27)
+BLACK = (0.16, 0.16, 0.175)
+STEEL = (0.3, 0.31, 0.33)
 WOOD = (0.42, 0.22, 0.09)
 OLIVE = (0.26, 0.3, 0.17)
 RED = (0.6, 0.07, 0.05)
@@ -240,17 +240,18 @@ def grenade_launcher():
 
 
 # Where each weapon sits in the eye's space: its grip (x right, forward, up), and how far it is
-# turned in towards the middle (degrees), so its side shows and its muzzle points ahead.
-LONG = dict(grip=(0.16, 0.42, -0.175), turn=7.0)
-SHORT = dict(grip=(0.13, 0.42, -0.155), turn=7.0)
+# turned about the vertical (degrees; negative turns the muzzle in towards the middle, so the
+# weapon's left side shows).
+LONG = dict(grip=(0.16, 0.42, -0.175), turn=-4.0)
+SHORT = dict(grip=(0.14, 0.42, -0.15), turn=-8.0)
 WEAPONS = {
     "hands_pistol": (pistol, SHORT),
     "hands_silencer": (lambda: pistol(silenced=True), SHORT),
     "hands_m16": (m16, LONG),
     "hands_mp44": (mp44, LONG),
-    "hands_rapture": (rapture, dict(grip=(0.16, 0.46, -0.18), turn=7.0)),
+    "hands_rapture": (rapture, dict(grip=(0.16, 0.46, -0.18), turn=-4.0)),
     "hands_shotgun": (shotgun, LONG),
-    "hands_a400": (a400, dict(grip=(0.16, 0.42, -0.185), turn=7.0)),
+    "hands_a400": (a400, dict(grip=(0.16, 0.42, -0.185), turn=-4.0)),
     "hands_grenade_launcher": (grenade_launcher, LONG),
 }
 
@@ -323,7 +324,7 @@ def clips(rig, left, mag):
     # Reload: raised towards the middle and rolled so the magazine shows, the magazine drops out,
     # the left hand brings a new one up and in.
     to_mag = mag - left + Vector((0, 0, -0.05))
-    tipped = ((-14, 35, -12), (-0.05, 0.02, 0.1))
+    tipped = ((-6, 30, -8), (-0.03, 0.01, 0.06))
     out = Vector((0, 0, -0.35))
     c.action(rig, "reload", {
         0: {"weapon": (0, 0, 0)},
@@ -332,7 +333,7 @@ def clips(rig, left, mag):
         15: {"weapon": tipped, "magazine": ((0, 0, 0), tuple(out * 0.5)), "hand.L": ((0, 0, 0), tuple(to_mag + out * 0.5))},
         26: {"weapon": tipped, "magazine": ((0, 0, 0), (0, 0, -0.05)), "hand.L": ((0, 0, 0), tuple(to_mag))},
         32: {"weapon": tipped, "magazine": (0, 0, 0), "hand.L": ((0, 0, 0), tuple(to_mag + Vector((0, 0, 0.03))))},
-        38: {"weapon": ((-5, 12, -4), (-0.02, 0.01, 0.03))},
+        38: {"weapon": ((-3, 10, -3), (-0.01, 0.0, 0.02))},
         45: {"weapon": (0, 0, 0)},
     }, 45, loop=False, armature_axes=True)
     c.action(rig, "draw", {0: {"weapon": ((35, 0, -12), (0.04, 0.06, -0.3))},
