@@ -97,6 +97,7 @@ GameWindow::GameWindow(std::unique_ptr<World> world, const SessionOptions& sessi
     const auto assets = assets_of(session);
     std::vector<std::string> errors;
     subtitles_ = Subtitles::load(assets / "sounds" / "voices.json", errors);
+    particles_.set_tuning(EffectTuning::load(assets / "config" / "effects.json", errors));
     for (const auto& e : errors) world_->log().error(e);
     try {
         World& w = *world_;
@@ -125,6 +126,7 @@ bool GameWindow::open_scene(std::string_view name, std::vector<std::string>* err
     world_->service<Input>().set_screen_size(size.x, size.y);
     const bool opened = world_->open_scene(name, errors);
     feedback_.clear();
+    particles_.clear();
     layout_.build(*world_, size.x, size.y);
     return opened;
 }
@@ -381,7 +383,8 @@ void GameWindow::draw() {
         }
     }
     const Viewmodel viewmodel = make_viewmodel(held);
-    scene_view_->draw(*world_, size, *textures_, *painter_, &feedback_, &viewmodel);
+    particles_.update(*world_, viewmodel.muzzle);
+    scene_view_->draw(*world_, size, *textures_, *painter_, &feedback_, &viewmodel, &particles_);
     painter_->begin_screen(size.x, size.y);
     const HudInput hud{*world_, layout_, feedback_, size, walking()};
     draw_hud(hud, *painter_, *text_);
