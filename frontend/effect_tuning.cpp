@@ -232,7 +232,9 @@ struct Reader {
              {"stretch",
               [&](const json& x, const std::string& p) { number(x, p, e.stretch, 0, 10); }},
              {"offset",
-              [&](const json& x, const std::string& p) { number(x, p, e.offset, 0, 100); }}});
+              [&](const json& x, const std::string& p) { number(x, p, e.offset, 0, 100); }},
+             {"fade_in",
+              [&](const json& x, const std::string& p) { number(x, p, e.fade_in, 0, 60); }}});
     }
 };
 
