@@ -280,6 +280,10 @@ EffectTuning EffectTuning::load(const std::filesystem::path& file,
           [&](const json& x, const std::string& p) {
               r.number(x, p, out.blast_radius, 0.01f, 1000.0f);
           }},
+         {"beam_pixels",
+          [&](const json& x, const std::string& p) { r.spread(x, p, out.beam_pixels, 100.0f); }},
+         {"tracer_pixels",
+          [&](const json& x, const std::string& p) { r.spread(x, p, out.tracer_pixels, 100.0f); }},
          {"emitters", [&](const json& x, const std::string& p) { r.record(x, p, emitters); }},
          {"bullet_holes", [&](const json& x, const std::string& p) {
               r.record(

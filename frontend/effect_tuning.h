@@ -47,6 +47,9 @@ struct EffectTuning {
     int max_particles = 2500;  // live at most; the oldest go first
     // A blast of this radius shows its emitters as they stand; others scale with theirs.
     float blast_radius = 2.0f;
+    // How wide beams (laser sights) and tracers show on screen, in pixels, at any distance.
+    Spread beam_pixels{1.5f, 3.0f};
+    Spread tracer_pixels{1.0f, 4.0f};
     EmitterTuning muzzle_flash;  // a soldier's shot, at his muzzle
     EmitterTuning player_flash;  // the player's shot, on the weapon in hand
     EmitterTuning muzzle_smoke;  // every shot

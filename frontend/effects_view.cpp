@@ -70,9 +70,6 @@ void main() {
 )";
 
 constexpr float beam_clearance = 1.0f;  // world units a beam keeps from the eye
-// Tracers read as streaks, a little wider than a beam.
-constexpr LineClamp tracer_pixels{1.0f, 4.0f};
-constexpr LineClamp beam_pixels{1.5f, 3.0f};
 
 // Moves `end` along the segment toward `other` until it lies beam_clearance from the eye; false
 // when the whole segment lies closer than that.
@@ -88,7 +85,7 @@ bool keep_from_eye(glm::vec3& end, const glm::vec3& other, const glm::vec3& eye)
 // A ribbon from a to b facing the eye, each end its own width and colour.
 void ribbon(Painter& painter, const EyeView& v, const glm::vec3& a, const glm::vec3& b,
             float width_a, float width_b, const glm::vec4& colour_a, const glm::vec4& colour_b,
-            const LineClamp& clamp) {
+            const Spread& clamp) {
     glm::vec3 side = glm::cross(b - a, v.eye - a);
     if (glm::length(side) < 1e-6f) return;
     side = glm::normalize(side) * 0.5f;
@@ -106,9 +103,9 @@ bool drawn(const Renderer& r) {
 
 }  // namespace
 
-float clamped_width(float width, float distance, float focal_pixels, const LineClamp& clamp) {
+float clamped_width(float width, float distance, float focal_pixels, const Spread& clamp) {
     if (distance <= 0.0f || focal_pixels <= 0.0f) return width;
-    const float pixels = std::clamp(width * focal_pixels / distance, clamp.least, clamp.most);
+    const float pixels = std::clamp(width * focal_pixels / distance, clamp.min, clamp.max);
     return pixels * distance / focal_pixels;
 }
 
@@ -137,7 +134,8 @@ EffectsView::EffectsView()
     glBindVertexArray(0);
 }
 
-void EffectsView::draw_beams(const World& world, const EyeView& v, Painter& painter) {
+void EffectsView::draw_beams(const World& world, const EyeView& v, Painter& painter,
+                             const EffectTuning& tuning) {
     painter.begin_world(v.view_projection);
     for (const LineRenderer* line : world.find_all<LineRenderer>()) {
         if (!drawn(*line) || line->position_count() < 2) continue;
@@ -157,7 +155,8 @@ void EffectsView::draw_beams(const World& world, const EyeView& v, Painter& pain
             if (!keep_from_eye(a, b, v.eye) || !keep_from_eye(b, a, v.eye)) continue;
             const float ta = static_cast<float>(i) / count;
             const float tb = static_cast<float>(i + 1) / count;
-            ribbon(painter, v, a, b, width(ta), width(tb), colour(ta), colour(tb), beam_pixels);
+            ribbon(painter, v, a, b, width(ta), width(tb), colour(ta), colour(tb),
+                   tuning.beam_pixels);
         }
     }
     painter.end();
@@ -226,7 +225,7 @@ void EffectsView::flush(const glm::mat4& view_projection, const EyeView& v, glm:
 
 void EffectsView::draw_world(const EyeView& v, const CombatFeedback* feedback,
                              const ParticleSystem* system, const glm::vec3* muzzle,
-                             Painter& painter) {
+                             Painter& painter, const EffectTuning& tuning) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     if (system && !system->holes().empty()) {
@@ -263,7 +262,7 @@ void EffectsView::draw_world(const EyeView& v, const CombatFeedback* feedback,
             if (!keep_from_eye(head, tail, v.eye) || !keep_from_eye(tail, head, v.eye)) continue;
             const float width = e.by_player ? 0.025f : 0.04f;
             ribbon(painter, v, tail, head, width, width, {1.0f, 0.85f, 0.4f, 0.0f},
-                   {1.0f, 0.9f, 0.55f, 0.9f * k + 0.1f}, tracer_pixels);
+                   {1.0f, 0.9f, 0.55f, 0.9f * k + 0.1f}, tuning.tracer_pixels);
         }
         painter.end();
     }

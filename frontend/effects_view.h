@@ -23,26 +23,22 @@ namespace lf {
 
 class World;
 
-// How wide a beam or tracer shows on screen, in pixels, whatever its width in the world.
-struct LineClamp {
-    float least = 1.5f;
-    float most = 3.0f;
-};
-
-// The world width that shows as `width` does, clamped to the pixels of `clamp`, `distance` from
-// an eye whose unit one unit away spans `focal_pixels`.
-float clamped_width(float width, float distance, float focal_pixels, const LineClamp& clamp);
+// The world width that shows as `width` does, clamped to `pixels` on screen, `distance` from an
+// eye whose unit one unit away spans `focal_pixels`.
+float clamped_width(float width, float distance, float focal_pixels, const Spread& pixels);
 
 class EffectsView {
   public:
     EffectsView();
 
-    // Line renderers, depth-tested against the scene.
-    void draw_beams(const World& world, const EyeView& view, Painter& painter);
+    // Line renderers, depth-tested against the scene, as wide on screen as `tuning` allows.
+    void draw_beams(const World& world, const EyeView& view, Painter& painter,
+                    const EffectTuning& tuning);
     // Holes, tracers and the world's particles. `muzzle` is the weapon in hand's muzzle in the
     // eye's space, where the player's tracers start.
     void draw_world(const EyeView& view, const CombatFeedback* feedback,
-                    const ParticleSystem* particles, const glm::vec3* muzzle, Painter& painter);
+                    const ParticleSystem* particles, const glm::vec3* muzzle, Painter& painter,
+                    const EffectTuning& tuning);
     // The particles in the eye's space, through the weapon in hand's projection.
     void draw_in_eye(const ParticleSystem& particles, const glm::mat4& projection,
                      const EyeView& view);

@@ -172,6 +172,7 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
                      Painter& painter, const CombatFeedback* feedback, const Viewmodel* held,
                      const ParticleSystem* particles) {
     feedback_ = feedback;
+    particles_ = particles;
     collect(world, textures);
     // Cameras that draw into a picture (the mini-map) go first, so the canvas shows this frame.
     for (const Camera* camera : world.find_all<Camera>()) {
@@ -215,10 +216,11 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
     draw_view(world, v, size, textures, painter, true);
     if (main) {
         const glm::vec3 muzzle = held ? main->transform().transform_point(held->muzzle) : v.eye;
-        effects_.draw_world(v, feedback, particles, &muzzle, painter);
+        effects_.draw_world(v, feedback, particles, &muzzle, painter, tuning());
     }
     if (held && main) draw_viewmodel(*held, size, v, particles);
     feedback_ = nullptr;
+    particles_ = nullptr;
 }
 
 void SceneView::flinch(const GameObject& object, glm::mat4& model, glm::vec4& color) const {
@@ -446,7 +448,7 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
     // map seen from above keeps its camera's background.
     if (shadows) draw_sky(v);
 
-    effects_.draw_beams(world, v, painter);
+    effects_.draw_beams(world, v, painter, tuning());
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -98,8 +98,13 @@ class SceneView {
     unsigned frames_ = 0;
     std::vector<std::vector<glm::mat4>> joints_;
     long frame_ = 0;
-    std::map<GLuint, long> pictures_drawn_;     // by framebuffer, the frame each was last drawn
-    const CombatFeedback* feedback_ = nullptr;  // during draw()
+    std::map<GLuint, long> pictures_drawn_;      // by framebuffer, the frame each was last drawn
+    const CombatFeedback* feedback_ = nullptr;   // during draw()
+    const ParticleSystem* particles_ = nullptr;  // during draw()
+    EffectTuning default_tuning_;                // without particles
+    const EffectTuning& tuning() const {
+        return particles_ ? particles_->tuning() : default_tuning_;
+    }
     GLint u_view_projection_ = -1, u_model_ = -1, u_color_ = -1, u_uv_scale_ = -1,
           u_uv_offset_ = -1, u_textured_ = -1, u_world_tile_ = -1, u_skinned_ = -1, u_joints_ = -1,
           u_sun_ = -1, u_sun_color_ = -1, u_sky_ambient_ = -1, u_ground_ambient_ = -1,
