@@ -98,6 +98,9 @@ class GameWindow {
 
     // Milliseconds the last frame() took in all, and in the world's own step.
     double frame_ms() const { return frame_ms_; }
+    // The setting window.render_scale, kept from 0.25 to 1 (1 when missing or not a number): the
+    // 3D view's size against the window's.
+    float render_scale() const;
     double engine_ms() const { return engine_ms_; }
 
   private:

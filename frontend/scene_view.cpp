@@ -173,6 +173,12 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
                      const ParticleSystem* particles) {
     feedback_ = feedback;
     particles_ = particles;
+    // The picture goes where the caller bound (the window, or a smaller view to be scaled up).
+    GLint into = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &into);
+    const auto back_to_view = [into] {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
+    };
     collect(world, textures);
     // Cameras that draw into a picture (the mini-map) go first, so the canvas shows this frame.
     for (const Camera* camera : world.find_all<Camera>()) {
@@ -195,7 +201,7 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
         pictures_drawn_[framebuffer] = frame_;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         draw_view(world, v, target_size, textures, painter, false);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        back_to_view();
     }
     const Camera* main = Camera::main(world);
     const View v = view_of(main, Fog::current(world), size);
@@ -211,6 +217,7 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
                            glm::value_ptr(shadow_map_->light_matrix()));
         draw_items(s_model_, s_skinned_, s_joints_, false, true);
         shadow_map_->end();
+        back_to_view();
     }
     ++frame_;
     draw_view(world, v, size, textures, painter, true);
