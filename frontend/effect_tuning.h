@@ -52,7 +52,8 @@ struct EffectTuning {
     Spread tracer_pixels{1.0f, 4.0f};
     EmitterTuning muzzle_flash;  // a soldier's shot, at his muzzle
     EmitterTuning player_flash;  // the player's shot, on the weapon in hand
-    EmitterTuning muzzle_smoke;  // every shot
+    EmitterTuning muzzle_smoke;  // a soldier's shot
+    EmitterTuning player_smoke;  // the player's, just off the eye
     EmitterTuning dust;          // a shot on a wall, the ground or a prop
     EmitterTuning chips;         // the bits it knocks off
     EmitterTuning sparks;        // a shot on metal

@@ -136,7 +136,7 @@ void ParticleSystem::take(const CombatEvent& e, const World& world, const glm::v
                 burst(t.player_flash, t.player_flash.count, muzzle, {0, 0, 1}, 1.0f, true);
                 const Camera* eye = Camera::main(world);
                 const glm::vec3 from = eye ? eye->transform().transform_point(muzzle) : e.from;
-                burst(t.muzzle_smoke, t.muzzle_smoke.count, from, along);
+                burst(t.player_smoke, t.player_smoke.count, from, along);
             } else {
                 burst(t.muzzle_flash, t.muzzle_flash.count, e.from, along);
                 burst(t.muzzle_smoke, t.muzzle_smoke.count, e.from, along);
