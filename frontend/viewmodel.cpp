@@ -73,10 +73,6 @@ Viewmodel make_viewmodel(const ViewmodelInput& in) {
         const std::vector<glm::mat4> globals = global_matrices(asset, out.pose);
         const glm::mat4 at = out.placed * globals[static_cast<std::size_t>(*muzzle)];
         out.muzzle = glm::vec3(at[3]);
-        // The muzzle's bone runs along its y, out of the barrel.
-        if (glm::length(glm::vec3(at[1])) > 1e-6f)
-            out.muzzle_forward = glm::normalize(glm::vec3(at[1]));
-        out.flash = since_shot >= 0.0 && since_shot < CombatFeedback::flash_seconds;
     }
     return out;
 }

@@ -31,9 +31,7 @@ struct Viewmodel {
     Pose pose;               // the model's nodes as the clip has them now
     std::string clip;        // the clip playing, and how far in (seconds)
     float clip_time = 0.0f;
-    glm::vec3 muzzle{0.0f};                      // eye space: where shots and the flash start
-    glm::vec3 muzzle_forward{0.0f, 0.0f, 1.0f};  // eye space: the way the barrel points
-    bool flash = false;                          // the muzzle flash shows
+    glm::vec3 muzzle{0.0f};  // eye space: where shots and the flash start
 };
 
 Viewmodel make_viewmodel(const ViewmodelInput& input);

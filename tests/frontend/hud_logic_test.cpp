@@ -137,7 +137,6 @@ TEST_F(HeldWeapons, EveryWeaponsHandsLoadWithTheirMuzzleAndClipsAndMoveAsHeld) {
         EXPECT_GT(across, 0.02f);
         EXPECT_GT(down, 0.05f);
         EXPECT_LT(down, std::tan(glm::radians(27.5f)));
-        EXPECT_FALSE(rest.flash);
 
         fb.last_shot = 10.0 - 1.0 / 30.0;
         const Viewmodel fired = make_viewmodel(in);
