@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -20,6 +21,7 @@
 #include "engine/ui/ui.h"
 #include "game/mission/UI_BombMarker.h"
 #include "kits/shooter/damage_handler.h"
+#include "kits/shooter/hit_volumes.h"
 #include "kits/shooter/touch_look.h"
 #include "kits/shooter/weapons.h"
 
@@ -45,6 +47,8 @@ constexpr float reaction_seconds_max = 0.6f;
 // A player's aim wanders round the mark, up to this far off, and settles anew a few times a
 // second; a shot fired while it is off the soldier misses.
 constexpr float aim_wander_degrees = 2.5f;
+// A player aims at the middle of the body: its belly's hit box.
+constexpr const char* aim_bone = "spine";
 constexpr double aim_settle_seconds = 0.2;
 // A soldier who is still standing after this long is fought only on the way to the bomb: a
 // player gives up a duel that goes nowhere.
@@ -152,12 +156,19 @@ const Bot::Target* Bot::nearest_visible_target() {
     for (auto* handler : scene_.soldiers()) {
         GameObject& body = handler->game_object();
         if (body.root().name() == player_name || handler->health <= 0.0f) continue;
-        // Aim at the middle of what can be hit, not at the feet.
+        // Aim at the body's middle as it stands (or crouches) now, not at the feet.
         glm::vec3 aim = body.transform().position();
-        for (auto* collider : body.root().get_components_in_children<Collider>()) {
-            if (collider->is_trigger) continue;
-            aim = collider->game_object().transform().transform_point(collider->center);
-            break;
+        std::optional<glm::vec3> torso;
+        if (auto* volumes = body.root().get_component_in_children<shooter::HitVolumes>())
+            torso = volumes->centre_of(aim_bone);
+        if (torso) {
+            aim = *torso;
+        } else {
+            for (auto* collider : body.root().get_components_in_children<Collider>()) {
+                if (collider->is_trigger) continue;
+                aim = collider->game_object().transform().transform_point(collider->center);
+                break;
+            }
         }
         const float distance = glm::distance(eye, aim);
         if (distance > reach) continue;
