@@ -45,8 +45,9 @@ constexpr float medikit_below = 0.3f;
 constexpr float reaction_seconds_min = 0.25f;
 constexpr float reaction_seconds_max = 0.6f;
 // A player's aim wanders round the mark, up to this far off, and settles anew a few times a
-// second; a shot fired while it is off the soldier misses.
-constexpr float aim_wander_degrees = 2.5f;
+// second; a shot fired while it is off the soldier misses. Shots land on the body's limbs and
+// trunk, not on a box round him, so a steady aim keeps about the hit rate the game is tuned for.
+constexpr float aim_wander_degrees = 1.25f;
 // A player aims at the middle of the body: its belly's hit box.
 constexpr const char* aim_bone = "spine";
 constexpr double aim_settle_seconds = 0.2;
