@@ -19,6 +19,7 @@
 #include "engine/render/model.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/codec.h"
+#include "kits/shooter/hit_volumes.h"
 
 namespace lf {
 
@@ -134,7 +135,8 @@ std::optional<std::string> unreadable_folder(const std::filesystem::path& folder
 }
 
 // Every clip an animator's states name that the model it drives lacks, at the model's file
-// field, and every clip of a legacy animation the model follows (a target dummy's fall). The
+// field, every clip of a legacy animation the model follows (a target dummy's fall), and every
+// bone a hit box beside the model names that is not one of its skin's joints. The
 // animator and the legacy animation are the ones on the model's object or the nearest above it,
 // as it plays.
 // A template placed in several files is reported once, at its own file.
@@ -157,6 +159,21 @@ void missing_clips(World& world, const AssetLibrary& library, const GameObject& 
                                    quote(model->file.name) + " to have clip " + quote(clip.name) +
                                    ", which the legacy animation of " +
                                    legacy->game_object().path() + " plays";
+                if (seen.insert(line).second) found.push_back(std::move(line));
+            }
+        }
+        if (const auto* volumes = object.get_component<shooter::HitVolumes>(); volumes && asset) {
+            for (const shooter::HitBox& box : volumes->boxes) {
+                const auto node = asset->find_node(box.bone);
+                const bool joint =
+                    node && !asset->skins.empty() &&
+                    std::find(asset->skins[0].joints.begin(), asset->skins[0].joints.end(),
+                              *node) != asset->skins[0].joints.end();
+                if (joint) continue;
+                std::string line = model->file.origin + ": expected model " +
+                                   quote(model->file.name) + " to have a skinned bone " +
+                                   quote(box.bone) + ", which a hit box of " + object.path() +
+                                   " rides";
                 if (seen.insert(line).second) found.push_back(std::move(line));
             }
         }
