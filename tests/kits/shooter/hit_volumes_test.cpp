@@ -1,6 +1,7 @@
 // Hit volumes: the humanoid boxes sit on the drawn body in its poses; rays against the posed
 // rifleman hit head and chest, pass a body turned sideways and one lying down; shots through a
-// gap go on to the wall behind, shots on the body land on its hit zone, the dead take none.
+// gap go on to the wall behind, shots on the body land on its hit zone, the dead take none, and a
+// hostage stops a bullet without a collider of her own.
 #include "kits/shooter/hit_volumes.h"
 
 #include <cmath>
@@ -198,6 +199,23 @@ TEST_F(HitVolumesShotTest, AShotThroughAGapHitsTheWallBehindAndOneOnTheBodyLands
 TEST_F(HitVolumesShotTest, TheDeadTakeNoShots) {
     world.find_path("Rifleman(Clone)/Body")->get_component<BoxCollider>()->set_enabled(false);
     EXPECT_EQ(shoot({0.0f, 1.17f, 0.0f}).struck.get(), wall);
+}
+
+TEST_F(HitVolumesShotTest, AHostageWithoutAColliderStopsABulletUnharmed) {
+    GameObject& hostage = world.create_object("Hostage");
+    hostage.transform().set_position({3.0f, 0.0f, 9.0f});
+    GameObject& mesh = world.create_object("Mesh", &hostage);
+    mesh.set_active(false);
+    mesh.add_component<Model>().file.name = "hostage_a";
+    mesh.add_component<HitVolumes>();
+    mesh.set_active(true);
+    run_frames(1);
+    const CombatEvent landed = shoot({3.0f, 1.4f, 0.0f});
+    EXPECT_EQ(landed.struck.get(), &mesh);
+    EXPECT_EQ(landed.surface, HitSurface::body);
+    EXPECT_NEAR(landed.to.z, 9.0f - 0.13f, 0.05f);
+    for (const CombatEvent& e : world.service<CombatEvents>().since(0))
+        EXPECT_NE(e.kind, CombatEventKind::hit) << "nothing to wound: no hit marker";
 }
 
 }  // namespace
