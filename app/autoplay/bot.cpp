@@ -141,6 +141,7 @@ void Bot::look_toward(const glm::vec3& point, float max_degrees) {
 
 const Bot::Target* Bot::nearest_visible_target() {
     targets_.clear();
+    std::vector<GameObject*> roots;  // beside targets_
     GameObject* camera = scene_.named("Camera");
     if (!camera) return nullptr;
     const glm::vec3 eye = camera->transform().position();
@@ -157,30 +158,31 @@ const Bot::Target* Bot::nearest_visible_target() {
     for (auto* handler : scene_.soldiers()) {
         GameObject& body = handler->game_object();
         if (body.root().name() == player_name || handler->health <= 0.0f) continue;
-        // Aim at the body's middle as it stands (or crouches) now, not at the feet.
+        // Made out by the middle of what can be hit, not by the feet.
         glm::vec3 aim = body.transform().position();
-        std::optional<glm::vec3> torso;
-        if (auto* volumes = body.root().get_component_in_children<shooter::HitVolumes>())
-            torso = volumes->centre_of(aim_bone);
-        if (torso) {
-            aim = *torso;
-        } else {
-            for (auto* collider : body.root().get_components_in_children<Collider>()) {
-                if (collider->is_trigger) continue;
-                aim = collider->game_object().transform().transform_point(collider->center);
-                break;
-            }
+        for (auto* collider : body.root().get_components_in_children<Collider>()) {
+            if (collider->is_trigger) continue;
+            aim = collider->game_object().transform().transform_point(collider->center);
+            break;
         }
         const float distance = glm::distance(eye, aim);
         if (distance > reach) continue;
         auto hit = physics.linecast(eye, aim, LayerMask::default_raycast(), QueryTriggers::ignore);
         if (hit && &hit->collider->game_object().root() != &body.root()) continue;
         targets_.push_back({aim, distance, handler});
+        roots.push_back(&body.root());
     }
     if (targets_.empty()) return nullptr;
-    return &*std::min_element(
-        targets_.begin(), targets_.end(),
-        [](const Target& a, const Target& b) { return a.distance < b.distance; });
+    Target& nearest =
+        *std::min_element(targets_.begin(), targets_.end(),
+                          [](const Target& a, const Target& b) { return a.distance < b.distance; });
+    // Aimed at the body's middle as it stands (or crouches) now.
+    GameObject& root = *roots[static_cast<std::size_t>(&nearest - targets_.data())];
+    if (auto* volumes = root.get_component_in_children<shooter::HitVolumes>()) {
+        if (const std::optional<glm::vec3> torso = volumes->centre_of(aim_bone))
+            nearest.aim = *torso;
+    }
+    return &nearest;
 }
 
 const Bot::Target* Bot::noticed(const Target* target) {

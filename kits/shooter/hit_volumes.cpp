@@ -5,7 +5,6 @@
 #include <limits>
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/game_object.h"
@@ -39,29 +38,51 @@ std::vector<HitBox> humanoid_boxes() {
     return out;
 }
 
-std::vector<PosedBox> pose_boxes(const ModelAsset& model, const Pose& pose, const glm::mat4& placed,
-                                 const std::vector<HitBox>& boxes) {
-    std::vector<PosedBox> out;
+std::vector<int> box_joints(const ModelAsset& model, const std::vector<HitBox>& boxes) {
+    std::vector<int> out(boxes.size(), -1);
     if (model.skins.empty()) return out;
     const ModelSkin& skin = model.skins.front();
-    const std::vector<glm::mat4> globals = global_matrices(model, pose);
-    out.reserve(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const auto node = model.find_node(boxes[i].bone);
         if (!node) continue;
         const auto joint = std::find(skin.joints.begin(), skin.joints.end(), *node);
-        if (joint == skin.joints.end()) continue;
-        const auto j = static_cast<std::size_t>(joint - skin.joints.begin());
-        if (j >= skin.inverse_bind.size() || static_cast<std::size_t>(*node) >= globals.size())
-            continue;
+        const auto j = joint - skin.joints.begin();
+        if (joint != skin.joints.end() && static_cast<std::size_t>(j) < skin.inverse_bind.size())
+            out[i] = static_cast<int>(j);
+    }
+    return out;
+}
+
+void pose_boxes(const ModelAsset& model, const Pose& pose, const glm::mat4& placed,
+                const std::vector<HitBox>& boxes, const std::vector<int>& joints,
+                std::vector<PosedBox>& out) {
+    out.clear();
+    if (model.skins.empty()) return;
+    const ModelSkin& skin = model.skins.front();
+    const std::vector<glm::mat4> globals = global_matrices(model, pose);
+    for (std::size_t i = 0; i < boxes.size() && i < joints.size(); ++i) {
+        if (joints[i] < 0) continue;
+        const auto j = static_cast<std::size_t>(joints[i]);
+        const auto node = static_cast<std::size_t>(skin.joints[j]);
+        if (node >= globals.size()) continue;
+        const glm::mat4 m = placed * globals[node] * skin.inverse_bind[j];
         PosedBox posed;
-        posed.to_world = placed * globals[static_cast<std::size_t>(*node)] * skin.inverse_bind[j] *
-                         glm::translate(glm::mat4(1.0f), boxes[i].center);
-        posed.to_local = glm::inverse(posed.to_world);
-        posed.half = glm::max(boxes[i].size * 0.5f, glm::vec3(1e-4f));
+        posed.center = glm::vec3(m * glm::vec4(boxes[i].center, 1.0f));
+        for (int a = 0; a < 3; ++a) {
+            const glm::vec3 axis(m[a]);
+            const float stretch = glm::length(axis);
+            posed.axes[a] = stretch > 1e-6f ? axis / stretch : glm::vec3(0.0f);
+            posed.half[a] = std::max(boxes[i].size[a] * 0.5f, 1e-4f) * stretch;
+        }
         posed.box = i;
         out.push_back(posed);
     }
+}
+
+std::vector<PosedBox> pose_boxes(const ModelAsset& model, const Pose& pose, const glm::mat4& placed,
+                                 const std::vector<HitBox>& boxes) {
+    std::vector<PosedBox> out;
+    pose_boxes(model, pose, placed, boxes, box_joints(model, boxes), out);
     return out;
 }
 
@@ -70,40 +91,44 @@ std::optional<VolumeHit> raycast_boxes(const std::vector<PosedBox>& posed, const
     std::optional<VolumeHit> best;
     float limit = max_distance;
     for (const PosedBox& b : posed) {
-        // In the box's own space the ray keeps its parameter: t there is distance here.
-        const glm::vec3 o = glm::vec3(b.to_local * glm::vec4(origin, 1.0f));
-        const glm::vec3 d = glm::vec3(b.to_local * glm::vec4(direction, 0.0f));
+        // Slabs along the box's own axes, in world units.
+        const glm::vec3 to = b.center - origin;
         float enter = -std::numeric_limits<float>::infinity();
         float leave = std::numeric_limits<float>::infinity();
         int axis = -1;
+        float facing = 0.0f;
         bool missed = false;
         for (int a = 0; a < 3 && !missed; ++a) {
-            if (std::abs(d[a]) < 1e-9f) {
-                missed = std::abs(o[a]) > b.half[a];
+            const float e = glm::dot(b.axes[a], to);
+            const float f = glm::dot(b.axes[a], direction);
+            if (std::abs(f) < 1e-9f) {
+                missed = std::abs(e) > b.half[a];
                 continue;
             }
-            float t0 = (-b.half[a] - o[a]) / d[a];
-            float t1 = (b.half[a] - o[a]) / d[a];
+            float t0 = (e - b.half[a]) / f;
+            float t1 = (e + b.half[a]) / f;
             if (t0 > t1) std::swap(t0, t1);
             if (t0 > enter) {
                 enter = t0;
                 axis = a;
+                facing = f;
             }
             leave = std::min(leave, t1);
             missed = enter > leave;
         }
         if (missed || axis < 0 || enter < 0.0f || enter > limit) continue;
-        glm::vec3 face(0.0f);
-        face[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
-        const glm::mat3 normals = glm::transpose(glm::mat3(b.to_local));
-        best = VolumeHit{enter, origin + direction * enter, glm::normalize(normals * face), b.box};
+        const glm::vec3 normal = facing > 0.0f ? -b.axes[axis] : b.axes[axis];
+        best = VolumeHit{enter, origin + direction * enter, normal, b.box};
         limit = enter;
     }
     return best;
 }
 
 const Model* HitVolumes::model() const {
-    return game_object().get_component<Model>();
+    if (const Model* m = model_.get()) return m;
+    const Model* m = game_object().get_component<Model>();
+    if (m) model_ = Ref<const Model>(*m);
+    return m;
 }
 
 bool HitVolumes::decides() const {
@@ -139,8 +164,12 @@ const std::vector<PosedBox>& HitVolumes::posed() {
     posed_time_ = w.time();
     posed_.clear();
     if (const Model* m = model(); m && m->asset()) {
+        if (joints_of_ != m->asset()) {
+            joints_ = box_joints(*m->asset(), boxes);
+            joints_of_ = m->asset();
+        }
         m->sample(*m->asset(), pose_);
-        posed_ = pose_boxes(*m->asset(), pose_, m->placement(), boxes);
+        pose_boxes(*m->asset(), pose_, m->placement(), boxes, joints_, posed_);
     }
     return posed_;
 }
@@ -158,7 +187,7 @@ std::optional<VolumeHit> HitVolumes::raycast(const glm::vec3& origin, const glm:
 std::optional<glm::vec3> HitVolumes::centre_of(std::string_view bone) {
     if (!decides()) return std::nullopt;
     for (const PosedBox& b : posed()) {
-        if (boxes[b.box].bone == bone) return glm::vec3(b.to_world[3]);
+        if (boxes[b.box].bone == bone) return b.center;
     }
     return std::nullopt;
 }

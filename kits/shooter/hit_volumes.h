@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
@@ -48,10 +49,10 @@ struct HitBox {
 // hips, upper and lower arms, hands, thighs, shins and feet.
 std::vector<HitBox> humanoid_boxes();
 
-// A box as posed: from its own unit-centred space (half extents `half`) to the world.
+// A box as posed in the world: its centre, its unit axes and its half extents along them.
 struct PosedBox {
-    glm::mat4 to_world{1.0f};
-    glm::mat4 to_local{1.0f};
+    glm::vec3 center{0.0f};
+    glm::mat3 axes{1.0f};
     glm::vec3 half{0.05f};
     std::size_t box = 0;  // index into the boxes it was posed from
 };
@@ -110,6 +111,9 @@ class HitVolumes : public Behaviour {
     // The boxes as posed in this frame (posed once per frame, on first use).
     const std::vector<PosedBox>& posed();
 
+    mutable Ref<const Model> model_;
+    const ModelAsset* joints_of_ = nullptr;  // the asset `joints_` was resolved for
+    std::vector<int> joints_;
     std::vector<PosedBox> posed_;
     std::uint64_t posed_frame_ = ~std::uint64_t{0};
     double posed_time_ = -1.0;

@@ -37,7 +37,7 @@ Pose posed_at(const ModelAsset& model, const char* clip, float time) {
 }
 
 bool inside(const PosedBox& b, const glm::vec3& p, float margin) {
-    const glm::vec3 local = glm::vec3(b.to_local * glm::vec4(p, 1.0f));
+    const glm::vec3 local = glm::transpose(b.axes) * (p - b.center);
     return glm::all(glm::lessThanEqual(glm::abs(local), b.half + glm::vec3(margin)));
 }
 
