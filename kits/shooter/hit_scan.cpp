@@ -57,16 +57,23 @@ std::optional<Struck> first_struck(World& here, const HitScanShot& shot) {
     const std::vector<HitVolumes*> bodies = here.find_all<HitVolumes>();
     std::optional<Struck> best;
     float limit = shot.range;
+    // The bodies whose hit zone the shot crosses: only they are posed for it.
+    std::vector<HitVolumes*> crossed;
     for (const RaycastHit& hit : hits) {
         GameObject& object = hit.collider->game_object();
-        if (std::any_of(bodies.begin(), bodies.end(),
-                        [&](const HitVolumes* b) { return b->is_zone(object); }))
+        const auto body = std::find_if(bodies.begin(), bodies.end(),
+                                       [&](const HitVolumes* b) { return b->is_zone(object); });
+        if (body != bodies.end()) {
+            crossed.push_back(*body);
             continue;
+        }
         best = Struck{&object, hit.point, hit.normal};
         limit = hit.distance;
         break;
     }
     for (HitVolumes* body : bodies) {
+        const bool zoned = body->zone.assigned();
+        if (zoned && std::find(crossed.begin(), crossed.end(), body) == crossed.end()) continue;
         if (!body->takes_hits(layers)) continue;
         if (auto v = body->raycast(shot.origin, shot.direction, limit)) {
             best = Struck{&body->struck(), v->point, v->normal, body->flesh};

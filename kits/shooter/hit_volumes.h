@@ -3,8 +3,9 @@
 // as the model is drawn, so a shot past a shoulder of a soldier turned sideways, or over a body
 // lying down, goes on to whatever is behind.
 // The body's hit zone (`zone`: the object whose collider the damage handler sits on) stays what
-// movement, line-of-sight tests and blasts see; a shot that reaches the zone's collider is
-// decided by the boxes instead, and a shot that meets a box lands on the zone. Without a zone
+// movement, line-of-sight tests and blasts see; a shot that crosses the zone's collider is
+// decided by the boxes instead (so the boxes count inside the zone only), and a shot that meets a
+// box lands on the zone. Without a zone
 // the boxes stop shots on their own object (a hostage has no collider, yet a bullet does not
 // pass through her). A zone whose collider is off (the dead) takes no shots.
 #pragma once
