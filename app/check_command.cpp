@@ -13,11 +13,13 @@
 #include "app/bake_command.h"
 #include "app/session.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/legacy_animation.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_file.h"
 #include "engine/render/model.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/codec.h"
+#include "kits/shooter/hit_volumes.h"
 #include "kits/shooter/weapons.h"
 
 namespace lf {
@@ -134,7 +136,10 @@ std::optional<std::string> unreadable_folder(const std::filesystem::path& folder
 }
 
 // Every clip an animator's states name that the model it drives lacks, at the model's file
-// field. The animator is the one on the model's object or the nearest above it, as it plays.
+// field, every clip of a legacy animation the model follows (a target dummy's fall), and every
+// bone a hit box beside the model names that is not one of its skin's joints. The
+// animator and the legacy animation are the ones on the model's object or the nearest above it,
+// as it plays.
 // A template placed in several files is reported once, at its own file.
 void missing_clips(World& world, const AssetLibrary& library, const GameObject& object,
                    std::set<std::string>& seen, std::vector<std::string>& found) {
@@ -143,9 +148,37 @@ void missing_clips(World& world, const AssetLibrary& library, const GameObject& 
         const Animator* animator = nullptr;
         for (const GameObject* o = &object; o && !animator; o = o->parent())
             animator = o->get_component<Animator>();
-        if (!animator || animator->controller.name.empty()) continue;
         std::string error;
         const auto asset = library.model(model->file.name, ModelParts::skeleton, error);
+        const LegacyAnimation* legacy = nullptr;
+        for (const GameObject* o = &object; o && !legacy; o = o->parent())
+            legacy = o->get_component<LegacyAnimation>();
+        if (legacy && asset) {
+            for (const AnimationClipInfo& clip : legacy->clips) {
+                if (asset->find_clip(clip.name)) continue;
+                std::string line = model->file.origin + ": expected model " +
+                                   quote(model->file.name) + " to have clip " + quote(clip.name) +
+                                   ", which the legacy animation of " +
+                                   legacy->game_object().path() + " plays";
+                if (seen.insert(line).second) found.push_back(std::move(line));
+            }
+        }
+        if (const auto* volumes = object.get_component<shooter::HitVolumes>(); volumes && asset) {
+            for (const shooter::HitBox& box : volumes->boxes) {
+                const auto node = asset->find_node(box.bone);
+                const bool joint =
+                    node && !asset->skins.empty() &&
+                    std::find(asset->skins[0].joints.begin(), asset->skins[0].joints.end(),
+                              *node) != asset->skins[0].joints.end();
+                if (joint) continue;
+                std::string line = model->file.origin + ": expected model " +
+                                   quote(model->file.name) + " to have a skinned bone " +
+                                   quote(box.bone) + ", which a hit box of " + object.path() +
+                                   " rides";
+                if (seen.insert(line).second) found.push_back(std::move(line));
+            }
+        }
+        if (!animator || animator->controller.name.empty()) continue;
         std::vector<std::string> errors;
         const auto controller =
             world.service<AnimatorLibrary>().find(animator->controller.name, errors);

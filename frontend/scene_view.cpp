@@ -312,16 +312,7 @@ void SceneView::collect_models(const World& world) {
             models_.get(*assets, m->file.name, const_cast<World&>(world).log());
         if (!uploaded) continue;
         const ModelAsset& asset = *uploaded->asset;
-        glm::mat4 placed = world_matrix(m->game_object());
-        if (m->turn_with.alive()) {
-            const glm::vec3 facing = m->turn_with->transform().rotation() * glm::vec3(0, 0, 1);
-            if (glm::length(glm::vec2(facing.x, facing.z)) > 1e-3f) {
-                const float yaw = std::atan2(facing.x, facing.z);
-                placed = glm::translate(glm::mat4(1.0f), m->transform().position()) *
-                         glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)) *
-                         glm::scale(glm::mat4(1.0f), m->transform().local_scale);
-            }
-        }
+        glm::mat4 placed = m->placement();
         if (m->fit_collider) {
             if (const auto* box = m->game_object().get_component<BoxCollider>())
                 placed = placed * glm::translate(glm::mat4(1.0f), box->center) *

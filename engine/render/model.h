@@ -1,13 +1,16 @@
 // Model: a .glb model placed on an object, and the clips it plays. With an animator on its
 // object (or the nearest one above it) the model plays the clip the animator's current state
 // names, cross-fading from the one before; run and walk follow how fast the object moves.
-// Without one it loops `clip`. The window draws it; headless runs keep its skeleton and clips.
+// Without one it plays what a legacy animation there plays (a target dummy's fall), else loops
+// `clip`. The window draws it; headless runs keep its skeleton and clips.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/mat4x4.hpp>
 
 #include "engine/animation/pose.h"
 #include "engine/core/color.h"
@@ -20,6 +23,7 @@
 namespace lf {
 
 class Animator;
+class LegacyAnimation;
 
 // A model file by asset name: "soldier" is assets/models/soldier.glb.
 struct ModelName {
@@ -74,6 +78,8 @@ class Model : public Behaviour {
 
     // The pose of `model` (this model's skeleton, or the same file read whole) now.
     void sample(const ModelAsset& model, Pose& pose) const;
+    // Where the model stands in the world: its object's matrix, turned with `turn_with`.
+    glm::mat4 placement() const;
 
     // Plays "hit" over the current clip once (a flinch).
     void flinch();
@@ -103,6 +109,7 @@ class Model : public Behaviour {
 
   private:
     const Animator* driver() const;
+    const LegacyAnimation* legacy_driver() const;
     std::string wanted_clip(float& rate) const;
     double clip_time(const Playing& p) const;
 

@@ -94,6 +94,7 @@ TEST(CheckCommandTest, AnimatorControllersAndTheClipCatalogueAreCheckedToo) {
 
 // The arm (assets/models/test/arm.glb) has the clips "bend" and "rest".
 TEST(CheckCommandTest, ModelsThatDoNotLoadOrLackAClipTheirAnimatorPlaysAreReported) {
+    // A target dummy's model follows the legacy animation on its object.
     TempAssets assets;
     std::filesystem::create_directories(assets.root() / "models");
     std::filesystem::copy_file(
@@ -110,10 +111,18 @@ TEST(CheckCommandTest, ModelsThatDoNotLoadOrLackAClipTheirAnimatorPlaysAreReport
         {"instance": "Waver"},
         {"name": "A", "components": [{"type": "Model", "fields": {"file": "none"}}]},
         {"name": "B", "components": [{"type": "Model", "fields": {"file": "torn"}}]}]})");
+    assets.scene("range", R"({"objects": [{"name": "Dummy", "components": [
+        {"type": "LegacyAnimation", "fields": {"clips": [{"name": "bend"}, {"name": "DummyDown"}]}},
+        {"type": "Model", "fields": {"file": "arm"}},
+        {"type": "HitVolumes", "fields": {"boxes": [{"bone": "tip"}, {"bone": "top"}]}}]}]})");
 
     const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> expected{
+        "assets/scenes/range.json: $.objects[0].components[1].fields.file: expected model "
+        "\"arm\" to have clip \"DummyDown\", which the legacy animation of Dummy plays",
+        "assets/scenes/range.json: $.objects[0].components[1].fields.file: expected model "
+        "\"arm\" to have a skinned bone \"top\", which a hit box of Dummy rides",
         "assets/scenes/yard.json: $.objects[1].components[0].fields.file: model: "
         "assets/models/none.glb: no such model",
         "assets/scenes/yard.json: $.objects[2].components[0].fields.file: model: "

@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "frontend/hud_overlay.h"
 #include "game/actors/EnemyController.h"
+#include "game/actors/EnemyScript.h"
 #include "game/core/Saved_Keys.h"
 #include "game/mission/UI_BombMarker.h"
 #include "kits/ads/ads.h"
@@ -142,6 +143,26 @@ TEST_F(PlayWindowTest, ASoldierInFrontFallsToClicksWithHitMarkersAndTheKillLabel
     EXPECT_GT(count_near(kill, outer, 0xF23326, 50), 6) << "the larger red kill marker";
     script("mouse up\nwait 0.1\n");
     EXPECT_EQ(text_of("EnemiesCountLabel"), "1 / 6");
+}
+
+TEST_F(PlayWindowTest, ADummyOnTheRangeFallsToAClickAndStaysDown) {
+    start_mission();
+    GameObject& dummy = *world().find_path("FiringRange/Dummy0");
+    // Its chest, seen from where the player starts.
+    script("look //Camera " + point(dummy.transform().position() + glm::vec3(0, 0.3f, 0)) +
+           "\nmouse click 640 360\nwait 0.1\n");
+    const Picture standing = game().picture();
+    script("mouse down\nwait 0.05\nmouse up\n");
+    EXPECT_TRUE(dummy.get_component<EnemyScript>()->isShot);
+    script("wait 1.5\n");
+    const Picture down = game().picture();
+    // Above the crosshair, where its shoulders and head stood, the wall behind shows.
+    const ScreenRect head{634, 326, 12, 22};
+    const int dark_before = count_near(standing, head, 0x101010, 40);
+    const int dark_after = count_near(down, head, 0x101010, 40);
+    EXPECT_GT(dark_before, 30) << "the dark board stands at the crosshair";
+    EXPECT_LT(dark_after, dark_before / 4) << "and lies flat once shot";
+    EXPECT_FALSE(world().find_path("FiringRange/Dummy1")->get_component<EnemyScript>()->isShot);
 }
 
 TEST_F(PlayWindowTest, ReloadAndSwitchWithKeysAndAnEmptyClipClicks) {
