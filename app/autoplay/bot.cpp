@@ -154,7 +154,7 @@ const Bot::Target* Bot::nearest_visible_target() {
         if (body.root().name() == player_name || handler->health <= 0.0f) continue;
         // Aim at the middle of what can be hit, not at the feet.
         glm::vec3 aim = body.transform().position();
-        for (auto* collider : body.root().get_components_in_children<Collider>()) {
+        for (auto* collider : scene_.colliders_of(*handler)) {
             if (collider->is_trigger) continue;
             aim = collider->game_object().transform().transform_point(collider->center);
             break;

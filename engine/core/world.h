@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -125,6 +126,8 @@ class World {
     void keep_across_loads(GameObject& object);
 
     // By name, or by path "A/B/C" from the top: active objects only, first in hierarchy order.
+    // An answer is kept until an object joins, leaves, is renamed or changes activity, so a
+    // name asked for every frame walks the scene only when the scene changed.
     GameObject* find(std::string_view name) const;
     // By path from the top, inactive objects included unless asked otherwise.
     GameObject* find_path(std::string_view path, bool include_inactive = true) const;
@@ -344,6 +347,19 @@ class World {
     std::vector<std::unique_ptr<GameObject>> roots_;
     // Filled on first query, hence mutable: the finds are const.
     mutable ComponentLists lists_;
+    // Counts changes to what find() sees: objects joining or leaving, names, activity.
+    std::uint64_t tree_changes_ = 0;
+    struct FoundByName {
+        GameObject* object = nullptr;
+        std::uint64_t tree_changes = 0;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    mutable std::unordered_map<std::string, FoundByName, NameHash, std::equal_to<>> found_by_name_;
     TickList updaters_;
     TickList fixed_updaters_;
     std::uint64_t next_order_ = 1;
