@@ -79,11 +79,20 @@ class SceneLookup {
     std::vector<shooter::DamageHandler*> soldiers() {
         if (world_.frame_count() >= next_listing_) {
             next_listing_ = world_.frame_count() + 6;
+            // A body's colliders are read when its soldier is first listed.
+            std::vector<Listed> before = std::move(soldiers_);
+            const std::unordered_map<const shooter::DamageHandler*, std::size_t> was =
+                std::move(listed_at_);
             soldiers_.clear();
             listed_at_.clear();
             for (auto* handler : world_.find_all<shooter::DamageHandler>()) {
                 if (handler->game_object().root().name() == "PlayerController") continue;
                 listed_at_[handler] = soldiers_.size();
+                if (const auto kept = was.find(handler);
+                    kept != was.end() && before[kept->second].handler.get() == handler) {
+                    soldiers_.push_back(std::move(before[kept->second]));
+                    continue;
+                }
                 Listed& listed = soldiers_.emplace_back();
                 listed.handler = Ref<shooter::DamageHandler>(*handler);
                 for (Collider* collider :
@@ -99,8 +108,8 @@ class SceneLookup {
     }
 
     // The colliders of a listed soldier's whole body on active objects, in hierarchy order (what
-    // get_components_in_children<Collider>() on its root finds), kept from the listing rather
-    // than walked every frame.
+    // get_components_in_children<Collider>() on its root finds), kept from its first listing
+    // rather than walked every frame.
     const std::vector<Collider*>& colliders_of(const shooter::DamageHandler& soldier) {
         colliders_.clear();
         const auto at = listed_at_.find(&soldier);

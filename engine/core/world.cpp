@@ -283,6 +283,7 @@ void visit_all(const std::vector<std::unique_ptr<GameObject>>& list,
 }  // namespace
 
 GameObject* World::find(std::string_view name) const {
+    const LookupTimer timer(lookup_time_);
     auto kept = found_by_name_.find(name);
     if (kept != found_by_name_.end() && kept->second.tree_changes == tree_changes_)
         return kept->second.object;
@@ -301,11 +302,13 @@ GameObject* World::find(std::string_view name) const {
 }
 
 GameObject* World::find_path(std::string_view path, bool include_inactive) const {
+    const LookupTimer timer(lookup_time_);
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     return find_by_path(roots_, path, include_inactive);
 }
 
 GameObject* World::find_with_tag(std::string_view tag) const {
+    const LookupTimer timer(lookup_time_);
     GameObject* found = nullptr;
     visit_all(roots_, [&](GameObject& o) {
         if (!found && o.active_in_hierarchy() && o.tag() == tag) found = &o;
@@ -314,6 +317,7 @@ GameObject* World::find_with_tag(std::string_view tag) const {
 }
 
 std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
+    const LookupTimer timer(lookup_time_);
     std::vector<GameObject*> found;
     visit_all(roots_, [&](GameObject& o) {
         if (o.active_in_hierarchy() && o.tag() == tag) found.push_back(&o);

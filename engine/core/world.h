@@ -31,6 +31,7 @@
 #include "engine/core/component_lists.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/lookup_time.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_load.h"
@@ -139,6 +140,8 @@ class World {
     template <class T>
     std::vector<T*> find_all(bool include_inactive = false) const;
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // Sums the time of every find into `into` from now on (null: stops), for benchmarks.
+    void time_lookups(LookupTime* into) { lookup_time_ = into; }
     // Every object in hierarchy order, inactive ones included.
     void each_object(const std::function<void(GameObject&)>& visit) const;
 
@@ -347,6 +350,7 @@ class World {
     std::vector<std::unique_ptr<GameObject>> roots_;
     // Filled on first query, hence mutable: the finds are const.
     mutable ComponentLists lists_;
+    LookupTime* lookup_time_ = nullptr;
     // Counts changes to what find() sees: objects joining or leaving, names, activity.
     std::uint64_t tree_changes_ = 0;
     struct FoundByName {
@@ -417,6 +421,7 @@ T* World::find_service() const {
 
 template <class T>
 T* World::find_first(bool include_inactive) const {
+    const LookupTimer timer(lookup_time_);
     for (Component* c : listed<T>()) {
         if (include_inactive || c->game_object().active_in_hierarchy()) return static_cast<T*>(c);
     }
@@ -425,6 +430,7 @@ T* World::find_first(bool include_inactive) const {
 
 template <class T>
 std::vector<T*> World::find_all(bool include_inactive) const {
+    const LookupTimer timer(lookup_time_);
     const std::vector<Component*>& members = listed<T>();
     std::vector<T*> found;
     found.reserve(members.size());

@@ -56,10 +56,19 @@ void Model::awake() {
 }
 
 const Animator* Model::driver() const {
+    const GameObject* parent = game_object().parent();
+    if (driver_looked_ && parent == driver_parent_ && (!driver_.assigned() || driver_.alive()))
+        return driver_.get();
+    driver_looked_ = true;
+    driver_parent_ = parent;
+    driver_.reset();
     for (const GameObject* o = &game_object(); o; o = o->parent()) {
-        if (const auto* a = o->get_component<Animator>()) return a;
+        if (auto* a = o->get_component<Animator>()) {
+            driver_ = Ref<Animator>(*a);
+            break;
+        }
     }
-    return nullptr;
+    return driver_.get();
 }
 
 std::string Model::wanted_clip(float& rate) const {

@@ -102,6 +102,9 @@ class Model : public Behaviour {
     }
 
   private:
+    // The nearest animator on this object or above: looked for once, then again only when it
+    // goes or the object moves to another parent (a walk with a cast per component each frame
+    // was a twentieth of a mission's frame).
     const Animator* driver() const;
     std::string wanted_clip(float& rate) const;
     double clip_time(const Playing& p) const;
@@ -113,6 +116,9 @@ class Model : public Behaviour {
     std::optional<double> flinch_;
     std::optional<glm::vec3> last_position_;
     float speed_ = 0.0f;
+    mutable Ref<Animator> driver_;
+    mutable bool driver_looked_ = false;
+    mutable const GameObject* driver_parent_ = nullptr;
 };
 
 }  // namespace lf
