@@ -102,9 +102,9 @@ class Model : public Behaviour {
     }
 
   private:
-    // The nearest animator on this object or above: looked for once, then again only when it
-    // goes or the object moves to another parent (a walk with a cast per component each frame
-    // was a twentieth of a mission's frame).
+    // The nearest animator on this object or above: looked for again only when it goes, the
+    // object moves to another parent or the components up the chain change in number (a cast
+    // per component up the chain each frame was a twentieth of a mission's frame).
     const Animator* driver() const;
     std::string wanted_clip(float& rate) const;
     double clip_time(const Playing& p) const;
@@ -119,6 +119,7 @@ class Model : public Behaviour {
     mutable Ref<Animator> driver_;
     mutable bool driver_looked_ = false;
     mutable const GameObject* driver_parent_ = nullptr;
+    mutable std::size_t driver_components_ = 0;
 };
 
 }  // namespace lf
