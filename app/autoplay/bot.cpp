@@ -160,7 +160,7 @@ const Bot::Target* Bot::nearest_visible_target() {
         if (body.root().name() == player_name || handler->health <= 0.0f) continue;
         // Made out by the middle of what can be hit, not by the feet.
         glm::vec3 aim = body.transform().position();
-        for (auto* collider : body.root().get_components_in_children<Collider>()) {
+        for (auto* collider : scene_.colliders_of(*handler)) {
             if (collider->is_trigger) continue;
             aim = collider->game_object().transform().transform_point(collider->center);
             break;

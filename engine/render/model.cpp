@@ -67,10 +67,24 @@ void Model::awake() {
 }
 
 const Animator* Model::driver() const {
+    const GameObject* parent = game_object().parent();
+    std::size_t components = 0;
+    for (const GameObject* o = &game_object(); o; o = o->parent())
+        components += o->components().size();
+    if (driver_looked_ && parent == driver_parent_ && components == driver_components_ &&
+        (!driver_.assigned() || driver_.alive()))
+        return driver_.get();
+    driver_looked_ = true;
+    driver_parent_ = parent;
+    driver_components_ = components;
+    driver_.reset();
     for (const GameObject* o = &game_object(); o; o = o->parent()) {
-        if (const auto* a = o->get_component<Animator>()) return a;
+        if (auto* a = o->get_component<Animator>()) {
+            driver_ = Ref<Animator>(*a);
+            break;
+        }
     }
-    return nullptr;
+    return driver_.get();
 }
 
 const LegacyAnimation* Model::legacy_driver() const {

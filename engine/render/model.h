@@ -108,6 +108,9 @@ class Model : public Behaviour {
     }
 
   private:
+    // The nearest animator on this object or above: looked for again only when it goes, the
+    // object moves to another parent or the components up the chain change in number (a cast
+    // per component up the chain each frame was a twentieth of a mission's frame).
     const Animator* driver() const;
     const LegacyAnimation* legacy_driver() const;
     std::string wanted_clip(float& rate) const;
@@ -120,6 +123,10 @@ class Model : public Behaviour {
     std::optional<double> flinch_;
     std::optional<glm::vec3> last_position_;
     float speed_ = 0.0f;
+    mutable Ref<Animator> driver_;
+    mutable bool driver_looked_ = false;
+    mutable const GameObject* driver_parent_ = nullptr;
+    mutable std::size_t driver_components_ = 0;
 };
 
 }  // namespace lf

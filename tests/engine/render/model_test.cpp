@@ -162,6 +162,34 @@ TEST_F(ModelTest, WithoutAnAnimatorItPlaysTheLegacyClipAndAHeldOneStaysOnItsLast
     EXPECT_NEAR(glm::distance(tip_end(*m.asset(), pose), tip_end(*m.asset(), bent)), 0.0f, 1e-4f);
 }
 
+TEST_F(ModelTest, FollowsTheNearestAnimatorAsAnimatorsComeGoAndTheObjectMoves) {
+    Model& arm = driven_arm();
+    GameObject& o = arm.game_object();
+    arm.clip = "bend";  // what it plays with no animator on it or above
+    // A destroyed component goes at the end of its frame: each change is looked at a frame on.
+    world.destroy(*o.get_component<Animator>());
+    run_frames(2);
+    EXPECT_EQ(arm.playing().clip, "bend") << "its animator gone";
+    // An animator wakes with its controller named, as a template's does.
+    const auto add_animator = [](GameObject& to) {
+        to.set_active(false);
+        to.add_component<Animator>().controller.name = "ArmTest";
+        to.set_active(true);
+    };
+    add_animator(o);
+    run_frames(2);
+    EXPECT_EQ(arm.playing().clip, "rest") << "an animator added on its object";
+    world.destroy(*o.get_component<Animator>());
+    run_frames(2);
+    EXPECT_EQ(arm.playing().clip, "bend") << "that one gone too";
+    GameObject& holder = world.create_object("Holder");
+    add_animator(holder);
+    run_frames(2);
+    o.set_parent(&holder);
+    run_frames(2);
+    EXPECT_EQ(arm.playing().clip, "rest") << "moved under an animated object";
+}
+
 // The soldier's "Run with carbine aimed" state plays "run"; the legs follow the body's speed.
 TEST_F(ModelTest, ARunnersLegsFollowHowFastItsObjectMoves) {
     // The soldier's states and clips (its shipped file names state behaviours of the game's).
