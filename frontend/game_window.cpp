@@ -332,8 +332,11 @@ void GameWindow::play_ui(const std::string& clip) {
 bool GameWindow::press_button(std::string_view name) {
     const CanvasElement* e = layout_.find(name);
     if (!e || !e->button) return false;
-    click_widget(*world_, *e->button,
-                 {e->rect.x + e->rect.width * 0.5f, e->rect.y + e->rect.height * 0.5f});
+    const glm::vec2 centre{e->rect.x + e->rect.width * 0.5f, e->rect.y + e->rect.height * 0.5f};
+    // A key presses a button only where a click would: not one under an end panel (H after a
+    // lost run would spend a medikit on nothing).
+    if (layout_.hit(centre.x, centre.y) != e) return false;
+    click_widget(*world_, *e->button, centre);
     return true;
 }
 
