@@ -388,8 +388,10 @@ void GameWindow::draw() {
     painter_->begin_screen(size.x, size.y);
     const HudInput hud{*world_, layout_, feedback_, size, walking()};
     draw_hud(hud, *painter_, *text_);
-    draw_canvas(layout_, *painter_, *text_, *textures_);
+    // The scene's own screen pictures (an older mini-map) lie under the canvas, so a panel's
+    // dimming covers them.
     draw_overlay(world_->service<Overlay>().run(), *painter_, *textures_);
+    draw_canvas(layout_, *painter_, *text_, *textures_);
     draw_hud_over_canvas(hud, *painter_);
     const auto words = subtitles_.shown(world_->unscaled_time());
     float bottom = static_cast<float>(size.y) * 0.92f;
