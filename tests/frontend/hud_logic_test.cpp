@@ -22,16 +22,18 @@ TEST(HudLogic, AnEdgeArrowSitsOnTheSideOfWhatItPointsAt) {
         float bearing;
         glm::vec2 tip;
     };
-    // A 1280 x 720 screen, 20 px in from its edges.
+    // A 1280 x 720 screen, 20 px in from its sides, 200 from the top and 140 from the bottom.
     const Case cases[] = {
-        {0.0f, {640, 20}},     // ahead: the top
-        {90.0f, {1260, 360}},  // right
-        {-90.0f, {20, 360}},   // left
-        {180.0f, {640, 700}},  // behind: the bottom
+        {0.0f, {640, 200}},     // ahead: the top
+        {90.0f, {1260, 360}},   // right
+        {-90.0f, {20, 360}},    // left
+        {180.0f, {640, 580}},   // behind: the bottom
+        {45.0f, {800, 200}},    // ahead and right: the top, off the centre line
+        {-135.0f, {420, 580}},  // behind and left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bearing);
-        const EdgeArrow a = edge_arrow(c.bearing, {1280, 720}, 20.0f);
+        const EdgeArrow a = edge_arrow(c.bearing, {1280, 720}, {20, 200}, {1260, 580});
         EXPECT_NEAR(a.tip.x, c.tip.x, 0.5f);
         EXPECT_NEAR(a.tip.y, c.tip.y, 0.5f);
         EXPECT_NEAR(glm::length(a.direction), 1.0f, 1e-4f);

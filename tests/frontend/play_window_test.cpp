@@ -264,6 +264,9 @@ TEST_F(PlayWindowTest, EachOfTheEightWeaponsShowsInHandAndAShotKicksIt) {
 
 TEST_F(PlayWindowTest, AHitFromASoldierShowsTheDamageArrowOnHisSide) {
     start_mission();
+    // Turned along +z, with open ground to the right for the soldier to stand on.
+    const glm::vec3 at = world().find("PlayerController")->transform().position();
+    script("look //PlayerController " + point(at + glm::vec3(0, 0, 10)) + "\n");
     GameObject* rifleman = first_rifleman();
     ASSERT_NE(rifleman, nullptr);
     // The soldier stands 8 units to the player's right.
