@@ -163,7 +163,7 @@ const Bot::Target* Bot::nearest_visible_target() {
         if (distance > reach) continue;
         auto hit = physics.linecast(eye, aim, LayerMask::default_raycast(), QueryTriggers::ignore);
         if (hit && &hit->collider->game_object().root() != &body.root()) continue;
-        targets_.push_back({aim, distance, handler});
+        targets_.push_back({aim, distance, handler->handle()});
     }
     if (targets_.empty()) return nullptr;
     return &*std::min_element(
