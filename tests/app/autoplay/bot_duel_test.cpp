@@ -39,9 +39,13 @@ void release(void* block, std::size_t size) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Every single-object form, so that no block is taken by one allocator and given back to another.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (held && size == held_size) return std::exchange(held, nullptr);
-    if (void* block = std::malloc(size ? size : 1)) return block;
+    return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size) {
+    if (void* block = operator new(size, std::nothrow)) return block;
     throw std::bad_alloc();
 }
 void operator delete(void* block) noexcept {
@@ -49,6 +53,9 @@ void operator delete(void* block) noexcept {
 }
 void operator delete(void* block, std::size_t size) noexcept {
     release(block, size);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    release(block, sizeof(lf::shooter::DamageHandler));
 }
 
 namespace {
