@@ -169,7 +169,7 @@ const Bot::Target* Bot::nearest_visible_target() {
         if (distance > reach) continue;
         auto hit = physics.linecast(eye, aim, LayerMask::default_raycast(), QueryTriggers::ignore);
         if (hit && &hit->collider->game_object().root() != &body.root()) continue;
-        targets_.push_back({aim, distance, handler});
+        targets_.push_back({aim, distance, handler->handle()});
         roots.push_back(&body.root());
     }
     if (targets_.empty()) return nullptr;
