@@ -131,6 +131,34 @@ def melody_music(p, notes, bass, beat, instrument, length, tempo_reverb):
                  effects=("reverb", f"{tempo_reverb}", "fade", "0", f"{length}", "1.5"))
 
 
+# Ambient beds: a mission's setting under the action, looping without a seam. The bed is made
+# `fade` seconds longer than its loop; that overflow is faded out over the loop's first seconds
+# while the loop fades in under it, so the last sample runs on into the first.
+def ambient_loop(p, length, layers, fade=2.0):
+    bed = p.mix(*[layer(length + fade) for layer in layers]) if len(layers) > 1 else \
+        layers[0](length + fade)
+    body = p.mix(bed, effects=("trim", "0", f"{length}", "fade", "q", f"{fade}"))
+    tail = p.mix(bed, effects=("trim", f"{length}", f"{fade}", "fade", "q", "0", f"{fade}",
+                               f"{fade}", "pad", "0", f"{length - fade}"))
+    return p.mix(body, tail, effects=("gain", "3"))
+
+
+def wind(p, seconds, low, high, swell, depth=50, kind="pinknoise", vol=1.0):
+    """Noise through a band, swelling and dropping `swell` times a second."""
+    return p.synth(seconds, kind, "sinc", f"{low}-{high}", "tremolo", f"{swell}", f"{depth}",
+                   "vol", f"{vol}")
+
+
+def howl(p, seconds, hz, swell, vol):
+    """A narrow whistle of wind round a corner."""
+    return p.synth(seconds, "whitenoise", "bandpass", f"{hz}", "12h", "tremolo", f"{swell}",
+                   "90", "vol", f"{vol}")
+
+
+def hum(p, seconds, hz, vol):
+    return p.synth(seconds, "sine", f"{hz}", "sine", "mix", f"{hz * 2}", "vol", f"{vol}")
+
+
 def alarm(p, high, low, seconds, times):
     half = seconds / 2
     pair = p.join(p.synth(half, "square", f"{high}", "vol", "0.3"),
@@ -216,6 +244,40 @@ RECIPES = {
     "LegacyMenuMusic": lambda p, n: melody_music(
         p, ["D4", "F4", "A4", "F4", "C4", "E4", "G4", "E4"], ["D2", "A1", "C2", "A1"], 0.625,
         "triangle", 80.0, 60),
+    # Each mission scene's bed, quiet under the fight.
+    "Ambience_Yard": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 60, 500, 0.11, 45, "brownnoise"),
+        lambda s: wind(p, s, 400, 1400, 0.07, 70, vol=0.25),
+        lambda s: howl(p, s, 820, 0.13, 0.5)]),
+    "Ambience_Docks": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 40, 320, 0.125, 70, "brownnoise"),
+        lambda s: wind(p, s, 900, 3000, 0.125, 85, vol=0.3),
+        lambda s: p.synth(s, "sine", "58", "tremolo", "0.05", "100", "vol", "0.08")]),
+    "Ambience_Desert": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 900, 4200, 0.09, 60, vol=0.6),
+        lambda s: wind(p, s, 50, 260, 0.06, 40, "brownnoise", vol=0.7),
+        lambda s: howl(p, s, 1350, 0.17, 0.35)]),
+    "Ambience_City": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 40, 220, 0.05, 30, "brownnoise"),
+        lambda s: wind(p, s, 200, 900, 0.15, 40, vol=0.35),
+        lambda s: wind(p, s, 2500, 6000, 3.0, 30, "whitenoise", vol=0.06),
+        lambda s: p.synth(s, "sawtooth", "92", "lowpass", "300", "tremolo", "0.1", "80",
+                          "vol", "0.05")]),
+    "Ambience_Snow": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 80, 700, 0.08, 65, "brownnoise"),
+        lambda s: howl(p, s, 520, 0.1, 0.9),
+        lambda s: howl(p, s, 690, 0.145, 0.7),
+        lambda s: wind(p, s, 3000, 7000, 0.2, 60, "whitenoise", vol=0.08)]),
+    "Ambience_Refinery": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: hum(p, s, 60, 0.25),
+        lambda s: wind(p, s, 40, 180, 0.3, 25, "brownnoise"),
+        lambda s: wind(p, s, 250, 600, 0.5, 20, vol=0.3),
+        lambda s: wind(p, s, 3500, 8000, 0.04, 50, "whitenoise", vol=0.05)]),
+    "Ambience_Airfield": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 60, 450, 0.06, 50, "brownnoise"),
+        lambda s: p.synth(s, "sine", "3150", "sine", "mix", "4725", "tremolo", "0.05", "60",
+                          "vol", "0.02"),
+        lambda s: wind(p, s, 300, 1200, 0.035, 80, vol=0.35)]),
     "test/audio_Click": lambda p, n: p.synth(0.05, "square", "1800", "fade", "0", "0.05", "0.04"),
     "test/audio_Music": lambda p, n: melody_music(
         p, ["C4", "E4", "G4", "C5"], ["C2"], 0.5, "pluck", 30.0, 20),
@@ -244,6 +306,8 @@ LEVEL = {
     "Impact_Wall": -6, "Impact_Metal": -6, "Impact_Body": -6, "Shot_Pistol": -3, "Shot_Rapture": -3,
     "Shot_M16": -3, "Shot_ShotGun": -3, "Shot_Grenade": -3, "Shot_A400": -3, "Shot_MP44": -3,
     "EnemyFire": -3, "EnemyRocket": -3, "Explosion": -2, "MissileBlast": -3, "PlayerHurt": -4,
+    "Ambience_Yard": -10, "Ambience_Docks": -10, "Ambience_Desert": -10, "Ambience_City": -10,
+    "Ambience_Snow": -10, "Ambience_Refinery": -10, "Ambience_Airfield": -10,
 }
 
 
