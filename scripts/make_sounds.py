@@ -298,6 +298,12 @@ VOICE_STYLE = {
 }
 
 
+# The voice-overs heard over the radio, not from anyone in the scene: pressed hard, so that their
+# words stand as loud as the fight around them without peaking above it.
+# (the catalogue's voice-overs, which the rest of the mix ducks under)
+RADIO_PRESS = ("compand", "0.002,0.08", "-70,-70,-60,-30,-40,-10,0,-5", "-3", "-90", "0.004")
+
+
 # Peak level in dB of clips that should sit below the shots and voices (default -1).
 LEVEL = {
     "ButtonClick": -8, "UI_Hover": -14, "UI_Back": -8, "Weapon_DryFire": -8, "Weapon_Switch": -8,
@@ -311,11 +317,14 @@ LEVEL = {
 }
 
 
-def make(name, words, length, tmp):
+def make(name, entry, words, tmp):
+    length = float(entry["length"])
     parts = Parts(tmp)
     target = SOUNDS / f"{name}.ogg"
     if name in words:
         voice, speed, pitch, effects = VOICE_STYLE.get(name, ("en-us", 165, 50, ()))
+        if entry.get("voice_over"):
+            effects = (*effects, *RADIO_PRESS)
         sound = parts.speak(words[name], voice, speed, pitch, effects)
     elif name in RECIPES:
         sound = RECIPES[name](parts, name)
@@ -345,7 +354,7 @@ def main():
             target = SOUNDS / f"{name}.ogg"
             if target.exists() and not options.all and not options.names:
                 continue
-            make(name, words, float(entry["length"]), Path(folder))
+            make(name, entry, words, Path(folder))
             print(f"assets/sounds/{name}.ogg")
 
 

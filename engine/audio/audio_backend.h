@@ -39,6 +39,7 @@ struct VoiceStart {
     // service fills them in.
     Placement heard;
     float mix = 1.0f;
+    bool voice_over = false;  // the rest ducks under it (the catalogue says; the service fills it)
 };
 
 // The player's settings over all voices: music and effects each with a switch and a volume.

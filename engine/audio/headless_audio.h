@@ -36,6 +36,7 @@ struct AudioRecord {
     // and the side it came from (-1 left .. 1 right).
     float heard = 1.0f;
     float pan = 0.0f;
+    bool voice_over = false;
 };
 
 // A voice that plays now.
