@@ -244,6 +244,37 @@ RECIPES = {
     "LegacyMenuMusic": lambda p, n: melody_music(
         p, ["D4", "F4", "A4", "F4", "C4", "E4", "G4", "E4"], ["D2", "A1", "C2", "A1"], 0.625,
         "triangle", 80.0, 60),
+    # What the player does: a medikit, the defuse gauge, the daily reward, the store's answer.
+    "Medikit_Use": lambda p, n: p.join(
+        p.synth(0.18, "pinknoise", "bandpass", "2500", "2000h", "tremolo", "40", "90", "fade",
+                "0.01", "0.18", "0.05", "vol", "0.5"),
+        p.mix(p.synth(0.6, "sine", "660", "fade", "0.01", "0.6", "0.4", "vol", "0.5"),
+              p.join(p.silence(0.12), p.synth(0.48, "sine", "990", "fade", "0.01", "0.48",
+                                              "0.35", "vol", "0.5")))),
+    "Defuse_Tick": lambda p, n: p.mix(
+        p.synth(0.05, "triangle", "3100", "fade", "l", "0", "0.05", "0.045", "vol", "0.5"),
+        p.synth(0.01, "whitenoise", "highpass", "4000", "fade", "l", "0", "0.01", "0.009")),
+    "Reward_Claim": lambda p, n: p.join(*[
+        ring(p, [f, f * 2.76], 0.16 if i < 3 else 0.7, 0.01)
+        for i, f in enumerate([1046, 1318, 1568, 2093])]),
+    "Purchase_Done": lambda p, n: p.join(
+        p.synth(0.12, "brownnoise", "lowpass", "1500", "fade", "0", "0.12", "0.05", "vol", "0.6"),
+        ring(p, [1760, 2637, 3520], 0.75, 0.015)),
+    "Purchase_Refused": lambda p, n: p.join(
+        p.synth(0.18, "square", "165", "vol", "0.4", "lowpass", "1200", "fade", "0.005", "0.18",
+                "0.02"),
+        p.silence(0.06),
+        p.synth(0.22, "square", "123", "vol", "0.4", "lowpass", "1200", "fade", "0.005", "0.22",
+                "0.04")),
+    # The firing range's dummies: a target falling; a hostage hit, the range's buzzer.
+    "Target_Down": lambda p, n: p.mix(
+        ring(p, [780, 1190], 0.25, 0.01),
+        p.join(p.silence(0.18), p.synth(0.3, "brownnoise", "lowpass", "500", "fade", "l", "0",
+                                        "0.3", "0.28", "gain", "2"))),
+    "Hostage_Hit": lambda p, n: p.mix(
+        p.synth(0.6, "sawtooth", "110", "sawtooth", "mix", "117", "vol", "0.5", "lowpass", "2500",
+                "fade", "0.01", "0.6", "0.08"),
+        p.synth(0.2, "sine", "100-45", "fade", "l", "0", "0.2", "0.18")),
     # Each mission scene's bed, quiet under the fight.
     "Ambience_Yard": lambda p, n: ambient_loop(p, 20.0, [
         lambda s: wind(p, s, 60, 500, 0.11, 45, "brownnoise"),
@@ -312,6 +343,8 @@ LEVEL = {
     "Impact_Wall": -6, "Impact_Metal": -6, "Impact_Body": -6, "Shot_Pistol": -3, "Shot_Rapture": -3,
     "Shot_M16": -3, "Shot_ShotGun": -3, "Shot_Grenade": -3, "Shot_A400": -3, "Shot_MP44": -3,
     "EnemyFire": -3, "EnemyRocket": -3, "Explosion": -2, "MissileBlast": -3, "PlayerHurt": -4,
+    "Defuse_Tick": -8, "Purchase_Refused": -6, "Target_Down": -4, "Hostage_Hit": -3,
+    "Medikit_Use": -5, "Reward_Claim": -5, "Purchase_Done": -5,
     "Ambience_Yard": -10, "Ambience_Docks": -10, "Ambience_Desert": -10, "Ambience_City": -10,
     "Ambience_Snow": -10, "Ambience_Refinery": -10, "Ambience_Airfield": -10,
 }
