@@ -7,9 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_service.h"
-#include "engine/audio/headless_audio.h"
-
 #include "engine/audio/audio_source.h"
+#include "engine/audio/headless_audio.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/store/prefs.h"
