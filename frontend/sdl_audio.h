@@ -55,6 +55,7 @@ class SdlAudio final : public AudioBackend {
     std::optional<Levels> levels(VoiceId id) const;
     // What played lately, as headless records it (it starts over as it grows).
     const std::vector<AudioRecord>& records() const { return clock_.records(); }
+    const std::vector<AudioRecord>* recorded() const override { return &clock_.records(); }
     // The gain of every voice but the voice-overs now, 0..1 (below 1 while one speaks).
     float ducking() const { return ducking_.gain(); }
     // The loudest the mixed sum has been before the limiter held it, since the start.

@@ -61,6 +61,7 @@ class HeadlessAudio final : public AudioBackend {
     double position(VoiceId id) const override;
 
     const std::vector<AudioRecord>& records() const { return records_; }
+    const std::vector<AudioRecord>* recorded() const override { return &records_; }
     void clear_records() { records_.clear(); }
     // The voices that play now, oldest first.
     std::vector<VoiceState> voices() const;

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/audio/audio_service.h"
+#include "engine/store/prefs.h"
 #include "frontend/sdl_audio.h"
 #include "kits/shooter/hooks.h"
 #include "tests/frontend/window_fixture.h"
@@ -169,6 +170,42 @@ TEST_F(SoundWindowTest, TheFightDucksUnderAVoiceOverAndComesBackAfterIt) {
     ASSERT_NE(later, shot);
     ASSERT_TRUE(card->levels(later));
     EXPECT_NEAR(ducked_shot, card->levels(later)->left * DuckingSettings{}.depth, 0.02f);
+}
+
+TEST_F(SoundWindowTest, TheStoreAnswersAPurchaseAndTheDailyClaimWithTheirOwnSounds) {
+    struct Case {
+        int gold;
+        std::vector<const char*> clicks;
+        const char* clip;
+    };
+    const Case cases[] = {
+        {1000,
+         {"Canvas/TopBar/Store", "Canvas/Store/Tabs/Items", "Canvas/Store/Items/Medikit5"},
+         "Purchase_Done"},
+        {100,
+         {"Canvas/TopBar/Store", "Canvas/Store/Tabs/Items", "Canvas/Store/Items/Medikit5"},
+         "Purchase_Refused"},
+        {0, {"Canvas/MainMenu/Daily_Reward", "Canvas/DailyReward/Days/Day1"}, "Reward_Claim"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        world().prefs().set_int("Gold", c.gold);
+        open("Main_MenuS");
+        run_for(0.5);
+        for (const char* name : c.clicks) {
+            heard();
+            click(name);
+            run_for(0.2);
+        }
+        const auto clips = heard();
+        EXPECT_NE(std::find(clips.begin(), clips.end(), c.clip), clips.end());
+        EXPECT_NE(std::find(clips.begin(), clips.end(), "ButtonClick"), clips.end());
+        // Closed again, so that the next case's menu opens clear.
+        if (shows("Canvas/Store/Result"))
+            click(c.gold >= 800 ? "Canvas/Store/Result/CongratsButtons/OK"
+                                : "Canvas/Store/Result/NotEnoughButtons/Cancel");
+        run_for(0.2);
+    }
 }
 
 TEST_F(SoundWindowTest, AClipWhoseFileIsMissingPlaysSilentlyAndIsNamedOnce) {
