@@ -2,7 +2,9 @@
 // firefight (events, the world's step, the 3D view with six soldiers firing at the player and
 // their tracers, flashes and impacts, the weapon in hand, the canvas, the HUD and the swap)
 // under Xvfb with Mesa's software GL, and the share of it that the world's own step takes.
-// Without a display it runs itself again under xvfb-run. Ends with "window_frame_ms: X" and
+// It runs again with the 3D view at 3/4 of the window (the render scale setting). Without a
+// display it runs itself again under xvfb-run. Ends with "window_frame_ms: X",
+// "window_frame_ms_scale75: X" and
 // "window_engine_share: Y".
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "bench/median_figures.h"
+#include "engine/config/settings.h"
 #include "engine/core/game_object.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/ui/ui.h"
@@ -27,8 +30,17 @@ namespace {
 
 constexpr double frame_seconds = 1.0 / 60.0;
 
+// The argument is the render scale in hundredths: at 100 the 3D view has the window's pixels.
 void window_frame(benchmark::State& state) {
     lf::GameWindow game(lf::SessionOptions{}, lf::WindowOptions{});
+    if (state.range(0) != 100) {
+        const std::string problem = game.world().service<lf::Settings>().set(
+            "window.render_scale", static_cast<double>(state.range(0)) / 100.0);
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            return;
+        }
+    }
     std::vector<std::string> errors;
     if (!game.open_scene("GamePlayRegion01", &errors)) {
         state.SkipWithError("GamePlayRegion01 does not open");
@@ -83,7 +95,12 @@ void window_frame(benchmark::State& state) {
     }
     state.counters["engine_share"] = frame_ms > 0.0 ? engine_ms / frame_ms : 0.0;
 }
-BENCHMARK(window_frame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(window_frame)
+    ->Arg(100)
+    ->Arg(75)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -105,7 +122,13 @@ int main(int argc, char** argv) {
     std::printf(
         "# window_frame_ms: median wall time of one window frame at 1280x720 with six soldiers "
         "firing, software GL under Xvfb; goal 16.7 or under\n");
-    if (s.count("window_frame")) std::printf("window_frame_ms: %.3f\n", s["window_frame"] * 1e3);
+    if (s.count("window_frame(100)"))
+        std::printf("window_frame_ms: %.3f\n", s["window_frame(100)"] * 1e3);
+    std::printf(
+        "# window_frame_ms_scale75: the same with the 3D view drawn at 3/4 of the window's size "
+        "(the window.render_scale setting); goal 16.7 or under\n");
+    if (s.count("window_frame(75)"))
+        std::printf("window_frame_ms_scale75: %.3f\n", s["window_frame(75)"] * 1e3);
     std::printf("# window_engine_share: the world's own step as a share of that frame\n");
     if (s.count("window_frame/engine_share"))
         std::printf("window_engine_share: %.3f\n", s["window_frame/engine_share"]);

@@ -84,6 +84,8 @@ void CombatFeedback::take(const CombatEvent& e) {
             // A draw ends the reload of the weapon put away.
             player_.reload_started = PlayerFeedback::never;
             break;
+        case CombatEventKind::explosion:
+            break;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "frontend/game_window.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -8,6 +10,7 @@
 
 #include "app/replay/replay_session.h"
 #include "engine/audio/audio_service.h"
+#include "engine/config/settings.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/widgets.h"
@@ -68,6 +71,9 @@ bool window_event(const SDL_Event& event) {
            (event.key.keysym.sym == SDLK_F1 || event.key.keysym.sym == SDLK_F11);
 }
 
+// The render target the 3D view is drawn into at a render scale under 1.
+constexpr const char* scaled_view = "(the 3D view at its render scale)";
+
 std::filesystem::path assets_of(const SessionOptions& session) {
     return session.assets.empty() ? default_assets_dir() : session.assets;
 }
@@ -97,6 +103,7 @@ GameWindow::GameWindow(std::unique_ptr<World> world, const SessionOptions& sessi
     const auto assets = assets_of(session);
     std::vector<std::string> errors;
     subtitles_ = Subtitles::load(assets / "sounds" / "voices.json", errors);
+    particles_.set_tuning(EffectTuning::load(assets / "config" / "effects.json", errors));
     for (const auto& e : errors) world_->log().error(e);
     try {
         World& w = *world_;
@@ -125,6 +132,7 @@ bool GameWindow::open_scene(std::string_view name, std::vector<std::string>* err
     world_->service<Input>().set_screen_size(size.x, size.y);
     const bool opened = world_->open_scene(name, errors);
     feedback_.clear();
+    particles_.clear();
     layout_.build(*world_, size.x, size.y);
     return opened;
 }
@@ -364,6 +372,15 @@ void GameWindow::pause_mission() {
     if (world_->time_scale() > 0.0f) press_button("Pause");
 }
 
+float GameWindow::render_scale() const {
+    const auto* settings = world_->find_service<Settings>();
+    if (!settings || !settings->has("window.render_scale") ||
+        settings->kind("window.render_scale") != SettingKind::number)
+        return 1.0f;
+    const double wanted = settings->number("window.render_scale");
+    return std::isfinite(wanted) ? static_cast<float>(std::clamp(wanted, 0.25, 1.0)) : 1.0f;
+}
+
 void GameWindow::draw() {
     const glm::ivec2 size = window_.size();
     // The weapon in hand shows from the start of the run, over the pause too.
@@ -381,7 +398,26 @@ void GameWindow::draw() {
         }
     }
     const Viewmodel viewmodel = make_viewmodel(held);
-    scene_view_->draw(*world_, size, *textures_, *painter_, &feedback_, &viewmodel);
+    particles_.update(*world_, viewmodel.muzzle);
+    // At a render scale under 1 the 3D view is drawn smaller and stretched over the window;
+    // what goes over it (HUD, canvas, text) stays at the window's own pixels.
+    const float scale = render_scale();
+    const glm::ivec2 view_size =
+        scale < 1.0f ? glm::max(glm::ivec2(glm::vec2(size) * scale + 0.5f), glm::ivec2(1)) : size;
+    const gl::RenderTarget* smaller =
+        view_size != size ? &textures_->render_target(scaled_view, view_size.x, view_size.y)
+                          : nullptr;
+    if (smaller) glBindFramebuffer(GL_FRAMEBUFFER, smaller->framebuffer.id());
+    scene_view_->draw(*world_, view_size, *textures_, *painter_, &feedback_, &viewmodel,
+                      &particles_);
+    if (smaller) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, smaller->framebuffer.id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, view_size.x, view_size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, size.x, size.y);
     painter_->begin_screen(size.x, size.y);
     const HudInput hud{*world_, layout_, feedback_, size, walking()};
     draw_hud(hud, *painter_, *text_);

@@ -1,6 +1,6 @@
 // GameWindow: the game in a window. It owns the window, the world (made as every session
 // makes it) and what draws, sounds and reads input for it. One frame() reads the window's
-// events, steps the world, draws the 3D view with the shot effects and the weapon in hand, the
+// events, steps the world, draws the 3D view with the effects and the weapon in hand, the
 // canvas, the overlay, the mission HUD, subtitles, the ad card and the inspector (F1), and shows
 // the picture. With a recorder, each frame's inputs are kept as a replay (app/replay). `lastfuse
 // play`, its window scripts, the window tests and the window benchmark all drive it.
@@ -24,6 +24,7 @@
 #include "frontend/canvas_layout.h"
 #include "frontend/combat_feedback.h"
 #include "frontend/inspector.h"
+#include "frontend/particles.h"
 #include "frontend/subtitles.h"
 #include "frontend/window.h"
 
@@ -82,6 +83,7 @@ class GameWindow {
     }
     bool mouse_captured() const { return captured_; }
     const CombatFeedback& feedback() const { return feedback_; }
+    const ParticleSystem& particles() const { return particles_; }
 
     // Opens a scene now; the loader's errors are appended to `errors`.
     bool open_scene(std::string_view name, std::vector<std::string>* errors = nullptr);
@@ -96,6 +98,9 @@ class GameWindow {
 
     // Milliseconds the last frame() took in all, and in the world's own step.
     double frame_ms() const { return frame_ms_; }
+    // The setting window.render_scale, kept from 0.25 to 1 (1 when missing or not a number): the
+    // 3D view's size against the window's.
+    float render_scale() const;
     double engine_ms() const { return engine_ms_; }
 
   private:
@@ -134,6 +139,7 @@ class GameWindow {
     const Button* hovered_ = nullptr;  // compared, never followed: it may be gone
     Ref<GameObject> dragged_;          // the slider under a held button
     CombatFeedback feedback_;
+    ParticleSystem particles_;
     std::unique_ptr<Inspector> inspector_;
     std::unique_ptr<Recorder> recorder_;
     bool player_input_ = true;

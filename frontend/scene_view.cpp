@@ -20,19 +20,6 @@ namespace lf {
 
 namespace {
 
-constexpr float beam_clearance = 1.0f;  // world units a beam keeps from the eye
-
-// Moves `end` along the segment toward `other` until it lies beam_clearance from the eye; false
-// when the whole segment lies closer than that.
-bool keep_from_eye(glm::vec3& end, const glm::vec3& other, const glm::vec3& eye) {
-    const float near = glm::distance(end, eye);
-    if (near >= beam_clearance) return true;
-    const float length = glm::distance(end, other);
-    if (glm::distance(other, eye) < beam_clearance || length < 1e-6f) return false;
-    end += (other - end) * std::min(1.0f, (beam_clearance - near) / length);
-    return true;
-}
-
 const glm::vec3 sun_direction = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
 const glm::vec3 sun_color{0.66f, 0.63f, 0.56f};
 const glm::vec3 sky_ambient{0.5f, 0.53f, 0.58f};
@@ -50,15 +37,15 @@ constexpr int max_target_pixels = 2048;
 
 }  // namespace
 
-struct SceneView::View {
-    glm::mat4 view_projection{1.0f};
-    glm::vec3 eye{0.0f};
-    Color background{0.45f, 0.55f, 0.65f, 1.0f};
-    Color fog_color{0.45f, 0.55f, 0.65f, 1.0f};
-    float fog_density = Fog::default_density;
-};
-
 namespace {
+
+// A dark sky (a night mission) is a dim day: the light follows the fog's brightness. A map seen
+// from above, without haze, is lit as by day.
+float daylight_of(const SceneView::View& v) {
+    if (v.fog_density <= 0.0f) return 1.0f;
+    return std::clamp((0.3f * v.fog_color.r + 0.55f * v.fog_color.g + 0.15f * v.fog_color.b) * 1.6f,
+                      0.4f, 1.0f);
+}
 
 // The view from `camera` (with none, from above the origin) through `fog` (none: the default
 // haze in the camera's background colour).
@@ -93,6 +80,10 @@ SceneView::View view_of(const Camera* camera, const Fog* fog, glm::ivec2 size) {
         glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camera_pose);
     v.view_projection = glm::perspective(glm::radians(fov), aspect, near_plane, far_plane) * view;
     v.eye = position;
+    v.right = rotation * glm::vec3(1, 0, 0);
+    v.up = rotation * glm::vec3(0, 1, 0);
+    v.focal_pixels = static_cast<float>(size.y) * 0.5f / std::tan(glm::radians(fov) * 0.5f);
+    v.light = (sky_ambient + sun_color * 0.6f) * daylight_of(v);
     return v;
 }
 
@@ -178,8 +169,16 @@ const SceneView::Mesh& SceneView::mesh(Primitive primitive) {
 }
 
 void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textures,
-                     Painter& painter, const CombatFeedback* feedback, const Viewmodel* held) {
+                     Painter& painter, const CombatFeedback* feedback, const Viewmodel* held,
+                     const ParticleSystem* particles) {
     feedback_ = feedback;
+    particles_ = particles;
+    // The picture goes where the caller bound (the window, or a smaller view to be scaled up).
+    GLint into = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &into);
+    const auto back_to_view = [into] {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
+    };
     collect(world, textures);
     // Cameras that draw into a picture (the mini-map) go first, so the canvas shows this frame.
     for (const Camera* camera : world.find_all<Camera>()) {
@@ -202,7 +201,7 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
         pictures_drawn_[framebuffer] = frame_;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         draw_view(world, v, target_size, textures, painter, false);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        back_to_view();
     }
     const Camera* main = Camera::main(world);
     const View v = view_of(main, Fog::current(world), size);
@@ -218,12 +217,17 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
                            glm::value_ptr(shadow_map_->light_matrix()));
         draw_items(s_model_, s_skinned_, s_joints_, false, true);
         shadow_map_->end();
+        back_to_view();
     }
     ++frame_;
     draw_view(world, v, size, textures, painter, true);
-    if (feedback) draw_effects(world, v, *feedback, held, painter);
-    if (held && main) draw_viewmodel(*held, size);
+    if (main) {
+        const glm::vec3 muzzle = held ? main->transform().transform_point(held->muzzle) : v.eye;
+        effects_.draw_world(v, feedback, particles, &muzzle, painter, tuning());
+    }
+    if (held && main) draw_viewmodel(*held, size, v, particles);
     feedback_ = nullptr;
+    particles_ = nullptr;
 }
 
 void SceneView::flinch(const GameObject& object, glm::mat4& model, glm::vec4& color) const {
@@ -428,14 +432,7 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
 
     glUseProgram(program_.id());
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(v.view_projection));
-    // A dark sky (a night mission) is a dim day: the light follows the fog's brightness. A map
-    // seen from above, without haze, is lit as by day.
-    const float daylight =
-        v.fog_density > 0.0f
-            ? std::clamp(
-                  (0.3f * v.fog_color.r + 0.55f * v.fog_color.g + 0.15f * v.fog_color.b) * 1.6f,
-                  0.4f, 1.0f)
-            : 1.0f;
+    const float daylight = daylight_of(v);
     glUniform3fv(u_sun_, 1, glm::value_ptr(sun_direction));
     glUniform3fv(u_sun_color_, 1, glm::value_ptr(sun_color * daylight));
     glUniform3fv(u_sky_ambient_, 1, glm::value_ptr(sky_ambient * daylight));
@@ -458,132 +455,12 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
     // map seen from above keeps its camera's background.
     if (shadows) draw_sky(v);
 
-    // Lines: ribbons facing the eye, their width and colour running from start to end.
-    painter.begin_world(v.view_projection);
-    for (const LineRenderer* line : world.find_all<LineRenderer>()) {
-        if (!drawn(*line) || line->position_count() < 2) continue;
-        const float count = static_cast<float>(line->position_count() - 1);
-        const glm::vec4 tint = to_vec4(line->drawn_material(0).color);
-        for (std::size_t i = 0; i + 1 < line->position_count(); ++i) {
-            glm::vec3 a = line->world_position(i);
-            glm::vec3 b = line->world_position(i + 1);
-            // A beam that ends on the player (a laser sight held on him) would swell to fill the
-            // screen: it stops short of the eye, as it would read from behind a face.
-            if (!keep_from_eye(a, b, v.eye) || !keep_from_eye(b, a, v.eye)) continue;
-            const float ta = static_cast<float>(i) / count;
-            const float tb = static_cast<float>(i + 1) / count;
-            auto width = [&](float t) {
-                return line->start_width + (line->end_width - line->start_width) * t;
-            };
-            auto colour = [&](float t) {
-                return glm::mix(to_vec4(line->start_color), to_vec4(line->end_color), t) * tint;
-            };
-            glm::vec3 side = glm::cross(b - a, v.eye - a);
-            if (glm::length(side) < 1e-6f) continue;
-            side = glm::normalize(side);
-            const glm::vec3 a0 = a - side * width(ta) * 0.5f, a1 = a + side * width(ta) * 0.5f;
-            const glm::vec3 b0 = b - side * width(tb) * 0.5f, b1 = b + side * width(tb) * 0.5f;
-            painter.triangle(a0, a1, b1, colour(ta), colour(ta), colour(tb));
-            painter.triangle(a0, b1, b0, colour(ta), colour(tb), colour(tb));
-        }
-    }
-    painter.end();
+    effects_.draw_beams(world, v, painter, tuning());
     glDisable(GL_DEPTH_TEST);
 }
 
-namespace {
-
-// A square facing the eye, in world space.
-void billboard(Painter& painter, const glm::vec3& centre, const glm::vec3& right,
-               const glm::vec3& up, float half, const glm::vec4& colour) {
-    const glm::vec3 r = right * half;
-    const glm::vec3 u = up * half;
-    painter.triangle(centre - r - u, centre + r - u, centre + r + u, colour, colour, colour);
-    painter.triangle(centre - r - u, centre + r + u, centre - r + u, colour, colour, colour);
-}
-
-// A ribbon from a to b facing the eye, fading from its head (b) to its tail.
-void streak(Painter& painter, const glm::vec3& eye, const glm::vec3& a, const glm::vec3& b,
-            float width, const glm::vec4& tail, const glm::vec4& head) {
-    glm::vec3 side = glm::cross(b - a, eye - a);
-    if (glm::length(side) < 1e-6f) return;
-    side = glm::normalize(side) * (width * 0.5f);
-    painter.triangle(a - side, a + side, b + side, tail, tail, head);
-    painter.triangle(a - side, b + side, b - side, tail, head, head);
-}
-
-}  // namespace
-
-void SceneView::draw_effects(const World& world, const View& v, const CombatFeedback& feedback,
-                             const Viewmodel* held, Painter& painter) {
-    const Camera* eye = Camera::main(world);
-    if (!eye || feedback.effects().empty()) return;
-    const Transform& t = eye->transform();
-    const glm::vec3 right = t.right();
-    const glm::vec3 up = t.up();
-    // The player's shots leave the eye; their tracers start at the weapon's muzzle on screen.
-    const glm::vec3 muzzle = held ? t.transform_point(held->muzzle) : t.position();
-    const double now = feedback.now();
-    painter.begin_world(v.view_projection);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    for (const ShotEffect& e : feedback.effects()) {
-        const float k = e.strength(now);
-        switch (e.kind) {
-            case EffectKind::tracer: {
-                const glm::vec3 from = e.by_player ? muzzle : e.at;
-                // The streak runs ahead along the shot over its short life.
-                const float run = 1.0f - k;
-                glm::vec3 head = glm::mix(from, e.to, std::min(1.0f, 0.35f + run));
-                const glm::vec3 tail = glm::mix(from, e.to, std::max(0.0f, run - 0.1f));
-                // A shot coming at the eye ends short of it: a streak through the lens would
-                // cover the screen.
-                if (!e.by_player && glm::distance(head, v.eye) < 2.0f) {
-                    const glm::vec3 along = head - tail;
-                    const float length = glm::length(along);
-                    if (length < 2.5f) break;
-                    head = tail + along * ((length - 2.0f) / length);
-                }
-                streak(painter, v.eye, tail, head, e.by_player ? 0.025f : 0.04f,
-                       {1.0f, 0.85f, 0.4f, 0.0f}, {1.0f, 0.9f, 0.55f, 0.9f * k + 0.1f});
-                break;
-            }
-            case EffectKind::muzzle_flash:
-                // The player's flash is on the weapon in hand.
-                if (!e.by_player) {
-                    billboard(painter, e.at, right, up, 0.3f, {1.0f, 0.75f, 0.25f, k});
-                    billboard(painter, e.at, right, up, 0.14f, {1.0f, 0.97f, 0.8f, k});
-                }
-                break;
-            case EffectKind::puff: {
-                const float grow = 1.0f - k;
-                const glm::vec3 at = e.at + e.normal * (0.05f + 0.25f * grow);
-                billboard(painter, at, right, up, 0.2f + 0.4f * grow,
-                          {0.72f, 0.7f, 0.66f, 0.75f * k});
-                break;
-            }
-            case EffectKind::spark: {
-                const glm::vec3 at = e.at + e.normal * 0.05f;
-                billboard(painter, at, right, up, 0.2f * k + 0.04f, {1.0f, 0.9f, 0.4f, k});
-                for (int i = 0; i < 4; ++i) {
-                    const float a = static_cast<float>(i) * 1.57f + 0.4f;
-                    const glm::vec3 out = right * std::cos(a) + up * std::sin(a) + e.normal;
-                    const glm::vec3 tip = at + glm::normalize(out) * (0.45f * (1.0f - k) + 0.1f);
-                    streak(painter, v.eye, at, tip, 0.025f, {1, 0.95f, 0.6f, k},
-                           {1, 0.7f, 0.2f, 0});
-                }
-                break;
-            }
-            case EffectKind::flinch:
-                break;
-        }
-    }
-    painter.end();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
-}
-
-void SceneView::draw_viewmodel(const Viewmodel& held, glm::ivec2 size) {
+void SceneView::draw_viewmodel(const Viewmodel& held, glm::ivec2 size, const View& view,
+                               const ParticleSystem* particles) {
     if (held.parts.empty()) return;
     // Its own space in front of everything: the weapon never sinks into a wall.
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -616,6 +493,7 @@ void SceneView::draw_viewmodel(const Viewmodel& held, glm::ivec2 size) {
     draw_items(u_model_, u_skinned_, u_joints_, true, false);
     items_.swap(scene);
     glDisable(GL_DEPTH_TEST);
+    if (particles) effects_.draw_in_eye(*particles, projection, view);
 }
 
 }  // namespace lf

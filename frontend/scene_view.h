@@ -4,8 +4,9 @@
 // one sun with a shadow map around the eye, sky and ambient light, and the scene's distance fog.
 // Level geometry without a renderer or model of its own (the test levels, the mission yards)
 // shows its solid box colliders, textured by the level surface over them, so it reads. Over the
-// main view go the shot effects (tracers, flashes, puffs and sparks, soldiers flinching as they
-// are hit) and, last, the weapon in hand in its own space.
+// main view go the effects (frontend/effects_view.h: beams, tracers, bullet holes, particles;
+// soldiers flinch as they are hit) and, last, the weapon in hand in its own space with the flash
+// on its muzzle.
 #pragma once
 
 #include <map>
@@ -18,9 +19,12 @@
 
 #include "engine/render/renderer.h"
 #include "frontend/combat_feedback.h"
+#include "frontend/effects_view.h"
+#include "frontend/eye_view.h"
 #include "frontend/gl_objects.h"
 #include "frontend/model_meshes.h"
 #include "frontend/painter.h"
+#include "frontend/particles.h"
 #include "frontend/shadow_map.h"
 #include "frontend/texture_library.h"
 #include "frontend/viewmodel.h"
@@ -38,12 +42,14 @@ class SceneView {
 
     // Draws the pictures of the cameras with a render texture, then clears to the main
     // camera's background (or the fog's) and draws the world's 3D objects from it.
-    // With `feedback`, hit soldiers flinch and the shot effects show; with `held`, the weapon in
-    // hand is drawn over everything else of the 3D picture.
+    // With `feedback`, hit soldiers flinch and the tracers show; with `held`, the weapon in
+    // hand is drawn over everything else of the 3D picture; with `particles`, the particles and
+    // bullet holes show.
     void draw(const World& world, glm::ivec2 size, TextureLibrary& textures, Painter& painter,
-              const CombatFeedback* feedback = nullptr, const Viewmodel* held = nullptr);
+              const CombatFeedback* feedback = nullptr, const Viewmodel* held = nullptr,
+              const ParticleSystem* particles = nullptr);
 
-    struct View;
+    using View = EyeView;
 
   private:
     // One thing to draw: a vertex array with its placement and material.
@@ -68,9 +74,9 @@ class SceneView {
     void collect_models(const World& world);
     void draw_items(GLint u_model, GLint u_skinned, GLint u_joints, bool shaded, bool casters_only);
     void draw_sky(const View& view);
-    void draw_effects(const World& world, const View& view, const CombatFeedback& feedback,
-                      const Viewmodel* held, Painter& painter);
-    void draw_viewmodel(const Viewmodel& held, glm::ivec2 size);
+    // The weapon in hand, then the particles in its space (its muzzle's flash).
+    void draw_viewmodel(const Viewmodel& held, glm::ivec2 size, const View& view,
+                        const ParticleSystem* particles);
     // A hit soldier jerks back and lights up for a moment.
     void flinch(const GameObject& object, glm::mat4& model, glm::vec4& color) const;
     struct Mesh {
@@ -87,12 +93,18 @@ class SceneView {
     std::map<Primitive, Mesh> meshes_;
     ModelMeshes models_;
     std::unique_ptr<ShadowMap> shadow_map_;
+    EffectsView effects_;
     std::vector<Item> items_;
     unsigned frames_ = 0;
     std::vector<std::vector<glm::mat4>> joints_;
     long frame_ = 0;
-    std::map<GLuint, long> pictures_drawn_;     // by framebuffer, the frame each was last drawn
-    const CombatFeedback* feedback_ = nullptr;  // during draw()
+    std::map<GLuint, long> pictures_drawn_;      // by framebuffer, the frame each was last drawn
+    const CombatFeedback* feedback_ = nullptr;   // during draw()
+    const ParticleSystem* particles_ = nullptr;  // during draw()
+    EffectTuning default_tuning_;                // without particles
+    const EffectTuning& tuning() const {
+        return particles_ ? particles_->tuning() : default_tuning_;
+    }
     GLint u_view_projection_ = -1, u_model_ = -1, u_color_ = -1, u_uv_scale_ = -1,
           u_uv_offset_ = -1, u_textured_ = -1, u_world_tile_ = -1, u_skinned_ = -1, u_joints_ = -1,
           u_sun_ = -1, u_sun_color_ = -1, u_sky_ambient_ = -1, u_ground_ambient_ = -1,

@@ -54,6 +54,7 @@ class GameController : public lf::Behaviour {
     lf::Ref<lf::GameObject> ref_BombUI;
     lf::Ref<lf::Text> ref_bombTimerText;
     lf::Ref<lf::GameObject> ref_explosionBomb;
+    float bombBlastRadius = 8.0f;  // how far the blast's fire and smoke reach when it goes off
 
     // Player health.
     lf::Ref<lf::Image> player_Health;
@@ -119,6 +120,7 @@ class GameController : public lf::Behaviour {
         v("ref_BombUI", &GameController::ref_BombUI);
         v("ref_bombTimerText", &GameController::ref_bombTimerText);
         v("ref_explosionBomb", &GameController::ref_explosionBomb);
+        v("bombBlastRadius", &GameController::bombBlastRadius);
         v("ref_bombTimer", &GameController::ref_bombTimer);
         v("isBombAcive", &GameController::isBombAcive);
         v("player_Health", &GameController::player_Health);

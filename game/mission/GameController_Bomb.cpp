@@ -8,6 +8,7 @@
 #include "game/mission/GameController.h"
 #include "game/mission/GamePlayCanvasPanel.h"
 #include "game/mission/Mission_Calls.h"
+#include "kits/shooter/combat_events.h"
 
 namespace {
 
@@ -59,5 +60,13 @@ void GameController::bomb_step() {
 void GameController::BombBlast() {
     if (GamePlayCanvasPanel* canvas = Game_Controller::Instance().ref_GamePlayCanvas.get())
         canvas->GameFailed();
-    if (lf::GameObject* blast = ref_explosionBomb.get()) blast->set_active(true);
+    lf::GameObject* blast = ref_explosionBomb.get();
+    if (!blast) return;
+    blast->set_active(true);
+    lf::shooter::CombatEvent event;
+    event.kind = lf::shooter::CombatEventKind::explosion;
+    event.from = blast->transform().position();
+    event.to = event.from;
+    event.radius = bombBlastRadius;
+    lf::world().service<lf::shooter::CombatEvents>().record(event);
 }

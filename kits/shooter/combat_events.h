@@ -1,5 +1,5 @@
 // CombatEvents: what the fighting did lately, one list per world: shots, the hits and kills
-// they made, hits on the player, reloads, empty clicks and weapon switches. The kit records
+// they made, hits on the player, reloads, empty clicks, weapon switches and blasts. The kit records
 // them as they happen; whatever shows or sounds them (the window's effects and HUD, the sound
 // side) reads what came after the last serial it saw. Game logic never reads it back.
 #pragma once
@@ -22,6 +22,7 @@ enum class CombatEventKind {
     reload,         // a reload began; seconds: how long it takes
     empty_click,    // the trigger pulled on an empty clip
     switch_weapon,  // another weapon drawn; seconds: until it can fire
+    explosion,      // a blast went off; from: its centre, radius: how far it reaches
 };
 
 // What a shot landed on: nothing within range, a plain surface, metal (surface_of, surface.h),
@@ -39,6 +40,7 @@ struct CombatEvent {
     HitSurface surface = HitSurface::none;
     Ref<GameObject> struck;
     float seconds = 0.0f;
+    float radius = 0.0f;
 };
 
 class CombatEvents final : public WorldService {

@@ -99,6 +99,12 @@ void ExplosiveDamage::Explode() {
         send_damage(hit, damage);
         push(*collider, centre, radius, force);
     }
+    shooter::CombatEvent blast;
+    blast.kind = shooter::CombatEventKind::explosion;
+    blast.from = centre;
+    blast.to = centre;
+    blast.radius = radius;
+    world().service<shooter::CombatEvents>().record(blast);
     world().service<AudioService>().play_effect(blast_sound.name, game_object().path(), centre,
                                                 1.0f, Rolloff{10.0f, 150.0f});
     if (!explosion_effect.empty()) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "engine/config/settings.h"
 #include "tests/frontend/window_fixture.h"
 
 namespace lf::test {
@@ -49,6 +50,32 @@ TEST_F(WindowTest, TheSkyTakesTheFogsColourAndACameraDrawsIntoItsRenderTextureWi
         << "a grey floor, " << std::hex << map;
     EXPECT_GT(std::min({r, g, b}), 0x60u)
         << "the lit floor, not a dark stand-in, " << std::hex << map;
+}
+
+TEST_F(WindowTest, AtALowerRenderScaleTheViewStillFillsTheWindow) {
+    open("test/level_Yard");
+    const Picture full = game().picture();
+    auto& settings = world().service<Settings>();
+    struct Case {
+        double wanted;
+        float kept;
+    };
+    for (const Case c : {Case{0.5, 0.5f}, Case{0.1, 0.25f}, Case{7.0, 1.0f}}) {
+        SCOPED_TRACE(c.wanted);
+        ASSERT_EQ(settings.set("window.render_scale", c.wanted), "");
+        EXPECT_EQ(game().render_scale(), c.kept);
+    }
+    ASSERT_EQ(settings.set("window.render_scale", 0.5), "");
+    run_frames(1);
+    const Picture half = game().picture();
+    ASSERT_EQ(half.width, full.width);
+    // Sky and floor where they were, in every corner: the smaller picture covers the window.
+    for (const auto& [x, y] :
+         {std::pair{20, 10}, std::pair{full.width - 20, 10}, std::pair{20, full.height - 10},
+          std::pair{full.width - 20, full.height - 10}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        EXPECT_LT(distance(half.rgb(x, y), full.rgb(x, y)), 30);
+    }
 }
 
 }  // namespace
