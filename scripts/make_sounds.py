@@ -298,7 +298,7 @@ RECIPES = {
         lambda s: wind(p, s, 80, 700, 0.08, 65, "brownnoise"),
         lambda s: howl(p, s, 520, 0.1, 0.9),
         lambda s: howl(p, s, 690, 0.145, 0.7),
-        lambda s: wind(p, s, 3000, 7000, 0.2, 60, "whitenoise", vol=0.08)]),
+        lambda s: wind(p, s, 2500, 6000, 0.2, 60, "pinknoise", vol=0.015)]),
     "Ambience_Refinery": lambda p, n: ambient_loop(p, 20.0, [
         lambda s: hum(p, s, 60, 0.25),
         lambda s: wind(p, s, 40, 180, 0.3, 25, "brownnoise"),
