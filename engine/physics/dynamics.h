@@ -63,7 +63,7 @@ class Dynamics {
     void drop(Moving& moving);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_ =
-        std::make_unique<btDefaultCollisionConfiguration>();
+        make_collision_configuration();
     std::unique_ptr<btCollisionDispatcher> dispatcher_ =
         std::make_unique<btCollisionDispatcher>(configuration_.get());
     std::unique_ptr<btDbvtBroadphase> broadphase_ = std::make_unique<btDbvtBroadphase>();
