@@ -319,6 +319,7 @@ TEST(CheckCommandTest, TheWindowsEffectsTuningIsChecked) {
     const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.lines.size(), 2u) << ::testing::PrintToString(run.lines);
+    // The settings (the config folder), the scene and the effects: three files.
     EXPECT_TRUE(
         run.lines[0].starts_with("assets/config/effects.json: $.bullet_holes.fade: expected"))
         << run.lines[0];
