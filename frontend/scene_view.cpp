@@ -87,6 +87,13 @@ SceneView::View view_of(const Camera* camera, const Fog* fog, glm::ivec2 size) {
     return v;
 }
 
+// The weapon in hand's projection, from the eye's space (z ahead).
+glm::mat4 viewmodel_projection(glm::ivec2 size) {
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
+    return glm::perspective(glm::radians(55.0f), aspect, 0.01f, 10.0f) *
+           glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+}
+
 bool drawn(const Renderer& r) {
     return r.is_active_and_enabled();
 }
@@ -225,7 +232,12 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
         const glm::vec3 muzzle = held ? main->transform().transform_point(held->muzzle) : v.eye;
         effects_.draw_world(v, feedback, particles, &muzzle, painter, tuning());
     }
-    if (held && main) draw_viewmodel(*held, size, v, particles);
+    if (held && main) {
+        draw_viewmodel(*held, size);
+        // The flash on the weapon in hand, in the hand's own space.
+        if (particles && !held->parts.empty())
+            effects_.draw_in_eye(*particles, viewmodel_projection(size), v);
+    }
     feedback_ = nullptr;
     particles_ = nullptr;
 }
@@ -459,15 +471,12 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
     glDisable(GL_DEPTH_TEST);
 }
 
-void SceneView::draw_viewmodel(const Viewmodel& held, glm::ivec2 size, const View& view,
-                               const ParticleSystem* particles) {
+void SceneView::draw_viewmodel(const Viewmodel& held, glm::ivec2 size) {
     if (held.parts.empty()) return;
     // Its own space in front of everything: the weapon never sinks into a wall.
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-    const glm::mat4 projection = glm::perspective(glm::radians(55.0f), aspect, 0.01f, 10.0f) *
-                                 glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+    const glm::mat4 projection = viewmodel_projection(size);
     glUseProgram(program_.id());
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(projection));
     // Lit as by day from above and behind, whatever the view: the light is in the eye's space.
@@ -493,7 +502,6 @@ void SceneView::draw_viewmodel(const Viewmodel& held, glm::ivec2 size, const Vie
     draw_items(u_model_, u_skinned_, u_joints_, true, false);
     items_.swap(scene);
     glDisable(GL_DEPTH_TEST);
-    if (particles) effects_.draw_in_eye(*particles, projection, view);
 }
 
 }  // namespace lf

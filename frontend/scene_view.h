@@ -74,9 +74,7 @@ class SceneView {
     void collect_models(const World& world);
     void draw_items(GLint u_model, GLint u_skinned, GLint u_joints, bool shaded, bool casters_only);
     void draw_sky(const View& view);
-    // The weapon in hand, then the particles in its space (its muzzle's flash).
-    void draw_viewmodel(const Viewmodel& held, glm::ivec2 size, const View& view,
-                        const ParticleSystem* particles);
+    void draw_viewmodel(const Viewmodel& held, glm::ivec2 size);
     // A hit soldier jerks back and lights up for a moment.
     void flinch(const GameObject& object, glm::mat4& model, glm::vec4& color) const;
     struct Mesh {
