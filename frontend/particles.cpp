@@ -75,11 +75,14 @@ float ParticleSystem::opacity(const BulletHole& hole) const {
 
 void ParticleSystem::update(const World& world, const glm::vec3& muzzle) {
     const double now = world.time();
-    // Another world (its time and serials start again): a fresh start.
+    // Another world (its serials start again): a fresh start. Time running back (a scene's
+    // clock set back) clears what shows, and the events seen stay seen.
     const auto* events = world.find_service<shooter::CombatEvents>();
-    if (started_ && (now < now_ || (events && events->last_serial() < seen_))) {
+    if (events && events->last_serial() < seen_) {
         clear();
         seen_ = 0;
+    } else if (started_ && now < now_) {
+        clear();
     }
     const float seconds = started_ ? static_cast<float>(now - now_) : 0.0f;
     now_ = now;
