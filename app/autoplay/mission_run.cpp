@@ -43,8 +43,11 @@ void write_audio(World& world, const std::string& file, MissionRun& run) {
         run.errors.push_back(error);
         return;
     }
-    char peak[32];
+    char peak[64];
     std::snprintf(peak, sizeof peak, "%.2f", report.peak);
+    if (report.sum_peak > report.peak + 0.005f)
+        std::snprintf(peak, sizeof peak, "%.2f (held down from %.2f)", report.peak,
+                      report.sum_peak);
     std::string clips;
     for (const auto& [clip, times] : report.heard)
         clips += (clips.empty() ? "" : ", ") + clip + " " + std::to_string(times);

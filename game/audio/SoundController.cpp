@@ -136,3 +136,11 @@ void SoundController::playButtonBulletSound() {
 void SoundController::playEnemyFireSound() {
     ButtonOneShot(0.5f, enemyFireClip);
 }
+
+void SoundController::playPurchaseSound() {
+    ButtonOneShot(1.0f, purchaseClip);
+}
+
+void SoundController::playRefusedSound() {
+    ButtonOneShot(1.0f, refusedClip);
+}

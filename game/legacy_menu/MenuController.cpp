@@ -462,9 +462,11 @@ void MenuController::unlockWeapon(int weaponPrice, Objects& currentWeapon,
                                   const std::string& unlockedWeaponString) {
     const int points = prefs().get_int(Saved_Keys::Points);
     if (points < weaponPrice) {
+        Sound("playRefusedSound");
         Set_Shown(popUp, true);
         return;
     }
+    Sound("playPurchaseSound");
     prefs().set_int(Saved_Keys::Points, points - weaponPrice);
     Show_Points();
     prefs().set_int(unlockedWeaponString, 1);
@@ -478,9 +480,11 @@ void MenuController::medicKitMethod() {
         if (pack.button != *pressed) continue;
         const int points = prefs().get_int(Saved_Keys::Points);
         if (points < pack.price) {
+            Sound("playRefusedSound");
             Set_Shown(popup_m, true);
             return;
         }
+        Sound("playPurchaseSound");
         Set_Shown(this->*pack.marker, true);
         prefs().set_int(Saved_Keys::MedicKits,
                         prefs().get_int(Saved_Keys::MedicKits) + pack.medikits);

@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "game/audio/Constants.h"
+#include "game/audio/Sound_Controller.h"
 #include "game/core/Game_Controller.h"
 #include "game/core/Store_Inventroy.h"
 #include "game/menu/Click_Pattern.h"
@@ -104,6 +105,9 @@ void Store_ScreenUI::popUP_Status(bool status) {
         Say(PurchaseDialougeDescription,
             "You Dont Have Enough Cash To Buy! Watch A Video To Earn Free Cash.");
     }
+    if (status)
+        Sound_Event(Constants::isValidPurchase ? &Sound_Controller::playPurchaseDone
+                                               : &Sound_Controller::playPurchaseRefused);
     Set_Shown(IsPurchaseSuccessDialouge, status);
     Constants::isDialougeScreen = status;
 }

@@ -131,6 +131,35 @@ TEST_F(EventSounds, EachMissionEventPlaysItsOwnClipOnTime) {
              return run_until([&] { return world.find_first<HostageAI>()->canAlert; }, 1);
          },
          "Hostage_Help", 0.0, "Hostages/Hostage"},
+        {"a medikit is used",
+         [this] {
+             prefs().set_int("Madikit", 1);
+             health().set_fill_amount(0.4f);
+             EXPECT_TRUE(click("Canvas/HUD/Medikit"));
+             return world.time();
+         },
+         "Medikit_Use", 0.0, ""},
+        {"the defuse gauge fills a tenth",
+         [this] {
+             run_until_bomb_counts();
+             player().transform().set_position(object("Bomb/BombZone").transform().position());
+             run_frames(2);
+             EXPECT_TRUE(click("Canvas/HUD/DefusePrompt"));
+             return world.time();
+         },
+         "Defuse_Tick", 10.0 / 60, ""},
+        {"a target of the firing range is shot",
+         [this] {
+             world.send_message(object("FiringRange/Dummy0"), "ApplyDamage", Value(10.0f), false);
+             return world.time();
+         },
+         "Target_Down", 0.0, "FiringRange/Dummy0"},
+        {"the range's hostage is shot",
+         [this] {
+             world.send_message(object("FiringRange/Dummy2"), "ApplyDamage", Value(10.0f), false);
+             return world.time();
+         },
+         "Hostage_Hit", 0.0, "FiringRange/Dummy2"},
         {"the hostage cries again",
          [this] {
              player().transform().set_position(object("Hostages/Hostage").transform().position() +
