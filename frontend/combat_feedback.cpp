@@ -56,7 +56,8 @@ void CombatFeedback::take(const CombatEvent& e) {
             break;
         case CombatEventKind::hit:
             if (e.by_player) player_.last_hit = e.time;
-            if (e.struck.alive()) {
+            // A body flinches; a target board just falls.
+            if (e.struck.alive() && e.surface != HitSurface::board) {
                 add(EffectKind::flinch, e.to, flinch_seconds).object =
                     Ref<GameObject>(e.struck.get()->root());
             }

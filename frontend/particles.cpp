@@ -147,6 +147,8 @@ void ParticleSystem::take(const CombatEvent& e, const World& world, const glm::v
             if (e.surface == HitSurface::solid) {
                 burst(t.dust, t.dust.count, e.to, e.normal);
                 burst(t.chips, t.chips.count, e.to, e.normal);
+            } else if (e.surface == HitSurface::board) {
+                burst(t.chips, t.chips.count, e.to, e.normal);
             } else if (e.surface == HitSurface::metal) {
                 // Sparks glance off the way the shot was going.
                 const glm::vec3 off = glm::reflect(along, e.normal) + e.normal * 0.5f;
@@ -174,7 +176,8 @@ void ParticleSystem::take(const CombatEvent& e, const World& world, const glm::v
             break;
         }
         case CombatEventKind::hit:
-            burst(t.blood, t.blood.count, e.to, glm::normalize(e.normal - along * 0.5f));
+            if (e.surface != HitSurface::board)
+                burst(t.blood, t.blood.count, e.to, glm::normalize(e.normal - along * 0.5f));
             break;
         case CombatEventKind::explosion: {
             const float scale = std::clamp(e.radius / std::max(t.blast_radius, 0.01f),
