@@ -33,10 +33,14 @@ Color times(Color c, float alpha) {
 
 void draw_image(const CanvasElement& e, Painter& painter, TextureLibrary& textures) {
     const Image& image = *e.image;
-    const GLuint texture = textures.get(image.sprite.name);
+    // A button that takes no click shows its picture for that (a chosen tab), or its own dimmed
+    // (a locked day).
+    const bool idle = e.button && !e.button->interactable;
+    const bool own_idle = idle && !e.button->disabled_sprite.empty();
+    const GLuint texture =
+        textures.get(own_idle ? e.button->disabled_sprite.name : image.sprite.name);
     Color color = image.color;
-    // A picture on a button that takes no click (a locked day, a chosen tab) is dimmed.
-    if (texture && e.button && !e.button->interactable) color = times(color, 0.45f);
+    if (texture && idle && !own_idle) color = times(color, 0.45f);
     if (!texture && color == default_color) {
         color = e.button ? (e.button->interactable ? theme::button : theme::disabled)
                 : e.leaf ? theme::plate

@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/input/widgets.h"
 #include "engine/render/overlay.h"
+#include "engine/scene/asset_library.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/ui.h"
 #include "frontend/canvas_view.h"
@@ -340,8 +341,11 @@ void GameWindow::play_ui(const std::string& clip) {
 bool GameWindow::press_button(std::string_view name) {
     const CanvasElement* e = layout_.find(name);
     if (!e || !e->button) return false;
-    click_widget(*world_, *e->button,
-                 {e->rect.x + e->rect.width * 0.5f, e->rect.y + e->rect.height * 0.5f});
+    const glm::vec2 centre{e->rect.x + e->rect.width * 0.5f, e->rect.y + e->rect.height * 0.5f};
+    // A key presses a button only where a click would: not one under an end panel (H after a
+    // lost run would spend a medikit on nothing).
+    if (layout_.hit(centre.x, centre.y) != e) return false;
+    click_widget(*world_, *e->button, centre);
     return true;
 }
 
@@ -393,8 +397,13 @@ void GameWindow::draw() {
     if (!layout_.find("Start")) {
         if (const GameObject* player = world_->find(shooter::player_name)) {
             const auto* hands = player->get_component<shooter::PlayerWeapons>();
-            if (const shooter::Weapon* weapon = hands ? hands->current() : nullptr)
-                held.weapon = weapon->shown_name();
+            const shooter::Weapon* weapon = hands ? hands->current() : nullptr;
+            const auto* assets = dynamic_cast<const AssetLibrary*>(world_->scene_source());
+            if (weapon && assets && !weapon->viewmodel.name.empty()) {
+                std::string error;
+                held.asset = assets->model(weapon->viewmodel.name, ModelParts::skeleton, error);
+                if (held.asset) held.model = weapon->viewmodel.name;
+            }
         }
     }
     const Viewmodel viewmodel = make_viewmodel(held);
@@ -421,8 +430,10 @@ void GameWindow::draw() {
     painter_->begin_screen(size.x, size.y);
     const HudInput hud{*world_, layout_, feedback_, size, walking()};
     draw_hud(hud, *painter_, *text_);
-    draw_canvas(layout_, *painter_, *text_, *textures_);
+    // The scene's own screen pictures (an older mini-map) lie under the canvas, so a panel's
+    // dimming covers them.
     draw_overlay(world_->service<Overlay>().run(), *painter_, *textures_);
+    draw_canvas(layout_, *painter_, *text_, *textures_);
     draw_hud_over_canvas(hud, *painter_);
     const auto words = subtitles_.shown(world_->unscaled_time());
     float bottom = static_cast<float>(size.y) * 0.92f;

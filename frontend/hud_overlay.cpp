@@ -102,7 +102,11 @@ void damage_arrows(const HudInput& in, Painter& painter, float scale, const Tran
         const float alpha =
             std::clamp(1.0f - age / static_cast<float>(CombatFeedback::hurt_seconds), 0.0f, 1.0f);
         const float bearing = bearing_to(eye.position(), eye.forward(), hurt.from);
-        const EdgeArrow a = edge_arrow(bearing, in.size, 28.0f * scale);
+        // Towards the edges but clear of the HUD: the top row and the mini-map above, the
+        // health, ammo and medikit below.
+        const glm::vec2 size{static_cast<float>(in.size.x), static_cast<float>(in.size.y)};
+        const EdgeArrow a = edge_arrow(bearing, in.size, glm::vec2(28.0f, 200.0f) * scale,
+                                       size - glm::vec2(28.0f, 140.0f) * scale);
         const glm::vec2 side{-a.direction.y, a.direction.x};
         const float length = 34.0f * scale;
         const float half = 20.0f * scale;
@@ -288,17 +292,19 @@ float bearing_to(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3
     return b;
 }
 
-EdgeArrow edge_arrow(float bearing, glm::ivec2 size, float margin) {
+EdgeArrow edge_arrow(float bearing, glm::ivec2 size, glm::vec2 low, glm::vec2 high) {
     const float a = glm::radians(bearing);
     // Ahead is up the screen, to the right is right.
     const glm::vec2 d{std::sin(a), -std::cos(a)};
-    const glm::vec2 half{static_cast<float>(size.x) * 0.5f - margin,
-                         static_cast<float>(size.y) * 0.5f - margin};
-    // Out from the centre along d to the first edge of the inset rectangle.
-    const float tx = std::abs(d.x) > 1e-5f ? half.x / std::abs(d.x) : 1e9f;
-    const float ty = std::abs(d.y) > 1e-5f ? half.y / std::abs(d.y) : 1e9f;
     const glm::vec2 centre{static_cast<float>(size.x) * 0.5f, static_cast<float>(size.y) * 0.5f};
-    return {centre + d * std::min(tx, ty), d};
+    // Out from the centre along d to the first edge of the inset rectangle.
+    const float tx = d.x > 1e-5f    ? (high.x - centre.x) / d.x
+                     : d.x < -1e-5f ? (low.x - centre.x) / d.x
+                                    : 1e9f;
+    const float ty = d.y > 1e-5f    ? (high.y - centre.y) / d.y
+                     : d.y < -1e-5f ? (low.y - centre.y) / d.y
+                                    : 1e9f;
+    return {centre + d * std::max(std::min(tx, ty), 0.0f), d};
 }
 
 bool hud_in_play(const CanvasLayout& layout) {
@@ -325,7 +331,8 @@ void draw_hud(const HudInput& in, Painter& painter, TextCache& text) {
 }
 
 void draw_hud_over_canvas(const HudInput& in, Painter& painter) {
-    if (!in.layout.find("Pause")) return;
+    // Drawn over the canvas, so not while a panel is up: it would sit on the panel's dimming.
+    if (!hud_in_play(in.layout)) return;
     const Camera* eye = Camera::main(in.world);
     if (!eye) return;
     mini_map(in, painter, eye->transform());

@@ -29,14 +29,15 @@ struct HudInput {
     float moving = 0.0f;  // 0 standing to 1 walking
 };
 
-// Where an arrow at the edge of a width x height screen points for something at `bearing`
-// degrees from straight ahead (clockwise, seen from above): its tip, and its direction on the
-// screen (x right, y down).
+// Where an arrow towards the edge of a width x height screen points for something at `bearing`
+// degrees from straight ahead (clockwise, seen from above): its tip, on the edge of the rectangle
+// from `low` to `high` (which holds the screen's centre), and its direction on the screen (x
+// right, y down).
 struct EdgeArrow {
     glm::vec2 tip{0.0f};
     glm::vec2 direction{0.0f, -1.0f};
 };
-EdgeArrow edge_arrow(float bearing, glm::ivec2 size, float margin);
+EdgeArrow edge_arrow(float bearing, glm::ivec2 size, glm::vec2 low, glm::vec2 high);
 
 // Degrees from the way the eye looks (clockwise from above) to `point`; 0 straight ahead.
 float bearing_to(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& point);

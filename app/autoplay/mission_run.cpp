@@ -69,6 +69,8 @@ MissionRun play_mission(const MissionRunOptions& options) {
     }
     std::unique_ptr<World> world = make_world(options.session);
     if (options.meshes) world->service<Navigation>().share_cache(options.meshes);
+    if (auto* assets = dynamic_cast<AssetLibrary*>(world->scene_source()); assets && options.files)
+        assets->share_files(options.files);
     for (const auto& line : world->log().lines()) {
         if (line.level == LogLevel::error) run.errors.push_back(line.text);
     }

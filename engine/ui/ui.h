@@ -107,6 +107,9 @@ class Button : public Behaviour {
   public:
     bool interactable = true;
     std::vector<Binding> on_click;
+    // The picture shown while it takes no click, at full strength (a chosen tab shows it is the
+    // chosen one); without one, the button's own picture is dimmed.
+    SpriteRef disabled_sprite;
 
     // A tap: runs the bindings when the button is active, enabled and interactable.
     // Returns whether it ran them. Kits may wrap a tap (the widget toolkit records its button).
@@ -116,6 +119,7 @@ class Button : public Behaviour {
     static void fields(V& v) {
         v("interactable", &Button::interactable);
         v("on_click", &Button::on_click);
+        v("disabled_sprite", &Button::disabled_sprite);
     }
 };
 

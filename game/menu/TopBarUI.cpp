@@ -25,6 +25,9 @@ void TopBarUI::on_disable() {
 }
 
 void TopBarUI::start() {
+    // A menu just loaded has no purchase dialog open: the video offer's Back reloads the menu
+    // with the store's dialog still up, and the flag must not keep this bar dead ever after.
+    Constants::isDialougeScreen = false;
     UpdateTopbar();
 }
 

@@ -31,9 +31,13 @@ void climb(std::string_view counter, const int (&thresholds)[Steps], Reached rea
 void GameCompletePanel::on_enable() {
     setValues();
     Game_Controller::Instance().unlockNextLevel();
+    if (!paid_) First_Shown();
 }
 
-void GameCompletePanel::start() {
+void GameCompletePanel::First_Shown() {
+    // Done as the panel appears rather than at its first frame: a button tapped in between
+    // resets time and waits for it, and a stop after that would leave the panel dead.
+    paid_ = true;
     Game_Controller& game = Game_Controller::Instance();
     if (Store_Inventroy* wallet = game.ref_Store_Inventory.get()) wallet->Set_Total_Gold(reward);
     game.unlockNextLevel();

@@ -1,6 +1,6 @@
 // GameCompletePanel: the completion panel. Each time it is shown it sets the reward text and
-// opens the next level; the first time, before its first frame, it pays the reward, books the
-// results and achievements, and stops game time.
+// opens the next level; the first time, as it appears, it pays the reward, books the results and
+// achievements, and stops game time.
 #pragma once
 
 #include "engine/core/component.h"
@@ -12,7 +12,6 @@ class GameCompletePanel : public lf::Behaviour {
     lf::Ref<lf::Text> ref_reward;
 
     void on_enable() override;
-    void start() override;
 
     void setValues();
     void AchievementChecker();
@@ -33,5 +32,8 @@ class GameCompletePanel : public lf::Behaviour {
     }
 
   private:
+    void First_Shown();
+
     int reward = 0;
+    bool paid_ = false;
 };

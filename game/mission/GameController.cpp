@@ -1,7 +1,10 @@
 #include "game/mission/GameController.h"
 #include "game/core/Set_Shown.h"
 
+#include <cmath>
 #include <string>
+
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
@@ -14,6 +17,7 @@
 #include "game/mission/Mission_Calls.h"
 #include "game/mission/Mission_Hooks.h"
 #include "kits/shooter/damage_handler.h"
+#include "kits/shooter/touch_look.h"
 #include "kits/shooter/weapons.h"
 
 int GameController::enemyDeathCounter = 0;
@@ -120,8 +124,13 @@ void GameController::generateWeapons(int instantiateAtThisLocation) {
     if (!marker) return;
     const glm::vec3 P = marker->transform().position();
     const glm::quat R = marker->transform().rotation();
-    if (lf::GameObject* body = ref_playerController.get())
+    if (lf::GameObject* body = ref_playerController.get()) {
         body->transform().set_position(P + glm::vec3(0.0f, 1.0f, 0.0f));
+        // The player starts looking the way the marker faces: the way to go.
+        const glm::vec3 ahead = R * glm::vec3(0.0f, 0.0f, 1.0f);
+        if (auto* look = body->get_component<lf::shooter::TouchLook>())
+            look->face(glm::degrees(std::atan2(ahead.x, ahead.z)));
+    }
 
     lf::GameObject* rig = ref_playerController.get();
     auto* hands = rig ? rig->get_component<lf::shooter::PlayerWeapons>() : nullptr;

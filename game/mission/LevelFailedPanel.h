@@ -1,4 +1,5 @@
-// LevelFailedPanel: the failure panel. Shown, it plays the failure voice and stops game time.
+// LevelFailedPanel: the failure panel. Shown the first time, it plays the failure voice and stops
+// game time.
 #pragma once
 
 #include "engine/core/component.h"
@@ -6,5 +7,8 @@
 class LevelFailedPanel : public lf::Behaviour {
   public:
     void awake() override;
-    void start() override;
+    void on_enable() override;
+
+  private:
+    bool stopped_ = false;
 };

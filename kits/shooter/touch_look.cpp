@@ -43,6 +43,12 @@ void TouchLook::look(glm::vec2 delta) {
     apply();
 }
 
+void TouchLook::face(float yaw_degrees) {
+    yaw_ = signed_degrees(yaw_degrees);
+    pitch_ = 0.0f;
+    apply();
+}
+
 void TouchLook::apply() {
     transform().set_local_euler_angles({0.0f, yaw_, 0.0f});
     if (GameObject* pivot = camera.get())

@@ -27,6 +27,8 @@ class TouchLook : public Behaviour {
 
     // Turns by a look delta: x to the right, y upwards.
     void look(glm::vec2 delta);
+    // Faces a heading (degrees about the vertical, 0 along +z), level.
+    void face(float yaw_degrees);
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }
 
