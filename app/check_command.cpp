@@ -16,6 +16,7 @@
 #include "engine/animation/legacy_animation.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_file.h"
+#include "engine/render/effect_tuning.h"
 #include "engine/render/model.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/codec.h"
@@ -388,6 +389,13 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         report(found);
     }
     if (clips) report(catalogue_errors);
+    // The window's effects, read as the window reads them.
+    if (const auto effects = assets / "config" / "effects.json";
+        std::filesystem::exists(effects, ec)) {
+        std::vector<std::string> found;
+        EffectTuning::load(effects, found, "assets/config/effects.json");
+        report(found);
+    }
     return summary();
 }
 

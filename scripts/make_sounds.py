@@ -275,6 +275,31 @@ RECIPES = {
         p.synth(0.6, "sawtooth", "110", "sawtooth", "mix", "117", "vol", "0.5", "lowpass", "2500",
                 "fade", "0.01", "0.6", "0.08"),
         p.synth(0.2, "sine", "100-45", "fade", "l", "0", "0.2", "0.18")),
+    # Now and then, far off in a mission's scene (AmbientCalls): heard through distance, so dull.
+    "Far_Dog": lambda p, n: p.join(*[
+        p.mix(p.synth(0.13, "sawtooth", "430-250", "bandpass", "900", "600h", "fade", "0.01",
+                      "0.13", "0.06"),
+              p.synth(0.13, "pinknoise", "bandpass", "1200", "800h", "fade", "0.005", "0.13",
+                      "0.08", "vol", "0.4"), effects=("overdrive", "6"))
+        if i % 2 == 0 else p.silence(gap) for i, gap in enumerate([0, 0.22, 0, 0.5, 0])],
+        effects=("lowpass", "1800", "reverb", "60")),
+    "Far_Siren": lambda p, n: p.join(
+        *[p.synth(1.1, "sine", sweep, "vol", "0.3") for sweep in ("620-1020", "1020-620") * 2],
+        effects=("lowpass", "1800", "reverb", "70", "fade", "q", "1.2", "4.4", "1.5")),
+    "Wind_Gust": lambda p, n: p.mix(
+        p.synth(3.5, "pinknoise", "bandpass", "450", "350h", "tremolo", "0.6", "40"),
+        p.synth(3.5, "brownnoise", "lowpass", "300", "vol", "0.6"),
+        effects=("fade", "q", "1.3", "3.5", "1.8")),
+    "Far_ShipHorn": lambda p, n: p.join(
+        p.mix(p.synth(2.6, "sawtooth", "98", "vol", "0.5"),
+              p.synth(2.6, "sawtooth", "147", "vol", "0.35"),
+              effects=("lowpass", "700", "fade", "0.3", "2.6", "0.6")),
+        p.silence(1.4), effects=("reverb", "90")),
+    "Far_JetPass": lambda p, n: p.mix(
+        p.synth(6.0, "brownnoise", "lowpass", "900", "highpass", "80"),
+        p.synth(6.0, "pinknoise", "bandpass", "1500", "1000h", "vol", "0.3"),
+        p.synth(6.0, "sine", "2900-2500", "vol", "0.04"),
+        effects=("fade", "q", "2.5", "6.0", "2.8")),
     # Each mission scene's bed, quiet under the fight.
     "Ambience_Yard": lambda p, n: ambient_loop(p, 20.0, [
         lambda s: wind(p, s, 60, 500, 0.11, 45, "brownnoise"),
@@ -345,6 +370,7 @@ LEVEL = {
     "EnemyFire": -3, "EnemyRocket": -3, "Explosion": -2, "MissileBlast": -3, "PlayerHurt": -4,
     "Defuse_Tick": -8, "Purchase_Refused": -6, "Target_Down": -4, "Hostage_Hit": -3,
     "Medikit_Use": -5, "Reward_Claim": -5, "Purchase_Done": -5,
+    "Far_Dog": -6, "Far_Siren": -6, "Wind_Gust": -6, "Far_ShipHorn": -6, "Far_JetPass": -6,
     "Ambience_Yard": -10, "Ambience_Docks": -10, "Ambience_Desert": -10, "Ambience_City": -10,
     "Ambience_Snow": -10, "Ambience_Refinery": -10, "Ambience_Airfield": -10,
 }

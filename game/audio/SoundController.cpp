@@ -84,6 +84,8 @@ void SoundController::SetSwitch(bool on) {
 
 void SoundController::soundMethod() {
     SetSwitch(!toggleSoundOn);
+    // Switched on, it clicks; switched off, its sources are muted already.
+    playButtonsSound();
 }
 
 void SoundController::soundSliderMethod() {

@@ -205,6 +205,7 @@ void Daily_Reward::Panel_Button(std::string name) {
 }
 
 void Daily_Reward::ref_OpenPoPUP() {
+    Play_Button_Sound();
     Set_Shown(Cristmiss_Special, true);
 }
 

@@ -589,14 +589,15 @@ std::optional<int> MenuController::Pressed_Number() const {
 
 // ---- store links ----
 
+// Each link clicks as it opens.
 void MenuController::Open_Store_Page(std::string_view path, std::string_view id_setting) const {
+    Sound("playButtonsSound");
     const lf::Settings& settings = world().service<lf::Settings>();
     world().platform().urls->open_url(settings.text("store.address") + std::string(path) +
                                       "?id=" + settings.text(id_setting));
 }
 
 void MenuController::moreGamesMethod() {
-    Sound("playButtonsSound");
     Open_Store_Page("/store/apps/dev", "store.developer_id");
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/Game_Controller.h"
 #include "game/core/Store_Inventroy.h"
 #include "game/menu/Click_Pattern.h"
+#include "game/menu/UIScreens.h"
 
 namespace {
 
@@ -89,6 +90,10 @@ void Store_ScreenUI::Dialog_Button(std::string name) {
         popUP_Status(false);
     } else if (name == "Video") {
         Set_Shown(Video_Dialouge, true);
+    } else if (name == "Weapons") {
+        // The door to the weapons screen.
+        if (UIScreens* screens = Game_Controller::Instance().ref_UIScreens.get())
+            screens->setScreen(4);
     }
 }
 

@@ -61,6 +61,7 @@ void Weapons_Screen::Close_Dialog(int) {
 }
 
 void Weapons_Screen::Set_Weapons(int id) {
+    Play_Button_Sound();
     lf::world().prefs().set_int(Saved_Keys::WeaponsId, id);
 }
 

@@ -45,6 +45,7 @@ struct Struck {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     bool flesh = false;  // a body's hit volume, whatever takes its damage
+    bool board = false;  // a target board's hit volume: it takes the shot but does not bleed
 };
 
 // What the shot lands on first: level geometry and props as physics sees them, animated bodies
@@ -76,7 +77,7 @@ std::optional<Struck> first_struck(World& here, const HitScanShot& shot) {
         if (zoned && std::find(crossed.begin(), crossed.end(), body) == crossed.end()) continue;
         if (!body->takes_hits(layers)) continue;
         if (auto v = body->raycast(shot.origin, shot.direction, limit)) {
-            best = Struck{&body->struck(), v->point, v->normal, body->flesh};
+            best = Struck{&body->struck(), v->point, v->normal, body->flesh, !body->flesh};
             limit = v->distance;
         }
     }
@@ -119,8 +120,9 @@ bool hit_scan(const HitScanShot& shot) {
     const DamageHandler* handler = handler_of(struck);
     const bool was_alive = handler && handler->health > 0.0f && !handler->dying();
     const bool body = send_damage(struck, shot.damage);
-    play_impact_sound(shot.sounds, struck, hit->point, player, body || hit->flesh);
-    fired.surface = body || player || hit->flesh           ? HitSurface::body
+    play_impact_sound(shot.sounds, struck, hit->point, player, (body || hit->flesh) && !hit->board);
+    fired.surface = hit->board                             ? HitSurface::board
+                    : body || player || hit->flesh         ? HitSurface::body
                     : surface_of(struck) == Surface::metal ? HitSurface::metal
                                                            : HitSurface::solid;
     events.record(fired);

@@ -353,6 +353,22 @@ TEST(CheckCommandTest, AClipWithoutSoundOrNamedButNotInTheCatalogueIsReported) {
             "3 files checked, 2 files with errors, 4 errors"}));
 }
 
+TEST(CheckCommandTest, TheWindowsEffectsTuningIsChecked) {
+    TempAssets assets;
+    assets.scene("good", good_scene);
+    std::filesystem::create_directories(assets.root() / "config");
+    std::ofstream(assets.root() / "config" / "effects.json")
+        << R"({"bullet_holes": {"cap": 12, "fade": -1}})";
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.lines.size(), 2u) << ::testing::PrintToString(run.lines);
+    // The settings (the config folder), the scene and the effects: three files.
+    EXPECT_TRUE(
+        run.lines[0].starts_with("assets/config/effects.json: $.bullet_holes.fade: expected"))
+        << run.lines[0];
+    EXPECT_EQ(run.lines[1], "3 files checked, 1 file with errors, 1 error");
+}
+
 TEST(CheckCommandTest, TheShippedAssetsPass) {
     const Outcome run = run_lastfuse("check");
     ASSERT_FALSE(run.lines.empty());

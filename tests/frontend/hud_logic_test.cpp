@@ -83,13 +83,12 @@ TEST_F(FeedbackTest, ShotEffectsLiveTheirTimeAndTheHitsFeedTheHud) {
         for (const ShotEffect& e : feedback.effects()) out.push_back(e.kind);
         return out;
     };
-    EXPECT_EQ(kinds(), (std::vector<EffectKind>{EffectKind::muzzle_flash, EffectKind::tracer,
-                                                EffectKind::spark}));
+    EXPECT_EQ(kinds(), std::vector<EffectKind>{EffectKind::tracer});
     EXPECT_EQ(feedback.player().last_shot, world.time());
     ASSERT_EQ(feedback.player().hurts.size(), 1u);
     run_for(0.2);
     feedback.update(world);
-    EXPECT_EQ(kinds(), std::vector<EffectKind>{EffectKind::spark}) << "flash and tracer are brief";
+    EXPECT_TRUE(kinds().empty()) << "the tracer is brief";
     run_for(1.0);
     feedback.update(world);
     EXPECT_TRUE(feedback.effects().empty());

@@ -19,13 +19,27 @@
 #include "kits/shooter/ai_turret.h"
 #include "kits/shooter/damage_handler.h"
 
+// The replaced operators below take from malloc and give back to free, which the compiler, seeing
+// delete inlined into free, takes for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 // The allocator made to oblige, as any allocator may: the watched block's release is held back
-// and the next request of its size gets that very block.
+// and handed to the request that makes the second soldier's body. Which request that is comes
+// from a first run of the same seed that only notes the blocks handed out while he is made (other
+// blocks of the body's size, such as strings as long as a path on disk, may be asked for first).
 void* watched = nullptr;
 void* held = nullptr;
 std::size_t held_size = 0;
+int hand_at = -1;  // which request of held_size gets the held block, counted from set_hand
+int asked = 0;
+
+constexpr int most_noted = 1 << 16;
+bool noting = false;
+int noted_count = 0;
+void* noted[most_noted];
+std::size_t noted_size[most_noted];
 
 void release(void* block, std::size_t size) {
     if (block && block == watched) {
@@ -41,8 +55,14 @@ void release(void* block, std::size_t size) {
 
 // Every single-object form, so that no block is taken by one allocator and given back to another.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (held && size == held_size) return std::exchange(held, nullptr);
-    return std::malloc(size ? size : 1);
+    if (hand_at >= 0 && held && size == held_size && asked++ == hand_at)
+        return std::exchange(held, nullptr);
+    void* block = std::malloc(size ? size : 1);
+    if (noting && noted_count < most_noted) {
+        noted[noted_count] = block;
+        noted_size[noted_count++] = size;
+    }
+    return block;
 }
 void* operator new(std::size_t size) {
     if (void* block = operator new(size, std::nothrow)) return block;
@@ -82,6 +102,8 @@ struct Stage {
     double swap_at = 9.0;  // the first duel (from about 0.5 s) has run out by then
     glm::vec3 spot{0.0f};
     lf::Ref<lf::GameObject> first;
+    bool probe = false;     // a first run, noting which request makes the second body
+    int body_request = -1;  // among the requests of its size while the second soldier is made
     const void* first_body = nullptr;
     const void* second_body = nullptr;
     double second_at = -1.0;
@@ -94,6 +116,19 @@ struct Stage {
         return false;
     }
 };
+
+// Where among the noted requests of its size the block was handed out (the last time, as a block
+// freed while the soldier was made may have gone out before).
+int request_of(const void* block) {
+    int at = -1;
+    for (int i = 0; i < noted_count; ++i) {
+        if (noted[i] == block) at = i;
+    }
+    if (at < 0) return -1;
+    int request = 0;
+    for (int i = 0; i < at; ++i) request += noted_size[i] == noted_size[at];
+    return request;
+}
 
 // Stands the first soldier in the bot's way, swaps him for a second once the bot has given up on
 // him, and notes every frame whether the bot holds the trigger.
@@ -111,15 +146,21 @@ class Stagehand : public lf::Behaviour {
             w.destroy(*old);  // gone at the end of this frame
             return;
         }
+        noting = s.probe;
+        noted_count = 0;
+        hand_at = s.probe ? -1 : s.body_request;
+        asked = 0;
         lf::GameObject* next = place_soldier(w, s.spot);
+        noting = false;
+        hand_at = -1;
         if (!next) return;
         s.second_body = body_of(*next);
+        if (s.probe) s.body_request = request_of(s.second_body);
         s.second_at = w.time();
     }
 };
 
-TEST(BotDuel, ASoldierInAFallenOnesMemoryIsFoughtAsANewDuel) {
-    Stage stage;
+lf::MissionRunOptions staged(Stage& stage) {
     lf::MissionRunOptions options;
     options.session.seed = 1;
     options.level = 1;
@@ -141,6 +182,21 @@ TEST(BotDuel, ASoldierInAFallenOnesMemoryIsFoughtAsANewDuel) {
         stage.first_body = body_of(*soldier);
         world.create_object("Stagehand").add_component<Stagehand>().stage = &stage;
     };
+    return options;
+}
+
+TEST(BotDuel, ASoldierInAFallenOnesMemoryIsFoughtAsANewDuel) {
+    Stage probe;
+    probe.probe = true;
+    lf::MissionRunOptions first = staged(probe);
+    ASSERT_TRUE(lf::play_mission(first).errors.empty());
+    ASSERT_GE(probe.body_request, 0) << "the second soldier's body was noted as it was made";
+    std::free(std::exchange(held, nullptr));
+    held_size = 0;
+
+    Stage stage;
+    stage.body_request = probe.body_request;
+    lf::MissionRunOptions options = staged(stage);
     const lf::MissionRun run = lf::play_mission(options);
     ASSERT_TRUE(run.errors.empty()) << run.errors.front();
     ASSERT_TRUE(stage.fired_between(0.0, 8.0)) << "the bot fights the first soldier";

@@ -196,6 +196,13 @@ TEST_F(HitVolumesShotTest, AShotThroughAGapHitsTheWallBehindAndOneOnTheBodyLands
     EXPECT_NEAR(landed.to.z, 8.0f - 0.11f, 0.05f) << "where the belly's front is, not the box's";
 }
 
+TEST_F(HitVolumesShotTest, ABoardTakesTheShotWithoutBleeding) {
+    world.find_path("Rifleman(Clone)/Mesh")->get_component<HitVolumes>()->flesh = false;
+    const float full = health();
+    EXPECT_EQ(shoot({0.0f, 1.17f, 0.0f}).surface, HitSurface::board);
+    EXPECT_LT(health(), full) << "it still takes the shot's damage (a dummy falls to it)";
+}
+
 TEST_F(HitVolumesShotTest, TheDeadTakeNoShots) {
     world.find_path("Rifleman(Clone)/Body")->get_component<BoxCollider>()->set_enabled(false);
     EXPECT_EQ(shoot({0.0f, 1.17f, 0.0f}).struck.get(), wall);
