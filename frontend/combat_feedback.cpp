@@ -8,6 +8,7 @@ namespace lf {
 
 using shooter::CombatEvent;
 using shooter::CombatEventKind;
+using shooter::HitSurface;
 
 float ShotEffect::strength(double now) const {
     if (lifetime <= 0.0f) return 0.0f;
