@@ -13,11 +13,15 @@
 #include "app/bake_command.h"
 #include "app/session.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/legacy_animation.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/clip_file.h"
+#include "engine/render/effect_tuning.h"
 #include "engine/render/model.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/codec.h"
+#include "kits/shooter/hit_volumes.h"
+#include "kits/shooter/weapons.h"
 
 namespace lf {
 
@@ -133,7 +137,10 @@ std::optional<std::string> unreadable_folder(const std::filesystem::path& folder
 }
 
 // Every clip an animator's states name that the model it drives lacks, at the model's file
-// field. The animator is the one on the model's object or the nearest above it, as it plays.
+// field, every clip of a legacy animation the model follows (a target dummy's fall), and every
+// bone a hit box beside the model names that is not one of its skin's joints. The
+// animator and the legacy animation are the ones on the model's object or the nearest above it,
+// as it plays.
 // A template placed in several files is reported once, at its own file.
 void missing_clips(World& world, const AssetLibrary& library, const GameObject& object,
                    std::set<std::string>& seen, std::vector<std::string>& found) {
@@ -142,9 +149,37 @@ void missing_clips(World& world, const AssetLibrary& library, const GameObject& 
         const Animator* animator = nullptr;
         for (const GameObject* o = &object; o && !animator; o = o->parent())
             animator = o->get_component<Animator>();
-        if (!animator || animator->controller.name.empty()) continue;
         std::string error;
         const auto asset = library.model(model->file.name, ModelParts::skeleton, error);
+        const LegacyAnimation* legacy = nullptr;
+        for (const GameObject* o = &object; o && !legacy; o = o->parent())
+            legacy = o->get_component<LegacyAnimation>();
+        if (legacy && asset) {
+            for (const AnimationClipInfo& clip : legacy->clips) {
+                if (asset->find_clip(clip.name)) continue;
+                std::string line = model->file.origin + ": expected model " +
+                                   quote(model->file.name) + " to have clip " + quote(clip.name) +
+                                   ", which the legacy animation of " +
+                                   legacy->game_object().path() + " plays";
+                if (seen.insert(line).second) found.push_back(std::move(line));
+            }
+        }
+        if (const auto* volumes = object.get_component<shooter::HitVolumes>(); volumes && asset) {
+            for (const shooter::HitBox& box : volumes->boxes) {
+                const auto node = asset->find_node(box.bone);
+                const bool joint =
+                    node && !asset->skins.empty() &&
+                    std::find(asset->skins[0].joints.begin(), asset->skins[0].joints.end(),
+                              *node) != asset->skins[0].joints.end();
+                if (joint) continue;
+                std::string line = model->file.origin + ": expected model " +
+                                   quote(model->file.name) + " to have a skinned bone " +
+                                   quote(box.bone) + ", which a hit box of " + object.path() +
+                                   " rides";
+                if (seen.insert(line).second) found.push_back(std::move(line));
+            }
+        }
+        if (!animator || animator->controller.name.empty()) continue;
         std::vector<std::string> errors;
         const auto controller =
             world.service<AnimatorLibrary>().find(animator->controller.name, errors);
@@ -159,6 +194,34 @@ void missing_clips(World& world, const AssetLibrary& library, const GameObject& 
         }
     }
     for (const auto& child : object.children()) missing_clips(world, library, *child, seen, found);
+}
+
+// Every clip the hands of a weapon lack that the window plays, and a missing muzzle, at the
+// weapon's viewmodel field. Reported once, like the animators' clips.
+void incomplete_viewmodels(const AssetLibrary& library, const GameObject& object,
+                           std::set<std::string>& seen, std::vector<std::string>& found) {
+    for (const shooter::Weapon* weapon : object.get_components<shooter::Weapon>()) {
+        const ModelName& file = weapon->viewmodel;
+        if (file.name.empty()) continue;
+        std::string error;
+        const auto asset = library.model(file.name, ModelParts::skeleton, error);
+        if (!asset) continue;  // reported by the load itself
+        std::vector<std::string> lines;
+        for (std::string_view clip : shooter::Weapon::viewmodel_clips) {
+            if (!asset->find_clip(clip))
+                lines.push_back(file.origin + ": expected model " + quote(file.name) +
+                                " to have clip " + quote(std::string(clip)) +
+                                ", which the weapon in hand plays");
+        }
+        if (!asset->find_node(shooter::Weapon::muzzle_node))
+            lines.push_back(file.origin + ": expected model " + quote(file.name) +
+                            " to have a node " + quote(std::string(shooter::Weapon::muzzle_node)) +
+                            ", where the weapon's shots and flash start");
+        for (auto& line : lines) {
+            if (seen.insert(line).second) found.push_back(std::move(line));
+        }
+    }
+    for (const auto& child : object.children()) incomplete_viewmodels(library, *child, seen, found);
 }
 
 // Every {"clip": NAME} in a parsed file, with its JSON path.
@@ -286,8 +349,10 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
             auto built =
                 scene ? library.build_scene(*world, name) : library.build_template(*world, name);
             auto found = std::move(built.errors);
-            for (const auto& root : built.roots)
+            for (const auto& root : built.roots) {
                 missing_clips(*world, library, *root, clip_lines, found);
+                incomplete_viewmodels(library, *root, clip_lines, found);
+            }
             // A scene that builds is opened as the game opens it, for its baked mesh's key.
             if (scene && found.empty()) {
                 std::vector<std::string> open_errors;
@@ -324,6 +389,13 @@ int run_check(const std::filesystem::path& assets, std::ostream& out) {
         report(found);
     }
     if (clips) report(catalogue_errors);
+    // The window's effects, read as the window reads them.
+    if (const auto effects = assets / "config" / "effects.json";
+        std::filesystem::exists(effects, ec)) {
+        std::vector<std::string> found;
+        EffectTuning::load(effects, found, "assets/config/effects.json");
+        report(found);
+    }
     return summary();
 }
 

@@ -1,7 +1,7 @@
 // Autoplay benchmark: one bot run of mission 1 level 1 at full speed (frames of 1/60 s), its
-// game time against the real time it took, with the scene's navigation mesh kept from an earlier
-// run as `autoplay --runs` keeps it, and the peak resident memory of this process after
-// the runs. Ends with the "autoplay_speedup: X" and "autoplay_peak_mb: X" lines.
+// game time against the real time it took, with the scene's navigation mesh and its files kept
+// from an earlier run as `autoplay --runs` keeps them, and the peak resident memory of this
+// process after the runs. Ends with the "autoplay_speedup: X" and "autoplay_peak_mb: X" lines.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@ void autoplay_run(benchmark::State& state) {
     lf::MissionRunOptions options;
     options.session.seed = 1;
     options.meshes = std::make_shared<lf::NavMeshCache>();
+    options.files = std::make_shared<lf::AssetLibrary::Files>();
     lf::play_mission(options);
     for (auto _ : state) {
         const lf::MissionRun run = lf::play_mission(options);

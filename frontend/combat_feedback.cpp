@@ -8,7 +8,6 @@ namespace lf {
 
 using shooter::CombatEvent;
 using shooter::CombatEventKind;
-using shooter::HitSurface;
 
 float ShotEffect::strength(double now) const {
     if (lifetime <= 0.0f) return 0.0f;
@@ -53,14 +52,12 @@ void CombatFeedback::take(const CombatEvent& e) {
     switch (e.kind) {
         case CombatEventKind::shot:
             if (e.by_player) player_.last_shot = e.time;
-            add(EffectKind::muzzle_flash, e.from, flash_seconds);
             add(EffectKind::tracer, e.from, tracer_seconds);
-            if (e.surface == HitSurface::solid) add(EffectKind::puff, e.to, puff_seconds);
-            if (e.surface == HitSurface::metal) add(EffectKind::spark, e.to, spark_seconds);
             break;
         case CombatEventKind::hit:
             if (e.by_player) player_.last_hit = e.time;
-            if (e.struck.alive()) {
+            // A body flinches; a target board just falls.
+            if (e.struck.alive() && e.surface != HitSurface::board) {
                 add(EffectKind::flinch, e.to, flinch_seconds).object =
                     Ref<GameObject>(e.struck.get()->root());
             }

@@ -1,6 +1,6 @@
 // CombatFeedback: the window's reading of the world's CombatEvents. Each frame it takes the new
 // events and keeps what the picture shows of them: short-lived shot effects in the world
-// (muzzle flashes, tracers, impact puffs and sparks, soldiers' flinches) and the player's own
+// (tracers, soldiers' flinches; the particles are frontend/particles.h's) and the player's own
 // feedback (when the player last fired, hit, killed, started a reload or drew a weapon, and who
 // hurt the player lately). Effects live in game time, so a pause holds them where they are.
 #pragma once
@@ -18,10 +18,10 @@ namespace lf {
 
 class World;
 
-enum class EffectKind { muzzle_flash, tracer, puff, spark, flinch };
+enum class EffectKind { tracer, flinch };
 
 struct ShotEffect {
-    EffectKind kind = EffectKind::puff;
+    EffectKind kind = EffectKind::tracer;
     bool by_player = false;
     glm::vec3 at{0.0f};
     glm::vec3 to{0.0f};  // tracers: where the shot ended
@@ -53,10 +53,8 @@ struct PlayerFeedback {
 
 class CombatFeedback {
   public:
-    static constexpr float flash_seconds = 0.06f;
+    static constexpr float flash_seconds = 0.06f;  // the weapon in hand's flash
     static constexpr float tracer_seconds = 0.09f;
-    static constexpr float puff_seconds = 0.6f;
-    static constexpr float spark_seconds = 0.3f;
     static constexpr float flinch_seconds = 0.25f;
     static constexpr double hurt_seconds = 1.0;
 

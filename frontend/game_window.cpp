@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/input/widgets.h"
 #include "engine/render/overlay.h"
+#include "engine/scene/asset_library.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/ui.h"
 #include "frontend/canvas_view.h"
@@ -396,8 +397,13 @@ void GameWindow::draw() {
     if (!layout_.find("Start")) {
         if (const GameObject* player = world_->find(shooter::player_name)) {
             const auto* hands = player->get_component<shooter::PlayerWeapons>();
-            if (const shooter::Weapon* weapon = hands ? hands->current() : nullptr)
-                held.weapon = weapon->shown_name();
+            const shooter::Weapon* weapon = hands ? hands->current() : nullptr;
+            const auto* assets = dynamic_cast<const AssetLibrary*>(world_->scene_source());
+            if (weapon && assets && !weapon->viewmodel.name.empty()) {
+                std::string error;
+                held.asset = assets->model(weapon->viewmodel.name, ModelParts::skeleton, error);
+                if (held.asset) held.model = weapon->viewmodel.name;
+            }
         }
     }
     const Viewmodel viewmodel = make_viewmodel(held);

@@ -75,11 +75,14 @@ float ParticleSystem::opacity(const BulletHole& hole) const {
 
 void ParticleSystem::update(const World& world, const glm::vec3& muzzle) {
     const double now = world.time();
-    // Another world (its time and serials start again): a fresh start.
+    // Another world (its serials start again): a fresh start. Time running back (a scene's
+    // clock set back) clears what shows, and the events seen stay seen.
     const auto* events = world.find_service<shooter::CombatEvents>();
-    if (started_ && (now < now_ || (events && events->last_serial() < seen_))) {
+    if (events && events->last_serial() < seen_) {
         clear();
         seen_ = 0;
+    } else if (started_ && now < now_) {
+        clear();
     }
     const float seconds = started_ ? static_cast<float>(now - now_) : 0.0f;
     now_ = now;
@@ -144,6 +147,8 @@ void ParticleSystem::take(const CombatEvent& e, const World& world, const glm::v
             if (e.surface == HitSurface::solid) {
                 burst(t.dust, t.dust.count, e.to, e.normal);
                 burst(t.chips, t.chips.count, e.to, e.normal);
+            } else if (e.surface == HitSurface::board) {
+                burst(t.chips, t.chips.count, e.to, e.normal);
             } else if (e.surface == HitSurface::metal) {
                 // Sparks glance off the way the shot was going.
                 const glm::vec3 off = glm::reflect(along, e.normal) + e.normal * 0.5f;
@@ -171,7 +176,8 @@ void ParticleSystem::take(const CombatEvent& e, const World& world, const glm::v
             break;
         }
         case CombatEventKind::hit:
-            burst(t.blood, t.blood.count, e.to, glm::normalize(e.normal - along * 0.5f));
+            if (e.surface != HitSurface::board)
+                burst(t.blood, t.blood.count, e.to, glm::normalize(e.normal - along * 0.5f));
             break;
         case CombatEventKind::explosion: {
             const float scale = std::clamp(e.radius / std::max(t.blast_radius, 0.01f),

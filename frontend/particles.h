@@ -16,7 +16,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
-#include "frontend/effect_tuning.h"
+#include "engine/render/effect_tuning.h"
 #include "kits/shooter/combat_events.h"
 
 namespace lf {

@@ -225,7 +225,7 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
         const glm::vec3 muzzle = held ? main->transform().transform_point(held->muzzle) : v.eye;
         effects_.draw_world(v, feedback, particles, &muzzle, painter, tuning());
     }
-    if (held && main) draw_viewmodel(*held, size, v, particles);
+    if (held && main) draw_viewmodel(world, *held, *main, v, size, particles);
     feedback_ = nullptr;
     particles_ = nullptr;
 }
@@ -312,47 +312,44 @@ void SceneView::collect_models(const World& world) {
             models_.get(*assets, m->file.name, const_cast<World&>(world).log());
         if (!uploaded) continue;
         const ModelAsset& asset = *uploaded->asset;
-        glm::mat4 placed = world_matrix(m->game_object());
-        if (m->turn_with.alive()) {
-            const glm::vec3 facing = m->turn_with->transform().rotation() * glm::vec3(0, 0, 1);
-            if (glm::length(glm::vec2(facing.x, facing.z)) > 1e-3f) {
-                const float yaw = std::atan2(facing.x, facing.z);
-                placed = glm::translate(glm::mat4(1.0f), m->transform().position()) *
-                         glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)) *
-                         glm::scale(glm::mat4(1.0f), m->transform().local_scale);
-            }
-        }
+        glm::mat4 placed = m->placement();
         if (m->fit_collider) {
             if (const auto* box = m->game_object().get_component<BoxCollider>())
                 placed = placed * glm::translate(glm::mat4(1.0f), box->center) *
                          glm::scale(glm::mat4(1.0f), box->size);
         }
         m->sample(asset, pose);
-        const std::vector<glm::mat4> globals = global_matrices(asset, pose);
-        std::vector<int> skin_slots(asset.skins.size(), -1);
         glm::vec4 tint = to_vec4(m->tint);
         flinch(m->game_object(), placed, tint);
-        for (const ModelMeshes::Part& part : uploaded->parts) {
-            Item item;
-            item.vao = part.vao.id();
-            item.count = part.count;
-            item.indexed = true;
-            item.color = tint;
-            item.texture = part.texture;
-            if (part.skin >= 0) {
-                auto& slot = skin_slots[static_cast<std::size_t>(part.skin)];
-                if (slot < 0) {
-                    slot = static_cast<int>(joints_.size());
-                    joints_.push_back(
-                        joint_matrices(asset.skins[static_cast<std::size_t>(part.skin)], globals));
-                }
-                item.joints = slot;
-                item.model = placed;
-            } else {
-                item.model = placed * globals[static_cast<std::size_t>(part.node)];
+        add_model(*uploaded, pose, placed, tint);
+    }
+}
+
+void SceneView::add_model(const ModelMeshes::Uploaded& uploaded, const Pose& pose,
+                          const glm::mat4& placed, const glm::vec4& tint) {
+    const ModelAsset& asset = *uploaded.asset;
+    const std::vector<glm::mat4> globals = global_matrices(asset, pose);
+    std::vector<int> skin_slots(asset.skins.size(), -1);
+    for (const ModelMeshes::Part& part : uploaded.parts) {
+        Item item;
+        item.vao = part.vao.id();
+        item.count = part.count;
+        item.indexed = true;
+        item.color = tint;
+        item.texture = part.texture;
+        if (part.skin >= 0) {
+            auto& slot = skin_slots[static_cast<std::size_t>(part.skin)];
+            if (slot < 0) {
+                slot = static_cast<int>(joints_.size());
+                joints_.push_back(
+                    joint_matrices(asset.skins[static_cast<std::size_t>(part.skin)], globals));
             }
-            items_.push_back(item);
+            item.joints = slot;
+            item.model = placed;
+        } else {
+            item.model = placed * globals[static_cast<std::size_t>(part.node)];
         }
+        items_.push_back(item);
     }
 }
 
@@ -419,6 +416,17 @@ void SceneView::draw_sky(const View& v) {
     glUseProgram(program_.id());
 }
 
+void SceneView::light(const View& v) {
+    const float daylight = daylight_of(v);
+    glUniform3fv(u_sun_, 1, glm::value_ptr(sun_direction));
+    glUniform3fv(u_sun_color_, 1, glm::value_ptr(sun_color * daylight));
+    glUniform3fv(u_sky_ambient_, 1, glm::value_ptr(sky_ambient * daylight));
+    glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(ground_ambient * daylight));
+    glUniform3fv(u_eye_, 1, glm::value_ptr(v.eye));
+    glUniform3f(u_fog_color_, v.fog_color.r, v.fog_color.g, v.fog_color.b);
+    glUniform1f(u_fog_density_, v.fog_density);
+}
+
 void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
                           TextureLibrary& textures, Painter& painter, bool shadows) {
     (void)textures;
@@ -432,11 +440,7 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
 
     glUseProgram(program_.id());
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(v.view_projection));
-    const float daylight = daylight_of(v);
-    glUniform3fv(u_sun_, 1, glm::value_ptr(sun_direction));
-    glUniform3fv(u_sun_color_, 1, glm::value_ptr(sun_color * daylight));
-    glUniform3fv(u_sky_ambient_, 1, glm::value_ptr(sky_ambient * daylight));
-    glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(ground_ambient * daylight));
+    light(v);
     glUniformMatrix4fv(u_light_matrix_, 1, GL_FALSE, glm::value_ptr(shadow_map_->light_matrix()));
     glUniform1i(u_shadowed_, shadows ? 1 : 0);
     glUniform1i(u_texture_, 0);
@@ -444,9 +448,6 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadow_map_->texture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform3fv(u_eye_, 1, glm::value_ptr(v.eye));
-    glUniform3f(u_fog_color_, v.fog_color.r, v.fog_color.g, v.fog_color.b);
-    glUniform1f(u_fog_density_, v.fog_density);
     draw_items(u_model_, u_skinned_, u_joints_, true, false);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -459,41 +460,38 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
     glDisable(GL_DEPTH_TEST);
 }
 
-void SceneView::draw_viewmodel(const Viewmodel& held, glm::ivec2 size, const View& view,
-                               const ParticleSystem* particles) {
-    if (held.parts.empty()) return;
-    // Its own space in front of everything: the weapon never sinks into a wall.
+void SceneView::draw_viewmodel(const World& world, const Viewmodel& held, const Camera& camera,
+                               const View& v, glm::ivec2 size, const ParticleSystem* particles) {
+    const auto* assets = dynamic_cast<const AssetLibrary*>(world.scene_source());
+    if (held.model.empty() || !assets) return;
+    const ModelMeshes::Uploaded* uploaded =
+        models_.get(*assets, held.model, const_cast<World&>(world).log());
+    if (!uploaded) return;
+    std::vector<Item> scene;
+    scene.swap(items_);
+    const std::size_t scene_joints = joints_.size();
+    // Placed in the world at the eye, so the scene's sun and sky light it as they light the
+    // walls beside it, but seen through a projection of its own.
+    const glm::mat4 eye = glm::translate(glm::mat4(1.0f), camera.transform().position()) *
+                          glm::mat4_cast(camera.transform().rotation());
+    add_model(*uploaded, held.pose, eye * held.placed, glm::vec4(1.0f));
+    // Its own depth range in front of everything: the weapon never sinks into a wall.
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-    const glm::mat4 projection = glm::perspective(glm::radians(55.0f), aspect, 0.01f, 10.0f) *
-                                 glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+    const glm::mat4 in_eye = glm::perspective(glm::radians(55.0f), aspect, 0.01f, 10.0f) *
+                             glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
     glUseProgram(program_.id());
-    glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(projection));
-    // Lit as by day from above and behind, whatever the view: the light is in the eye's space.
-    const glm::vec3 light = glm::normalize(glm::vec3(0.4f, -0.8f, 0.5f));
-    glUniform3fv(u_sun_, 1, glm::value_ptr(light));
-    glUniform3fv(u_sun_color_, 1, glm::value_ptr(sun_color));
-    glUniform3fv(u_sky_ambient_, 1, glm::value_ptr(sky_ambient));
-    glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(ground_ambient));
-    glUniform1i(u_shadowed_, 0);
-    glUniform3f(u_eye_, 0.0f, 0.0f, 0.0f);
+    glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(in_eye * glm::inverse(eye)));
+    // Lit as the scene is, by day or by night; the fog is for what is far away.
+    light(v);
     glUniform1f(u_fog_density_, 0.0f);
-    std::vector<Item> scene;
-    scene.swap(items_);
-    for (const ViewmodelPart& part : held.parts) {
-        const Mesh& m = mesh(part.shape);
-        Item item;
-        item.vao = m.vao.id();
-        item.count = m.count;
-        item.model = part.model;
-        item.color = to_vec4(part.color);
-        items_.push_back(item);
-    }
+    glUniform1i(u_shadowed_, 0);
     draw_items(u_model_, u_skinned_, u_joints_, true, false);
     items_.swap(scene);
+    joints_.resize(scene_joints);
     glDisable(GL_DEPTH_TEST);
-    if (particles) effects_.draw_in_eye(*particles, projection, view);
+    if (particles) effects_.draw_in_eye(*particles, in_eye, v);
 }
 
 }  // namespace lf

@@ -31,6 +31,7 @@
 
 namespace lf {
 
+class Camera;
 class World;
 class GameObject;
 
@@ -75,8 +76,13 @@ class SceneView {
     void draw_items(GLint u_model, GLint u_skinned, GLint u_joints, bool shaded, bool casters_only);
     void draw_sky(const View& view);
     // The weapon in hand, then the particles in its space (its muzzle's flash).
-    void draw_viewmodel(const Viewmodel& held, glm::ivec2 size, const View& view,
-                        const ParticleSystem* particles);
+    void draw_viewmodel(const World& world, const Viewmodel& held, const Camera& camera,
+                        const View& view, glm::ivec2 size, const ParticleSystem* particles);
+    // A model's parts as items, posed and placed.
+    void add_model(const ModelMeshes::Uploaded& uploaded, const Pose& pose, const glm::mat4& placed,
+                   const glm::vec4& tint);
+    // The sun, sky and fog uniforms of the scene program for `view`.
+    void light(const View& view);
     // A hit soldier jerks back and lights up for a moment.
     void flinch(const GameObject& object, glm::mat4& model, glm::vec4& color) const;
     struct Mesh {

@@ -10,6 +10,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace lf {
 
@@ -30,20 +31,46 @@ void free_chunk(Mix_Chunk* chunk) {
 }  // namespace
 
 SdlAudio::SdlAudio(const World& world, Log& log, std::filesystem::path sounds, Listener listener)
-    : clock_(world), log_(log), sounds_(std::move(sounds)), listener_(std::move(listener)) {
+    : world_(world),
+      clock_(world),
+      log_(log),
+      sounds_(std::move(sounds)),
+      listener_(std::move(listener)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw std::runtime_error(std::string("no sound device: ") + SDL_GetError());
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Mixed in floats, which SDL sums without clipping, so that the limiter sees the true sum
+    // and the device gets it held under full scale.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw std::runtime_error(std::string("no sound device: ") + Mix_GetError());
     }
     Uint16 format = 0;
     Mix_QuerySpec(&frequency_, &format, &channels_);
+    if (format != AUDIO_F32SYS) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw std::runtime_error("no sound device: the mixer did not open in floats");
+    }
     Mix_AllocateChannels(mixer_channel_count);
     mixer_channels_.resize(mixer_channel_count);
+    limiter_ = std::make_unique<Limiter>(frequency_, channels_);
+    Mix_SetPostMix(&SdlAudio::post_mix, this);
+}
+
+void SdlAudio::post_mix(void* self, Uint8* stream, int bytes) {
+    auto& audio = *static_cast<SdlAudio*>(self);
+    const auto frames = static_cast<std::size_t>(bytes) /
+                        (sizeof(float) * static_cast<std::size_t>(audio.channels_));
+    auto* samples = reinterpret_cast<float*>(stream);
+    float peak = 0.0f;
+    for (std::size_t i = 0; i < frames * static_cast<std::size_t>(audio.channels_); ++i)
+        peak = std::max(peak, std::abs(samples[i]));
+    audio.limiter_->process(samples, frames);
+    audio.sum_peak_.store(std::max(audio.sum_peak_.load(), peak));
 }
 
 SdlAudio::~SdlAudio() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     sounds_by_name_.clear();
     Mix_CloseAudio();
@@ -83,12 +110,13 @@ Mix_Chunk* SdlAudio::chunk(Sound& s, int step) {
     if (it != s.chunks.end()) return it->second.get();
     std::vector<unsigned char>* data = &s.samples;
     if (step != pitch_steps_per_unit) {
-        // Linear resampling of 16-bit frames: a higher pitch plays fewer of them.
+        // Linear resampling of float frames: a higher pitch plays fewer of them.
         const float speed = static_cast<float>(step) / pitch_steps_per_unit;
-        const auto* in = reinterpret_cast<const std::int16_t*>(s.samples.data());
-        const std::size_t frames = s.samples.size() / (2 * static_cast<std::size_t>(channels_));
+        const auto* in = reinterpret_cast<const float*>(s.samples.data());
+        const std::size_t frames =
+            s.samples.size() / (sizeof(float) * static_cast<std::size_t>(channels_));
         const auto out_frames = static_cast<std::size_t>(static_cast<float>(frames) / speed);
-        std::vector<std::int16_t> out(out_frames * static_cast<std::size_t>(channels_));
+        std::vector<float> out(out_frames * static_cast<std::size_t>(channels_));
         for (std::size_t f = 0; f < out_frames; ++f) {
             const float at = static_cast<float>(f) * speed;
             const auto i = std::min(static_cast<std::size_t>(at), frames - 1);
@@ -97,11 +125,11 @@ Mix_Chunk* SdlAudio::chunk(Sound& s, int step) {
             for (int c = 0; c < channels_; ++c) {
                 const float a = in[i * channels_ + c];
                 const float b = in[j * channels_ + c];
-                out[f * channels_ + c] = static_cast<std::int16_t>(a + (b - a) * t);
+                out[f * channels_ + c] = a + (b - a) * t;
             }
         }
-        s.pitched[step].resize(out.size() * 2);
-        std::memcpy(s.pitched[step].data(), out.data(), out.size() * 2);
+        s.pitched[step].resize(out.size() * sizeof(float));
+        std::memcpy(s.pitched[step].data(), out.data(), out.size() * sizeof(float));
         data = &s.pitched[step];
     }
     Mix_Chunk* made = Mix_QuickLoad_RAW(data->data(), static_cast<Uint32>(data->size()));
@@ -121,6 +149,7 @@ void SdlAudio::apply(int channel) {
     const VoiceSettings& settings = c.settings;
     float volume = settings.muted ? 0.0f : std::clamp(settings.volume, 0.0f, 1.0f);
     volume *= mix_.gain(c.music);
+    if (!c.voice_over) volume *= ducking_.gain();
     float left = 1.0f;
     float right = 1.0f;
     if (c.position) {
@@ -158,11 +187,19 @@ void SdlAudio::start(VoiceId id, const VoiceStart& voice) {
     const int step = std::max(1, pitch_step(voice.settings.pitch));
     const int channel = Mix_PlayChannel(-1, chunk(*s, step), voice.settings.loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(mixer_channels_.size())) return;
-    for (Channel& c : mixer_channels_) {
-        if (c.voice == id) c = {};
+    for (Channel& other : mixer_channels_) {
+        if (other.voice == id) other = {};
     }
-    mixer_channels_[static_cast<std::size_t>(channel)] =
-        Channel{id, voice.clip, step, voice.music, voice.position, voice.rolloff, voice.settings};
+    Channel& c = mixer_channels_[static_cast<std::size_t>(channel)];
+    c = Channel{};
+    c.voice = id;
+    c.clip = voice.clip;
+    c.pitch_step = step;
+    c.music = voice.music;
+    c.voice_over = voice.voice_over;
+    c.position = voice.position;
+    c.rolloff = voice.rolloff;
+    c.settings = voice.settings;
     apply(channel);
 }
 
@@ -197,6 +234,20 @@ void SdlAudio::move(VoiceId id, const glm::vec3& position) {
 void SdlAudio::refresh(const ListenerPose& listener, const AudioMix& mix) {
     listener_pose_ = listener;
     mix_ = mix;
+    // Real time, which runs on through a pause.
+    const double now = world_.unscaled_time();
+    const double elapsed = last_refresh_ ? now - *last_refresh_ : 0.0;
+    last_refresh_ = now;
+    // A voice-over heard now ducks the rest.
+    bool speaking = false;
+    for (std::size_t c = 0; c < mixer_channels_.size(); ++c) {
+        const Channel& channel = mixer_channels_[c];
+        if (channel.voice && channel.voice_over && Mix_Playing(static_cast<int>(c)) &&
+            !channel.settings.muted && channel.settings.volume > 0.0f &&
+            mix_.gain(channel.music) > 0.0f)
+            speaking = true;
+    }
+    ducking_.step(speaking, std::min(elapsed, 0.1));
     for (std::size_t c = 0; c < mixer_channels_.size(); ++c) {
         if (mixer_channels_[c].voice && Mix_Playing(static_cast<int>(c)))
             apply(static_cast<int>(c));

@@ -6,8 +6,11 @@
 // file is missing or unreadable plays silent, with one error line naming the file.
 // Whether a voice still plays and how far it is are kept by the clock, exactly as headless,
 // so that the game behaves the same with or without a sound card or a clip's file.
+// While a voice-over plays (the catalogue says which clips are), the rest ducks under it, and a
+// limiter over the mixed sum keeps it under full scale.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,7 +20,9 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/ducking.h"
 #include "engine/audio/headless_audio.h"
+#include "engine/audio/limiter.h"
 
 struct Mix_Chunk;
 
@@ -50,6 +55,11 @@ class SdlAudio final : public AudioBackend {
     std::optional<Levels> levels(VoiceId id) const;
     // What played lately, as headless records it (it starts over as it grows).
     const std::vector<AudioRecord>& records() const { return clock_.records(); }
+    const std::vector<AudioRecord>* recorded() const override { return &clock_.records(); }
+    // The gain of every voice but the voice-overs now, 0..1 (below 1 while one speaks).
+    float ducking() const { return ducking_.gain(); }
+    // The loudest the mixed sum has been before the limiter held it, since the start.
+    float sum_peak() const { return sum_peak_.load(); }
     bool playing(VoiceId id) const override { return clock_.playing(id); }
     double position(VoiceId id) const override { return clock_.position(id); }
 
@@ -64,6 +74,7 @@ class SdlAudio final : public AudioBackend {
         std::string clip;
         int pitch_step = 0;
         bool music = false;
+        bool voice_over = false;
         std::optional<glm::vec3> position;
         Rolloff rolloff;
         VoiceSettings settings;
@@ -75,7 +86,10 @@ class SdlAudio final : public AudioBackend {
     // Volume, side and pause of a channel from its voice's settings, place and group.
     void apply(int channel);
     int channel_of(VoiceId id) const;
+    // SDL_mixer's hook after it has summed the channels, on the audio thread.
+    static void post_mix(void* self, unsigned char* stream, int bytes);
 
+    const World& world_;
     HeadlessAudio clock_;
     Log& log_;
     std::filesystem::path sounds_;
@@ -86,6 +100,10 @@ class SdlAudio final : public AudioBackend {
     int channels_ = 2;
     std::map<std::string, std::unique_ptr<Sound>, std::less<>> sounds_by_name_;
     std::vector<Channel> mixer_channels_;
+    Ducking ducking_;
+    std::optional<double> last_refresh_;
+    std::unique_ptr<Limiter> limiter_;  // used on the audio thread only
+    std::atomic<float> sum_peak_{0.0f};
 };
 
 }  // namespace lf

@@ -1,39 +1,37 @@
-// Viewmodel: the held weapon as the player sees it in the lower right, built from primitives
-// (a stand-in until the weapons have models): which boxes and cylinders, where in the camera's
-// space (x right, y up, z forward, the eye at the origin) and in what colour, moved by walking
-// (sway), shots (recoil), reloads and draws. Everything the hand shows is decided here, so a
-// model can replace it in one place; the scene view only draws the parts.
+// Viewmodel: the held weapon as the player sees it in the lower right: the weapon's hands model
+// (drawn in the eye's space as the file places it: x right, y up, z forward, the eye at the
+// origin), posed by the clip the moment calls for (draw while a switch is under way, reload
+// while a reload is, fire just after a shot, idle otherwise) and swayed by walking. The scene
+// view only draws it; where shots and the flash start is the model's muzzle node.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/color.h"
-#include "engine/render/renderer.h"
+#include "engine/animation/pose.h"
+#include "engine/render/model_asset.h"
 #include "frontend/combat_feedback.h"
 
 namespace lf {
 
-struct ViewmodelPart {
-    Primitive shape = Primitive::cube;
-    glm::mat4 model{1.0f};  // camera space
-    Color color;
-};
-
 struct ViewmodelInput {
-    std::string weapon;  // the weapon's shown name; empty: nothing in hand
-    double now = 0.0;    // game time
-    float walk = 0.0f;   // 0 standing to 1 at full speed
+    std::string model;                        // the hands' asset name; empty: nothing in hand
+    std::shared_ptr<const ModelAsset> asset;  // its skeleton and clips
+    double now = 0.0;                         // game time
+    float walk = 0.0f;                        // 0 standing to 1 at full speed
     const PlayerFeedback* feedback = nullptr;
 };
 
 struct Viewmodel {
-    std::vector<ViewmodelPart> parts;
-    glm::vec3 muzzle{0.0f};  // camera space: where shots and the flash start
-    bool flash = false;      // the muzzle flash shows
+    std::string model;       // empty: nothing in hand
+    glm::mat4 placed{1.0f};  // the model's space in the eye's, with the sway
+    Pose pose;               // the model's nodes as the clip has them now
+    std::string clip;        // the clip playing, and how far in (seconds)
+    float clip_time = 0.0f;
+    glm::vec3 muzzle{0.0f};  // eye space: where shots and the flash start
 };
 
 Viewmodel make_viewmodel(const ViewmodelInput& input);

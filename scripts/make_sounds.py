@@ -131,6 +131,34 @@ def melody_music(p, notes, bass, beat, instrument, length, tempo_reverb):
                  effects=("reverb", f"{tempo_reverb}", "fade", "0", f"{length}", "1.5"))
 
 
+# Ambient beds: a mission's setting under the action, looping without a seam. The bed is made
+# `fade` seconds longer than its loop; that overflow is faded out over the loop's first seconds
+# while the loop fades in under it, so the last sample runs on into the first.
+def ambient_loop(p, length, layers, fade=2.0):
+    bed = p.mix(*[layer(length + fade) for layer in layers]) if len(layers) > 1 else \
+        layers[0](length + fade)
+    body = p.mix(bed, effects=("trim", "0", f"{length}", "fade", "q", f"{fade}"))
+    tail = p.mix(bed, effects=("trim", f"{length}", f"{fade}", "fade", "q", "0", f"{fade}",
+                               f"{fade}", "pad", "0", f"{length - fade}"))
+    return p.mix(body, tail, effects=("gain", "3"))
+
+
+def wind(p, seconds, low, high, swell, depth=50, kind="pinknoise", vol=1.0):
+    """Noise through a band, swelling and dropping `swell` times a second."""
+    return p.synth(seconds, kind, "sinc", f"{low}-{high}", "tremolo", f"{swell}", f"{depth}",
+                   "vol", f"{vol}")
+
+
+def howl(p, seconds, hz, swell, vol):
+    """A narrow whistle of wind round a corner."""
+    return p.synth(seconds, "whitenoise", "bandpass", f"{hz}", "12h", "tremolo", f"{swell}",
+                   "90", "vol", f"{vol}")
+
+
+def hum(p, seconds, hz, vol):
+    return p.synth(seconds, "sine", f"{hz}", "sine", "mix", f"{hz * 2}", "vol", f"{vol}")
+
+
 def alarm(p, high, low, seconds, times):
     half = seconds / 2
     pair = p.join(p.synth(half, "square", f"{high}", "vol", "0.3"),
@@ -216,6 +244,96 @@ RECIPES = {
     "LegacyMenuMusic": lambda p, n: melody_music(
         p, ["D4", "F4", "A4", "F4", "C4", "E4", "G4", "E4"], ["D2", "A1", "C2", "A1"], 0.625,
         "triangle", 80.0, 60),
+    # What the player does: a medikit, the defuse gauge, the daily reward, the store's answer.
+    "Medikit_Use": lambda p, n: p.join(
+        p.synth(0.18, "pinknoise", "bandpass", "2500", "2000h", "tremolo", "40", "90", "fade",
+                "0.01", "0.18", "0.05", "vol", "0.5"),
+        p.mix(p.synth(0.6, "sine", "660", "fade", "0.01", "0.6", "0.4", "vol", "0.5"),
+              p.join(p.silence(0.12), p.synth(0.48, "sine", "990", "fade", "0.01", "0.48",
+                                              "0.35", "vol", "0.5")))),
+    "Defuse_Tick": lambda p, n: p.mix(
+        p.synth(0.05, "triangle", "3100", "fade", "l", "0", "0.05", "0.045", "vol", "0.5"),
+        p.synth(0.01, "whitenoise", "highpass", "4000", "fade", "l", "0", "0.01", "0.009")),
+    "Reward_Claim": lambda p, n: p.join(*[
+        ring(p, [f, f * 2.76], 0.16 if i < 3 else 0.7, 0.01)
+        for i, f in enumerate([1046, 1318, 1568, 2093])]),
+    "Purchase_Done": lambda p, n: p.join(
+        p.synth(0.12, "brownnoise", "lowpass", "1500", "fade", "0", "0.12", "0.05", "vol", "0.6"),
+        ring(p, [1760, 2637, 3520], 0.75, 0.015)),
+    "Purchase_Refused": lambda p, n: p.join(
+        p.synth(0.18, "square", "165", "vol", "0.4", "lowpass", "1200", "fade", "0.005", "0.18",
+                "0.02"),
+        p.silence(0.06),
+        p.synth(0.22, "square", "123", "vol", "0.4", "lowpass", "1200", "fade", "0.005", "0.22",
+                "0.04")),
+    # The firing range's dummies: a target falling; a hostage hit, the range's buzzer.
+    "Target_Down": lambda p, n: p.mix(
+        ring(p, [780, 1190], 0.25, 0.01),
+        p.join(p.silence(0.18), p.synth(0.3, "brownnoise", "lowpass", "500", "fade", "l", "0",
+                                        "0.3", "0.28", "gain", "2"))),
+    "Hostage_Hit": lambda p, n: p.mix(
+        p.synth(0.6, "sawtooth", "110", "sawtooth", "mix", "117", "vol", "0.5", "lowpass", "2500",
+                "fade", "0.01", "0.6", "0.08"),
+        p.synth(0.2, "sine", "100-45", "fade", "l", "0", "0.2", "0.18")),
+    # Now and then, far off in a mission's scene (AmbientCalls): heard through distance, so dull.
+    "Far_Dog": lambda p, n: p.join(*[
+        p.mix(p.synth(0.13, "sawtooth", "430-250", "bandpass", "900", "600h", "fade", "0.01",
+                      "0.13", "0.06"),
+              p.synth(0.13, "pinknoise", "bandpass", "1200", "800h", "fade", "0.005", "0.13",
+                      "0.08", "vol", "0.4"), effects=("overdrive", "6"))
+        if i % 2 == 0 else p.silence(gap) for i, gap in enumerate([0, 0.22, 0, 0.5, 0])],
+        effects=("lowpass", "1800", "reverb", "60")),
+    "Far_Siren": lambda p, n: p.join(
+        *[p.synth(1.1, "sine", sweep, "vol", "0.3") for sweep in ("620-1020", "1020-620") * 2],
+        effects=("lowpass", "1800", "reverb", "70", "fade", "q", "1.2", "4.4", "1.5")),
+    "Wind_Gust": lambda p, n: p.mix(
+        p.synth(3.5, "pinknoise", "bandpass", "450", "350h", "tremolo", "0.6", "40"),
+        p.synth(3.5, "brownnoise", "lowpass", "300", "vol", "0.6"),
+        effects=("fade", "q", "1.3", "3.5", "1.8")),
+    "Far_ShipHorn": lambda p, n: p.join(
+        p.mix(p.synth(2.6, "sawtooth", "98", "vol", "0.5"),
+              p.synth(2.6, "sawtooth", "147", "vol", "0.35"),
+              effects=("lowpass", "700", "fade", "0.3", "2.6", "0.6")),
+        p.silence(1.4), effects=("reverb", "90")),
+    "Far_JetPass": lambda p, n: p.mix(
+        p.synth(6.0, "brownnoise", "lowpass", "900", "highpass", "80"),
+        p.synth(6.0, "pinknoise", "bandpass", "1500", "1000h", "vol", "0.3"),
+        p.synth(6.0, "sine", "2900-2500", "vol", "0.04"),
+        effects=("fade", "q", "2.5", "6.0", "2.8")),
+    # Each mission scene's bed, quiet under the fight.
+    "Ambience_Yard": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 60, 500, 0.11, 45, "brownnoise"),
+        lambda s: wind(p, s, 400, 1400, 0.07, 70, vol=0.25),
+        lambda s: howl(p, s, 820, 0.13, 0.5)]),
+    "Ambience_Docks": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 40, 320, 0.125, 70, "brownnoise"),
+        lambda s: wind(p, s, 900, 3000, 0.125, 85, vol=0.3),
+        lambda s: p.synth(s, "sine", "58", "tremolo", "0.05", "100", "vol", "0.08")]),
+    "Ambience_Desert": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 900, 4200, 0.09, 60, vol=0.6),
+        lambda s: wind(p, s, 50, 260, 0.06, 40, "brownnoise", vol=0.7),
+        lambda s: howl(p, s, 1350, 0.17, 0.35)]),
+    "Ambience_City": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 40, 220, 0.05, 30, "brownnoise"),
+        lambda s: wind(p, s, 200, 900, 0.15, 40, vol=0.35),
+        lambda s: wind(p, s, 2500, 6000, 3.0, 30, "whitenoise", vol=0.06),
+        lambda s: p.synth(s, "sawtooth", "92", "lowpass", "300", "tremolo", "0.1", "80",
+                          "vol", "0.05")]),
+    "Ambience_Snow": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 80, 700, 0.08, 65, "brownnoise"),
+        lambda s: howl(p, s, 520, 0.1, 0.9),
+        lambda s: howl(p, s, 690, 0.145, 0.7),
+        lambda s: wind(p, s, 2500, 6000, 0.2, 60, "pinknoise", vol=0.015)]),
+    "Ambience_Refinery": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: hum(p, s, 60, 0.25),
+        lambda s: wind(p, s, 40, 180, 0.3, 25, "brownnoise"),
+        lambda s: wind(p, s, 250, 600, 0.5, 20, vol=0.3),
+        lambda s: wind(p, s, 3500, 8000, 0.04, 50, "whitenoise", vol=0.05)]),
+    "Ambience_Airfield": lambda p, n: ambient_loop(p, 20.0, [
+        lambda s: wind(p, s, 60, 450, 0.06, 50, "brownnoise"),
+        lambda s: p.synth(s, "sine", "3150", "sine", "mix", "4725", "tremolo", "0.05", "60",
+                          "vol", "0.02"),
+        lambda s: wind(p, s, 300, 1200, 0.035, 80, vol=0.35)]),
     "test/audio_Click": lambda p, n: p.synth(0.05, "square", "1800", "fade", "0", "0.05", "0.04"),
     "test/audio_Music": lambda p, n: melody_music(
         p, ["C4", "E4", "G4", "C5"], ["C2"], 0.5, "pluck", 30.0, 20),
@@ -236,6 +354,12 @@ VOICE_STYLE = {
 }
 
 
+# The voice-overs heard over the radio, not from anyone in the scene: pressed hard, so that their
+# words stand as loud as the fight around them without peaking above it.
+# (the catalogue's voice-overs, which the rest of the mix ducks under)
+RADIO_PRESS = ("compand", "0.002,0.08", "-70,-70,-60,-30,-40,-10,0,-5", "-3", "-90", "0.004")
+
+
 # Peak level in dB of clips that should sit below the shots and voices (default -1).
 LEVEL = {
     "ButtonClick": -8, "UI_Hover": -14, "UI_Back": -8, "Weapon_DryFire": -8, "Weapon_Switch": -8,
@@ -244,14 +368,22 @@ LEVEL = {
     "Impact_Wall": -6, "Impact_Metal": -6, "Impact_Body": -6, "Shot_Pistol": -3, "Shot_Rapture": -3,
     "Shot_M16": -3, "Shot_ShotGun": -3, "Shot_Grenade": -3, "Shot_A400": -3, "Shot_MP44": -3,
     "EnemyFire": -3, "EnemyRocket": -3, "Explosion": -2, "MissileBlast": -3, "PlayerHurt": -4,
+    "Defuse_Tick": -8, "Purchase_Refused": -6, "Target_Down": -4, "Hostage_Hit": -3,
+    "Medikit_Use": -5, "Reward_Claim": -5, "Purchase_Done": -5,
+    "Far_Dog": -6, "Far_Siren": -6, "Wind_Gust": -6, "Far_ShipHorn": -6, "Far_JetPass": -6,
+    "Ambience_Yard": -10, "Ambience_Docks": -10, "Ambience_Desert": -10, "Ambience_City": -10,
+    "Ambience_Snow": -10, "Ambience_Refinery": -10, "Ambience_Airfield": -10,
 }
 
 
-def make(name, words, length, tmp):
+def make(name, entry, words, tmp):
+    length = float(entry["length"])
     parts = Parts(tmp)
     target = SOUNDS / f"{name}.ogg"
     if name in words:
         voice, speed, pitch, effects = VOICE_STYLE.get(name, ("en-us", 165, 50, ()))
+        if entry.get("voice_over"):
+            effects = (*effects, *RADIO_PRESS)
         sound = parts.speak(words[name], voice, speed, pitch, effects)
     elif name in RECIPES:
         sound = RECIPES[name](parts, name)
@@ -281,7 +413,7 @@ def main():
             target = SOUNDS / f"{name}.ogg"
             if target.exists() and not options.all and not options.names:
                 continue
-            make(name, words, float(entry["length"]), Path(folder))
+            make(name, entry, words, Path(folder))
             print(f"assets/sounds/{name}.ogg")
 
 

@@ -145,11 +145,13 @@ int run_campaign(const AutoplayRequest& request, const SessionOptions& session, 
     }
     std::vector<CampaignRun> runs;
     const auto meshes = std::make_shared<NavMeshCache>();
+    const auto files = std::make_shared<AssetLibrary::Files>();
     for (int r = 0; r < request.runs; ++r) {
         CampaignOptions options;
         options.session = session;
         options.session.seed = request.seed + static_cast<std::uint64_t>(r);
         options.meshes = meshes;
+        options.files = files;
         options.levels = request.first;
         options.transcript = request.runs == 1;
         runs.push_back(play_campaign(options));
@@ -230,8 +232,10 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
     std::vector<LevelTable> tables;
     std::vector<std::string> template_errors;
     int done = 0;
-    // Every run opens the same scene: its navigation mesh is built once for them all.
+    // Every run opens the same scene: its navigation mesh is built and its files are read once
+    // for them all.
     const auto meshes = std::make_shared<NavMeshCache>();
+    const auto files = std::make_shared<AssetLibrary::Files>();
     for (int level : levels) {
         LevelTable table;
         table.level = level;
@@ -244,6 +248,7 @@ int run_autoplay(const AutoplayRequest& request, SessionOptions session, std::os
             options.level = level;
             options.real_time = request.speed == "real";
             options.meshes = meshes;
+            options.files = files;
             options.record = request.record;
             if (done == 0 && table.runs == 0 && tables.empty())
                 options.audio_out = request.audio_out;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -20,6 +21,7 @@
 #include "engine/ui/ui.h"
 #include "game/mission/UI_BombMarker.h"
 #include "kits/shooter/damage_handler.h"
+#include "kits/shooter/hit_volumes.h"
 #include "kits/shooter/touch_look.h"
 #include "kits/shooter/weapons.h"
 
@@ -43,8 +45,11 @@ constexpr float medikit_below = 0.3f;
 constexpr float reaction_seconds_min = 0.25f;
 constexpr float reaction_seconds_max = 0.6f;
 // A player's aim wanders round the mark, up to this far off, and settles anew a few times a
-// second; a shot fired while it is off the soldier misses.
-constexpr float aim_wander_degrees = 2.5f;
+// second; a shot fired while it is off the soldier misses. Shots land on the body's limbs and
+// trunk, not on a box round him, so a steady aim keeps about the hit rate the game is tuned for.
+constexpr float aim_wander_degrees = 1.25f;
+// A player aims at the middle of the body: its belly's hit box.
+constexpr const char* aim_bone = "spine";
 constexpr double aim_settle_seconds = 0.2;
 // A soldier who is still standing after this long is fought only on the way to the bomb: a
 // player gives up a duel that goes nowhere.
@@ -136,6 +141,7 @@ void Bot::look_toward(const glm::vec3& point, float max_degrees) {
 
 const Bot::Target* Bot::nearest_visible_target() {
     targets_.clear();
+    std::vector<GameObject*> roots;  // beside targets_
     GameObject* camera = scene_.named("Camera");
     if (!camera) return nullptr;
     const glm::vec3 eye = camera->transform().position();
@@ -152,9 +158,9 @@ const Bot::Target* Bot::nearest_visible_target() {
     for (auto* handler : scene_.soldiers()) {
         GameObject& body = handler->game_object();
         if (body.root().name() == player_name || handler->health <= 0.0f) continue;
-        // Aim at the middle of what can be hit, not at the feet.
+        // Made out by the middle of what can be hit, not by the feet.
         glm::vec3 aim = body.transform().position();
-        for (auto* collider : body.root().get_components_in_children<Collider>()) {
+        for (auto* collider : scene_.colliders_of(*handler)) {
             if (collider->is_trigger) continue;
             aim = collider->game_object().transform().transform_point(collider->center);
             break;
@@ -163,12 +169,20 @@ const Bot::Target* Bot::nearest_visible_target() {
         if (distance > reach) continue;
         auto hit = physics.linecast(eye, aim, LayerMask::default_raycast(), QueryTriggers::ignore);
         if (hit && &hit->collider->game_object().root() != &body.root()) continue;
-        targets_.push_back({aim, distance, handler});
+        targets_.push_back({aim, distance, handler->handle()});
+        roots.push_back(&body.root());
     }
     if (targets_.empty()) return nullptr;
-    return &*std::min_element(
-        targets_.begin(), targets_.end(),
-        [](const Target& a, const Target& b) { return a.distance < b.distance; });
+    Target& nearest =
+        *std::min_element(targets_.begin(), targets_.end(),
+                          [](const Target& a, const Target& b) { return a.distance < b.distance; });
+    // Aimed at the body's middle as it stands (or crouches) now.
+    GameObject& root = *roots[static_cast<std::size_t>(&nearest - targets_.data())];
+    if (auto* volumes = root.get_component_in_children<shooter::HitVolumes>()) {
+        if (const std::optional<glm::vec3> torso = volumes->centre_of(aim_bone))
+            nearest.aim = *torso;
+    }
+    return &nearest;
 }
 
 const Bot::Target* Bot::noticed(const Target* target) {

@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/autoplay/scene_lookup.h"
+#include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 
@@ -43,7 +44,9 @@ class Bot {
     struct Target {
         glm::vec3 aim{0.0f};
         float distance = 0.0f;
-        const void* who = nullptr;  // the soldier, to tell one from the next
+        // The soldier, to tell one from the next: by handle, since a soldier who takes a fallen
+        // one's place may be given the very memory the fallen one had.
+        Handle who;
     };
 
     bool press(std::string_view name, std::string_view panel = {});
@@ -73,7 +76,7 @@ class Bot {
     std::vector<Target> targets_;
     Target aimed_;
     double seen_since_ = -1.0;
-    const void* fighting_ = nullptr;
+    Handle fighting_;
     double fighting_since_ = 0.0;
     float reaction_ = 0.0f;
     double next_settle_ = 0.0;

@@ -42,6 +42,9 @@ class Campaign {
 
     void play() {
         if (options_.meshes) world_->service<Navigation>().share_cache(options_.meshes);
+        if (auto* assets = dynamic_cast<AssetLibrary*>(world_->scene_source());
+            assets && options_.files)
+            assets->share_files(options_.files);
         for (const auto& line : world_->log().lines()) {
             if (line.level == LogLevel::error) note("error: " + line.text);
         }

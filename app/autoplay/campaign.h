@@ -17,6 +17,7 @@
 
 #include "app/session.h"
 #include "engine/navigation/navigation.h"
+#include "engine/scene/asset_library.h"
 
 namespace lf {
 
@@ -28,6 +29,7 @@ struct CampaignOptions {
     double frame_seconds = 1.0 / 60.0;
     bool transcript = true;
     std::shared_ptr<NavMeshCache> meshes;
+    std::shared_ptr<AssetLibrary::Files> files;  // shared with other runs; none: its own
 };
 
 struct CampaignLevel {

@@ -43,8 +43,11 @@ void write_audio(World& world, const std::string& file, MissionRun& run) {
         run.errors.push_back(error);
         return;
     }
-    char peak[32];
+    char peak[64];
     std::snprintf(peak, sizeof peak, "%.2f", report.peak);
+    if (report.sum_peak > report.peak + 0.005f)
+        std::snprintf(peak, sizeof peak, "%.2f (held down from %.2f)", report.peak,
+                      report.sum_peak);
     std::string clips;
     for (const auto& [clip, times] : report.heard)
         clips += (clips.empty() ? "" : ", ") + clip + " " + std::to_string(times);
@@ -66,6 +69,8 @@ MissionRun play_mission(const MissionRunOptions& options) {
     }
     std::unique_ptr<World> world = make_world(options.session);
     if (options.meshes) world->service<Navigation>().share_cache(options.meshes);
+    if (auto* assets = dynamic_cast<AssetLibrary*>(world->scene_source()); assets && options.files)
+        assets->share_files(options.files);
     for (const auto& line : world->log().lines()) {
         if (line.level == LogLevel::error) run.errors.push_back(line.text);
     }

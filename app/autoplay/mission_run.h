@@ -14,6 +14,7 @@
 #include "app/autoplay/observer.h"
 #include "app/session.h"
 #include "engine/navigation/navigation.h"
+#include "engine/scene/asset_library.h"
 
 namespace lf {
 
@@ -26,6 +27,9 @@ struct MissionRunOptions {
     bool real_time = false;        // sleeps so that a game second takes a second
     // Navigation meshes shared with other runs; none: the run builds its own.
     std::shared_ptr<NavMeshCache> meshes;
+    // Scene, template and model files read by other runs over the same assets; none: the run
+    // reads its own.
+    std::shared_ptr<AssetLibrary::Files> files;
     // A replay file to record the run into (app/replay/replay_file.h); empty: none.
     std::filesystem::path record;
     // Shown the world once the mission scene is open, before the first frame (tests place

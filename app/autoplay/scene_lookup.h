@@ -7,11 +7,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/render/fog.h"
 #include "kits/shooter/damage_handler.h"
 
@@ -23,7 +25,7 @@ class SceneLookup {
 
     // An active object of that name anywhere (World::find), kept while it stays active.
     GameObject* named(std::string_view name) {
-        Ref<GameObject>& kept = found_[std::string(name)];
+        Ref<GameObject>& kept = entry(found_, name);
         GameObject* object = kept.get();
         if (object && object->active_in_hierarchy()) return object;
         object = world_.find(name);
@@ -33,7 +35,7 @@ class SceneLookup {
 
     // An object under the canvas, shown or not; callers ask whether it is shown.
     GameObject* on_canvas(std::string_view name) {
-        Ref<GameObject>& kept = canvas_found_[std::string(name)];
+        Ref<GameObject>& kept = entry(canvas_found_, name);
         if (GameObject* object = kept.get()) return object;
         GameObject* canvas = named("Canvas");
         GameObject* object = canvas ? find_under(*canvas, name) : nullptr;
@@ -47,7 +49,7 @@ class SceneLookup {
     // An object by its path below the canvas ("Store/Weapons/Rapture"), shown or not, for the
     // menu whose screens reuse names ("Weapons" is a screen, a store panel and a tab).
     GameObject* at(std::string_view path) {
-        Ref<GameObject>& kept = path_found_[std::string(path)];
+        Ref<GameObject>& kept = entry(path_found_, path);
         if (GameObject* object = kept.get()) return object;
         GameObject* object = named("Canvas");
         for (std::size_t start = 0; object && start <= path.size();) {
@@ -77,17 +79,50 @@ class SceneLookup {
     std::vector<shooter::DamageHandler*> soldiers() {
         if (world_.frame_count() >= next_listing_) {
             next_listing_ = world_.frame_count() + 6;
+            // A body's colliders are read when its soldier is first listed.
+            std::vector<Listed> before = std::move(soldiers_);
+            const std::unordered_map<const shooter::DamageHandler*, std::size_t> was =
+                std::move(listed_at_);
             soldiers_.clear();
+            listed_at_.clear();
             for (auto* handler : world_.find_all<shooter::DamageHandler>()) {
-                if (handler->game_object().root().name() != "PlayerController")
-                    soldiers_.emplace_back(*handler);
+                if (handler->game_object().root().name() == "PlayerController") continue;
+                listed_at_[handler] = soldiers_.size();
+                if (const auto kept = was.find(handler);
+                    kept != was.end() && before[kept->second].handler.get() == handler) {
+                    soldiers_.push_back(std::move(before[kept->second]));
+                    continue;
+                }
+                Listed& listed = soldiers_.emplace_back();
+                listed.handler = Ref<shooter::DamageHandler>(*handler);
+                for (Collider* collider :
+                     handler->game_object().root().get_components_in_children<Collider>(true))
+                    listed.colliders.emplace_back(*collider);
             }
         }
         std::vector<shooter::DamageHandler*> live;
-        for (const auto& ref : soldiers_) {
-            if (auto* handler = ref.get()) live.push_back(handler);
+        for (const auto& listed : soldiers_) {
+            if (auto* handler = listed.handler.get()) live.push_back(handler);
         }
         return live;
+    }
+
+    // The colliders of a listed soldier's whole body on active objects, in hierarchy order (what
+    // get_components_in_children<Collider>() on its root finds), kept from its first listing
+    // rather than walked every frame.
+    const std::vector<Collider*>& colliders_of(const shooter::DamageHandler& soldier) {
+        colliders_.clear();
+        const auto at = listed_at_.find(&soldier);
+        if (at == listed_at_.end() || soldiers_[at->second].handler.get() != &soldier) {
+            colliders_ = soldier.game_object().root().get_components_in_children<Collider>();
+            return colliders_;
+        }
+        for (const auto& ref : soldiers_[at->second].colliders) {
+            Collider* collider = ref.get();
+            if (collider && collider->game_object().active_in_hierarchy())
+                colliders_.push_back(collider);
+        }
+        return colliders_;
     }
 
     // The scene's fog (Fog::current); null without one.
@@ -110,11 +145,26 @@ class SceneLookup {
     }
 
   private:
+    using Found = std::map<std::string, Ref<GameObject>, std::less<>>;
+    // The entry for `name`, made empty the first time (no string is made when it is there).
+    static Ref<GameObject>& entry(Found& found, std::string_view name) {
+        auto it = found.find(name);
+        if (it == found.end()) it = found.emplace(std::string(name), Ref<GameObject>()).first;
+        return it->second;
+    }
+
+    struct Listed {
+        Ref<shooter::DamageHandler> handler;
+        std::vector<Ref<Collider>> colliders;
+    };
+
     World& world_;
-    std::map<std::string, Ref<GameObject>, std::less<>> found_;
-    std::map<std::string, Ref<GameObject>, std::less<>> canvas_found_;
-    std::map<std::string, Ref<GameObject>, std::less<>> path_found_;
-    std::vector<Ref<shooter::DamageHandler>> soldiers_;
+    Found found_;
+    Found canvas_found_;
+    Found path_found_;
+    std::vector<Listed> soldiers_;
+    std::unordered_map<const shooter::DamageHandler*, std::size_t> listed_at_;
+    std::vector<Collider*> colliders_;
     std::uint64_t next_listing_ = 0;
     Ref<Fog> fog_;
     std::uint64_t next_fog_look_ = 0;

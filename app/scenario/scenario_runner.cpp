@@ -504,11 +504,12 @@ Result expect_opened(World& world, const Step& step) {
 Result expect_heard(World& world, const Step& step) {
     const std::string& clip = text_arg(step, 0);
     const bool want = std::get<bool>(value_arg(step, 1));
-    HeadlessAudio* audio = world.service<AudioService>().headless();
-    if (!audio) throw CannotRun{"the recording audio back end", "another"};
+    // Headless or the window's sound card: both keep what played.
+    const std::vector<AudioRecord>* records = world.service<AudioService>().backend().recorded();
+    if (!records) throw CannotRun{"an audio back end that keeps a record", "another"};
     int starts = 0;
     bool have = false;
-    for (const AudioRecord& r : audio->records()) {
+    for (const AudioRecord& r : *records) {
         if (r.kind == AudioRecord::Kind::stop) continue;
         ++starts;
         have = have || (r.clip == clip && r.heard > 0.0f);

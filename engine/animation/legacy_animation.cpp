@@ -59,7 +59,9 @@ void LegacyAnimation::update() {
     }
     time_ += world().delta_time() * info->speed;
     if (time_ + time_epsilon < info->length) return;
-    if (!info->loop) {
+    if (info->hold && !info->loop) {
+        time_ = info->length;
+    } else if (!info->loop) {
         stop();
     } else if (info->length > 0.0f) {
         time_ = std::fmod(time_, static_cast<double>(info->length));

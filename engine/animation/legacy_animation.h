@@ -1,7 +1,7 @@
 // LegacyAnimation: the older, state-machine-free animation component: named clips with their
 // lengths, a default clip, one clip playing at a time. Playing a clip that already plays does
-// not restart it; a clip that does not loop ends after its length (scaled time × its speed);
-// with play_automatically the default clip starts each time the component is enabled.
+// not restart it; a clip that neither loops nor holds ends after its length (scaled time × its
+// speed); with play_automatically the default clip starts each time the component is enabled.
 #pragma once
 
 #include <optional>
@@ -18,12 +18,14 @@ struct AnimationClipInfo {
     float length = 1.0f;  // seconds
     bool loop = false;
     float speed = 1.0f;
+    bool hold = false;  // a clip that does not loop stays on its last frame until stopped
 
     template <class V>
     static void fields(V& v) {
         v("name", &AnimationClipInfo::name);
         v("length", &AnimationClipInfo::length);
         v("loop", &AnimationClipInfo::loop);
+        v("hold", &AnimationClipInfo::hold);
         v("speed", &AnimationClipInfo::speed);
     }
 };
@@ -42,6 +44,7 @@ class LegacyAnimation : public Behaviour {
     void stop();
     bool is_playing() const { return playing_.has_value(); }
     bool is_playing(std::string_view name) const;
+    const std::optional<std::string>& playing() const { return playing_; }
     // Seconds into the playing clip; 0 when none plays.
     double time() const { return playing_ ? time_ : 0.0; }
 

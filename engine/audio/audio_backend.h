@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -16,6 +17,8 @@
 namespace lf {
 
 using VoiceId = std::uint64_t;  // 0: no voice
+
+struct AudioRecord;
 
 struct VoiceSettings {
     float volume = 1.0f;  // 0..1, the source's volume times a one-shot's scale
@@ -39,6 +42,7 @@ struct VoiceStart {
     // service fills them in.
     Placement heard;
     float mix = 1.0f;
+    bool voice_over = false;  // the rest ducks under it (the catalogue says; the service fills it)
 };
 
 // The player's settings over all voices: music and effects each with a switch and a volume.
@@ -68,6 +72,8 @@ class AudioBackend {
     virtual bool playing(VoiceId id) const = 0;
     // Seconds into the clip; 0 for a voice that does not play.
     virtual double position(VoiceId id) const = 0;
+    // What played lately, for a back end that keeps a record (see HeadlessAudio); else null.
+    virtual const std::vector<AudioRecord>* recorded() const { return nullptr; }
 };
 
 }  // namespace lf

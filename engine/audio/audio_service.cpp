@@ -64,6 +64,7 @@ std::optional<double> AudioService::clip_length(std::string_view clip, std::stri
 void AudioService::start(VoiceId id, VoiceStart voice) {
     voice.heard = voice.position ? place(listener(), *voice.position, voice.rolloff) : Placement{};
     voice.mix = mix_.gain(voice.music);
+    voice.voice_over = clips().voice_over(voice.clip);
     backend_->start(id, voice);
 }
 

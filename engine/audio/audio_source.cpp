@@ -1,5 +1,6 @@
 #include "engine/audio/audio_source.h"
 
+#include "engine/audio/ambient_calls.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -144,6 +145,7 @@ void AudioListener::on_disable() {
 void register_audio_types(TypeRegistry& registry) {
     register_type<AudioSource>(registry, "AudioSource");
     register_type<AudioListener>(registry, "AudioListener");
+    register_type<AmbientCalls>(registry, "AmbientCalls");
 }
 
 }  // namespace lf

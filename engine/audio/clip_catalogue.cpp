@@ -41,7 +41,7 @@ ClipCatalogue ClipCatalogue::parse(const json& doc, const std::string& file,
         }
         bool ok = true;
         for (auto key = entry.begin(); key != entry.end(); ++key) {
-            if (key.key() != "length") {
+            if (key.key() != "length" && key.key() != "voice_over") {
                 error(path + "." + key.key(), "unknown key " + quote(key.key()) + " of a clip");
                 ok = false;
             }
@@ -52,7 +52,14 @@ ClipCatalogue ClipCatalogue::parse(const json& doc, const std::string& file,
             error(path + ".length", "expected a length in seconds above 0");
             ok = false;
         }
-        if (ok) out.add(it.key(), length->get<double>());
+        auto voice_over = entry.find("voice_over");
+        if (voice_over != entry.end() && !voice_over->is_boolean()) {
+            error(path + ".voice_over", "expected true or false");
+            ok = false;
+        }
+        if (ok)
+            out.add(it.key(), length->get<double>(),
+                    voice_over != entry.end() && voice_over->get<bool>());
     }
     return out;
 }

@@ -28,10 +28,10 @@ void HeadlessAudio::record(AudioRecord::Kind kind, VoiceId id, const Voice& voic
     const VoiceStart& start = voice.start;
     const float heard =
         voice.settings.muted ? 0.0f : voice.settings.volume * start.heard.gain * start.mix;
-    records_.push_back(AudioRecord{kind, start.source, start.clip, voice.settings.volume,
-                                   voice.settings.pitch, voice.settings.muted, voice.settings.loop,
-                                   world_.time(), world_.unscaled_time(), id, start.length,
-                                   start.music, start.position, heard, start.heard.pan});
+    records_.push_back(AudioRecord{
+        kind, start.source, start.clip, voice.settings.volume, voice.settings.pitch,
+        voice.settings.muted, voice.settings.loop, world_.time(), world_.unscaled_time(), id,
+        start.length, start.music, start.position, heard, start.heard.pan, start.voice_over});
 }
 
 void HeadlessAudio::start(VoiceId id, const VoiceStart& voice) {

@@ -36,6 +36,7 @@ struct AudioRecord {
     // and the side it came from (-1 left .. 1 right).
     float heard = 1.0f;
     float pan = 0.0f;
+    bool voice_over = false;
 };
 
 // A voice that plays now.
@@ -60,6 +61,7 @@ class HeadlessAudio final : public AudioBackend {
     double position(VoiceId id) const override;
 
     const std::vector<AudioRecord>& records() const { return records_; }
+    const std::vector<AudioRecord>* recorded() const override { return &records_; }
     void clear_records() { records_.clear(); }
     // The voices that play now, oldest first.
     std::vector<VoiceState> voices() const;

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "engine/audio/clip_file.h"
+#include "engine/audio/ducking.h"
+#include "engine/audio/limiter.h"
 
 namespace lf {
 
@@ -52,7 +54,10 @@ bool write_mixdown(const std::vector<AudioRecord>& records, const std::filesyste
     }
     report.seconds = std::max(0.0, end - begin);
     const auto frames = static_cast<std::size_t>(report.seconds * out_rate);
+    // Voice-overs and the rest apart, so that the rest ducks under the voices.
     std::vector<float> mix(frames * 2, 0.0f);
+    std::vector<float> voices(frames * 2, 0.0f);
+    std::vector<bool> speaking(frames, false);
     std::map<std::string, std::optional<DecodedClip>> clips;
     std::map<VoiceId, double> stops;
     for (const AudioRecord& r : records) {
@@ -80,16 +85,34 @@ bool write_mixdown(const std::vector<AudioRecord>& records, const std::filesyste
         const auto first =
             static_cast<std::size_t>(std::max(0.0, r.unscaled_time - begin) * out_rate);
         const auto last = std::min(frames, static_cast<std::size_t>((until - begin) * out_rate));
+        const bool voice_over = r.voice_over;
+        std::vector<float>& into = voice_over ? voices : mix;
         for (std::size_t f = first; f < last; ++f) {
             double at = (static_cast<double>(f) / out_rate - (r.unscaled_time - begin)) * speed;
             if (r.loop) at = std::fmod(at, length);
             const float s = sample_at(clip, at);
-            mix[f * 2] += s * std::min(left, 1.0f);
-            mix[f * 2 + 1] += s * std::min(right, 1.0f);
+            into[f * 2] += s * std::min(left, 1.0f);
+            into[f * 2 + 1] += s * std::min(right, 1.0f);
+            if (voice_over) speaking[f] = true;
         }
         ++report.voices;
         ++report.heard[r.clip];
     }
+    // What the window's mixer does to the sum: the ducking, then the limiter (its delay made up
+    // by running it that much past the end and dropping as much from the start).
+    Ducking ducking;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const float duck = ducking.step(speaking[f], 1.0 / out_rate);
+        for (std::size_t c = 0; c < 2; ++c) {
+            float& s = mix[f * 2 + c];
+            s = s * duck + voices[f * 2 + c];
+            report.sum_peak = std::max(report.sum_peak, std::abs(s));
+        }
+    }
+    Limiter limiter(out_rate, 2);
+    mix.resize((frames + limiter.delay()) * 2, 0.0f);
+    limiter.process(mix.data(), frames + limiter.delay());
+    mix.erase(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(limiter.delay() * 2));
     std::ofstream file(out, std::ios::binary);
     if (!file) {
         error = out.string() + ": cannot be written";

@@ -15,6 +15,11 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
+void GameObject::set_name(std::string name) {
+    name_ = std::move(name);
+    ++world_.tree_changes_;
+}
+
 void GameObject::set_active(bool active) {
     if (active_self_ == active) return;
     active_self_ = active;
@@ -27,6 +32,7 @@ void GameObject::refresh_activation(std::vector<Behaviour*>& touched) {
     const bool now = attached_ && active_self_ && (!parent_ || parent_->active_in_hierarchy_);
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
+    ++world_.tree_changes_;
     for (const auto& c : components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) touched.push_back(b);
     }
@@ -57,6 +63,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
                            [&](const auto& o) { return o.get() == this; });
     if (it == siblings.end()) return nullptr;
     if (attached_) world_.lists_.remove(*this);
+    ++world_.tree_changes_;
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;

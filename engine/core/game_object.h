@@ -24,7 +24,7 @@ class GameObject final : public Object {
 
     World& world() const { return world_; }
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name);
     const std::string& tag() const { return tag_; }
     void set_tag(std::string tag) { tag_ = std::move(tag); }
     int layer() const { return layer_; }

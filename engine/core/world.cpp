@@ -61,6 +61,7 @@ World::~World() {
     routines_.clear();
     loads_.clear();
     lists_.clear();
+    ++tree_changes_;
     roots_.clear();
     services_.clear();
     current_ = after;
@@ -128,6 +129,7 @@ GameObject& World::attach(std::unique_ptr<GameObject> root, GameObject* parent,
                           std::vector<Behaviour*>& touched) {
     GameObject& object = *root;
     object.parent_ = parent;
+    ++tree_changes_;
     if (parent) {
         parent->children_.push_back(std::move(root));
     } else {
@@ -281,19 +283,32 @@ void visit_all(const std::vector<std::unique_ptr<GameObject>>& list,
 }  // namespace
 
 GameObject* World::find(std::string_view name) const {
+    const LookupTimer timer(lookup_time_);
+    auto kept = found_by_name_.find(name);
+    if (kept != found_by_name_.end() && kept->second.tree_changes == tree_changes_)
+        return kept->second.object;
+    GameObject* found = nullptr;
     if (name.find('/') != std::string_view::npos) {
-        if (name.front() == '/') name.remove_prefix(1);
-        return find_by_path(roots_, name, false);
+        std::string_view path = name;
+        if (path.front() == '/') path.remove_prefix(1);
+        found = find_by_path(roots_, path, false);
+    } else {
+        found = find_by_name(roots_, name);
     }
-    return find_by_name(roots_, name);
+    if (kept == found_by_name_.end())
+        kept = found_by_name_.emplace(std::string(name), FoundByName{}).first;
+    kept->second = {found, tree_changes_};
+    return found;
 }
 
 GameObject* World::find_path(std::string_view path, bool include_inactive) const {
+    const LookupTimer timer(lookup_time_);
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     return find_by_path(roots_, path, include_inactive);
 }
 
 GameObject* World::find_with_tag(std::string_view tag) const {
+    const LookupTimer timer(lookup_time_);
     GameObject* found = nullptr;
     visit_all(roots_, [&](GameObject& o) {
         if (!found && o.active_in_hierarchy() && o.tag() == tag) found = &o;
@@ -302,6 +317,7 @@ GameObject* World::find_with_tag(std::string_view tag) const {
 }
 
 std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
+    const LookupTimer timer(lookup_time_);
     std::vector<GameObject*> found;
     visit_all(roots_, [&](GameObject& o) {
         if (o.active_in_hierarchy() && o.tag() == tag) found.push_back(&o);

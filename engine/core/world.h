@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -30,6 +31,7 @@
 #include "engine/core/component_lists.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/lookup_time.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_load.h"
@@ -125,6 +127,8 @@ class World {
     void keep_across_loads(GameObject& object);
 
     // By name, or by path "A/B/C" from the top: active objects only, first in hierarchy order.
+    // An answer is kept until an object joins, leaves, is renamed or changes activity, so a
+    // name asked for every frame walks the scene only when the scene changed.
     GameObject* find(std::string_view name) const;
     // By path from the top, inactive objects included unless asked otherwise.
     GameObject* find_path(std::string_view path, bool include_inactive = true) const;
@@ -136,6 +140,8 @@ class World {
     template <class T>
     std::vector<T*> find_all(bool include_inactive = false) const;
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // Sums the time of every find into `into` from now on (null: stops), for benchmarks.
+    void time_lookups(LookupTime* into) { lookup_time_ = into; }
     // Every object in hierarchy order, inactive ones included.
     void each_object(const std::function<void(GameObject&)>& visit) const;
 
@@ -344,6 +350,20 @@ class World {
     std::vector<std::unique_ptr<GameObject>> roots_;
     // Filled on first query, hence mutable: the finds are const.
     mutable ComponentLists lists_;
+    LookupTime* lookup_time_ = nullptr;
+    // Counts changes to what find() sees: objects joining or leaving, names, activity.
+    std::uint64_t tree_changes_ = 0;
+    struct FoundByName {
+        GameObject* object = nullptr;
+        std::uint64_t tree_changes = 0;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    mutable std::unordered_map<std::string, FoundByName, NameHash, std::equal_to<>> found_by_name_;
     TickList updaters_;
     TickList fixed_updaters_;
     std::uint64_t next_order_ = 1;
@@ -401,6 +421,7 @@ T* World::find_service() const {
 
 template <class T>
 T* World::find_first(bool include_inactive) const {
+    const LookupTimer timer(lookup_time_);
     for (Component* c : listed<T>()) {
         if (include_inactive || c->game_object().active_in_hierarchy()) return static_cast<T*>(c);
     }
@@ -409,6 +430,7 @@ T* World::find_first(bool include_inactive) const {
 
 template <class T>
 std::vector<T*> World::find_all(bool include_inactive) const {
+    const LookupTimer timer(lookup_time_);
     const std::vector<Component*>& members = listed<T>();
     std::vector<T*> found;
     found.reserve(members.size());

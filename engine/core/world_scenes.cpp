@@ -83,6 +83,7 @@ void World::switch_scene(std::string_view name, SceneSource::Built built) {
             for (const auto& root : roots_) {
                 if (!root->survives_loads_) lists_.remove(*root);
             }
+            ++tree_changes_;
             std::erase_if(roots_, [](const auto& root) { return !root->survives_loads_; });
             break;
         }

@@ -30,11 +30,16 @@ constexpr int throng_size = 3;
 constexpr float course_margin = 1.25f;
 constexpr float look_ahead_seconds = 2.5f;
 // How far an agent looks for neighbours: out to its sight, nearer in a press, where the nearest
-// are all there is to mind and every one more in sight costs every move.
-constexpr float sight_in_radii = 5.0f;
+// are all there is to mind and every one more in sight costs every move (DetourCrowd's
+// neighbour search, separation and collision loops all grow with what is in sight).
+constexpr float sight_in_radii = 4.0f;
 constexpr float touch_in_radii = 2.5f;
 constexpr int pressed = 2;  // neighbours in sight
 constexpr int roomy = 1;
+// Avoidance sampling: fine with one other in sight, coarse in a press, where a steer round
+// the one that matters needs no fine aim (separation and the others in sight move it again).
+constexpr unsigned char fine_sampling = 0;
+constexpr unsigned char coarse_sampling = 1;
 
 const float* wanted_velocity(const dtCrowdAgent& agent) {
     return agent.targetState == DT_CROWDAGENT_TARGET_VELOCITY ? agent.targetPos : agent.vel;
@@ -82,7 +87,7 @@ dtCrowdAgentParams params_of(const Crowd::Body& body, bool avoid) {
     p.separationWeight = 2.0f;
     p.queryFilterType = 0;
     p.updateFlags = DT_CROWD_SEPARATION | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
-    p.obstacleAvoidanceType = 0;
+    p.obstacleAvoidanceType = fine_sampling;
     p.userData = body.owner;
     return p;
 }
@@ -106,12 +111,15 @@ std::unique_ptr<dtCrowd, CrowdDeleter> Crowd::make(const NavMesh& mesh, int capa
     // Two rings of seven directions, refined once: the coarsest sampling of the velocities
     // around the wanted one with which an agent still finds its way past another standing in a
     // corridor (five directions, or no refinement, leave it stuck), at half the cost of three
-    // rings refined twice.
+    // rings refined twice. In a press one ring, unrefined: a quarter of the samples.
     dtObstacleAvoidanceParams avoidance = *made->getObstacleAvoidanceParams(0);
     avoidance.adaptiveDivs = 7;
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 2;
-    made->setObstacleAvoidanceParams(0, &avoidance);
+    made->setObstacleAvoidanceParams(fine_sampling, &avoidance);
+    avoidance.adaptiveRings = 1;
+    avoidance.adaptiveDepth = 1;
+    made->setObstacleAvoidanceParams(coarse_sampling, &avoidance);
     return made;
 }
 
@@ -185,6 +193,7 @@ void Crowd::remove(int slot) {
 void Crowd::set_body(int slot, const Body& body) {
     const dtCrowdAgentParams& was = crowd_->getAgent(slot)->params;
     dtCrowdAgentParams p = params_of(body, was.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE);
+    p.obstacleAvoidanceType = was.obstacleAvoidanceType;
     p.collisionQueryRange = std::clamp(was.collisionQueryRange, body.radius * touch_in_radii,
                                        body.radius * sight_in_radii);
     crowd_->updateAgentParameters(slot, &p);
@@ -220,10 +229,13 @@ void Crowd::update(float dt) {
         float range = agent->params.collisionQueryRange;
         if (agent->nneis >= pressed) range = std::max(range * 0.8f, radius * touch_in_radii);
         if (agent->nneis <= roomy) range = std::min(range * 1.25f, radius * sight_in_radii);
-        if (avoid != avoiding || range != agent->params.collisionQueryRange) {
+        const unsigned char sampling = agent->nneis >= pressed ? coarse_sampling : fine_sampling;
+        if (avoid != avoiding || range != agent->params.collisionQueryRange ||
+            sampling != agent->params.obstacleAvoidanceType) {
             dtCrowdAgentParams p = agent->params;
             p.updateFlags = DT_CROWD_SEPARATION | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
             p.collisionQueryRange = range;
+            p.obstacleAvoidanceType = sampling;
             crowd_->updateAgentParameters(i, &p);
         }
     }

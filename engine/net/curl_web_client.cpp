@@ -1,11 +1,10 @@
 #include "engine/net/curl_web_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 
+#include "engine/net/curl_library.h"
 #include "engine/net/web_address.h"
 
 namespace lf {
@@ -20,7 +19,7 @@ struct CurlWebClient::Transfer {
     std::array<char, CURL_ERROR_SIZE> error{};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) CurlLibrary::get().easy_cleanup(easy);
     }
 };
 
@@ -28,15 +27,6 @@ namespace {
 
 CURLM* as_multi(void* multi) {
     return static_cast<CURLM*>(multi);
-}
-
-void global_init() {
-    static const bool ready = [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw std::runtime_error("libcurl could not be initialised");
-        return true;
-    }();
-    (void)ready;
 }
 
 std::string seconds_text(double seconds) {
@@ -60,18 +50,19 @@ std::size_t CurlWebClient::keep_body(char* data, std::size_t size, std::size_t c
 }
 
 CurlWebClient::CurlWebClient(WebLimits limits) : limits_(limits) {
-    global_init();
-    multi_ = curl_multi_init();
+    multi_ = CurlLibrary::get().multi_init();
     if (!multi_) throw std::runtime_error("libcurl could not make a request queue");
 }
 
 CurlWebClient::~CurlWebClient() {
-    for (auto& transfer : transfers_) curl_multi_remove_handle(as_multi(multi_), transfer->easy);
+    const CurlLibrary& curl = CurlLibrary::get();
+    for (auto& transfer : transfers_) curl.multi_remove_handle(as_multi(multi_), transfer->easy);
     transfers_.clear();
-    curl_multi_cleanup(as_multi(multi_));
+    curl.multi_cleanup(as_multi(multi_));
 }
 
 std::shared_ptr<const WebRequest> CurlWebClient::get(const std::string& url) {
+    const CurlLibrary& curl = CurlLibrary::get();
     auto request = std::make_shared<WebRequest>(url);
     if (!is_web_address(url)) {
         request->fail(refused_address_error(url));
@@ -81,28 +72,28 @@ std::shared_ptr<const WebRequest> CurlWebClient::get(const std::string& url) {
     transfer->request = request;
     transfer->cap = limits_.max_body_bytes;
     transfer->started = now_;
-    transfer->easy = curl_easy_init();
+    transfer->easy = curl.easy_init();
     CURL* easy = transfer->easy;
     if (!easy) {
         request->fail(printable(url) + ": libcurl could not make a request");
         return request;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Loopback never goes through a proxy the environment may name.
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+    curl.easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(limits_.max_body_bytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, keep_body);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error.data());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "LastFuse");
-    if (curl_multi_add_handle(as_multi(multi_), easy) != CURLM_OK) {
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, keep_body);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error.data());
+    curl.easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, "LastFuse");
+    if (curl.multi_add_handle(as_multi(multi_), easy) != CURLM_OK) {
         request->fail(printable(url) + ": libcurl could not queue the request");
         return request;
     }
@@ -111,15 +102,16 @@ std::shared_ptr<const WebRequest> CurlWebClient::get(const std::string& url) {
 }
 
 void CurlWebClient::poll(double now) {
+    const CurlLibrary& curl = CurlLibrary::get();
     now_ = now;
     if (transfers_.empty()) return;
     int running = 0;
-    curl_multi_perform(as_multi(multi_), &running);
+    curl.multi_perform(as_multi(multi_), &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(as_multi(multi_), &left)) {
+    while (CURLMsg* message = curl.multi_info_read(as_multi(multi_), &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        curl.easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         finish(*transfer, message->data.result);
     }
     std::vector<Transfer*> late;
@@ -134,10 +126,11 @@ void CurlWebClient::poll(double now) {
 }
 
 void CurlWebClient::finish(Transfer& transfer, int code) {
+    const CurlLibrary& curl = CurlLibrary::get();
     WebRequest& request = *transfer.request;
     const std::string url = printable(request.url());
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     const auto result = static_cast<CURLcode>(code);
     if (transfer.too_large || result == CURLE_FILESIZE_EXCEEDED) {
         request.fail(url + ": the answer is larger than " + std::to_string(limits_.max_body_bytes) +
@@ -145,7 +138,7 @@ void CurlWebClient::finish(Transfer& transfer, int code) {
                      static_cast<int>(status));
     } else if (result != CURLE_OK) {
         const std::string reason =
-            transfer.error[0] ? std::string(transfer.error.data()) : curl_easy_strerror(result);
+            transfer.error[0] ? std::string(transfer.error.data()) : curl.easy_strerror(result);
         request.fail(url + ": " + reason, static_cast<int>(status));
     } else if (status >= 400) {
         request.fail(status_error(request.url(), static_cast<int>(status)),
@@ -157,7 +150,8 @@ void CurlWebClient::finish(Transfer& transfer, int code) {
 }
 
 void CurlWebClient::remove(Transfer& transfer) {
-    curl_multi_remove_handle(as_multi(multi_), transfer.easy);
+    const CurlLibrary& curl = CurlLibrary::get();
+    curl.multi_remove_handle(as_multi(multi_), transfer.easy);
     std::erase_if(transfers_, [&](const auto& t) { return t.get() == &transfer; });
 }
 

@@ -51,8 +51,13 @@ Dynamics::~Dynamics() {
     for (auto& [entry, mirror] : mirrors_) world_->removeCollisionObject(mirror.object.get());
 }
 
+Dynamics::BodyKey Dynamics::key_of(const Rigidbody& body) {
+    const Handle h = body.handle();
+    return {h.world, h.index, h.generation};
+}
+
 bool Dynamics::is_sleeping(const Rigidbody& body) const {
-    auto it = moving_.find(&body);
+    auto it = moving_.find(key_of(body));
     if (it == moving_.end() || !it->second.body) return false;
     return it->second.body->getActivationState() == ISLAND_SLEEPING;
 }
@@ -67,7 +72,7 @@ void Dynamics::mirror_solids(Physics::State& state) {
     for (auto& e : state.entries) {
         const bool character = e->body && e->body->character;
         if (!e->shape || e->collider->is_trigger || (e->body && !character)) continue;
-        Mirror& mirror = mirrors_[e.get()];
+        Mirror& mirror = mirrors_[e->serial];
         mirror.seen = true;
         const btTransform& pose = e->object->getWorldTransform();
         if (mirror.shape != e->shape.get() || mirror.kinematic != character) {
@@ -227,7 +232,7 @@ void Dynamics::step(Physics::State& state, float dt) {
     for (auto& [rb, moving] : moving_) moving.seen = false;
     for (auto& body : state.bodies) {
         if (!body->rigidbody) continue;
-        Moving& moving = moving_[body->rigidbody];
+        Moving& moving = moving_[key_of(*body->rigidbody)];
         moving.seen = true;
         prepare(*body, moving);
     }
@@ -244,7 +249,7 @@ void Dynamics::step(Physics::State& state, float dt) {
     world_->stepSimulation(dt, 0, dt);
     for (auto& body : state.bodies) {
         if (!body->rigidbody) continue;
-        write_back(state, *body, moving_.at(body->rigidbody));
+        write_back(state, *body, moving_.at(key_of(*body->rigidbody)));
     }
 }
 

@@ -5,8 +5,10 @@
 // it re-reads the moved objects after the step. Internal to engine/physics.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
-#include <unordered_map>
+#include <tuple>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -61,7 +63,7 @@ class Dynamics {
     void drop(Moving& moving);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_ =
-        std::make_unique<btDefaultCollisionConfiguration>();
+        make_collision_configuration();
     std::unique_ptr<btCollisionDispatcher> dispatcher_ =
         std::make_unique<btCollisionDispatcher>(configuration_.get());
     std::unique_ptr<btDbvtBroadphase> broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -70,8 +72,13 @@ class Dynamics {
     std::unique_ptr<btDiscreteDynamicsWorld> world_ = std::make_unique<btDiscreteDynamicsWorld>(
         dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
 
-    std::unordered_map<const Physics::State::Entry*, Mirror> mirrors_;
-    std::unordered_map<const Rigidbody*, Moving> moving_;
+    // Keyed by what stays the same for as long as the thing lives and is never handed on: an
+    // address may be given to a newcomer once its owner is gone, and Bullet's arrays, whose
+    // order the solver follows, would then depend on the heap's history.
+    using BodyKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
+    static BodyKey key_of(const Rigidbody& body);
+    std::map<std::uint64_t, Mirror> mirrors_;  // by the entry's serial
+    std::map<BodyKey, Moving> moving_;
 };
 
 }  // namespace lf

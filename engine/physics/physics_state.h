@@ -22,6 +22,16 @@
 
 namespace lf {
 
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 collision algorithms, megabytes
+// allocated and threaded at every world's start; a scene here meets a few dozen at once, and past
+// its pool Bullet takes from the heap.
+inline std::unique_ptr<btDefaultCollisionConfiguration> make_collision_configuration() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return std::make_unique<btDefaultCollisionConfiguration>(info);
+}
+
 class Dynamics;
 class GameObject;
 class Transform;
@@ -89,8 +99,7 @@ struct Physics::State {
     // One collider back to its object's pose now, after the physics moved the object.
     void resync(Entry& entry);
 
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration =
-        std::make_unique<btDefaultCollisionConfiguration>();
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration = make_collision_configuration();
     std::unique_ptr<btCollisionDispatcher> dispatcher =
         std::make_unique<btCollisionDispatcher>(configuration.get());
     std::unique_ptr<btNullPairCache> pairs = std::make_unique<btNullPairCache>();

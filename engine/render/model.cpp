@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/animation/animator.h"
+#include "engine/animation/legacy_animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/scene/asset_library.h"
@@ -18,6 +21,14 @@ const AssetLibrary* assets_of(const World& world) {
 
 bool is_locomotion(const std::string& clip) {
     return clip == "run" || clip == "walk";
+}
+
+glm::mat4 object_matrix(const GameObject& object) {
+    const Transform& t = object.transform();
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.local_position) *
+                            glm::mat4_cast(t.local_rotation) *
+                            glm::scale(glm::mat4(1.0f), t.local_scale);
+    return object.parent() ? object_matrix(*object.parent()) * local : local;
 }
 
 }  // namespace
@@ -56,8 +67,29 @@ void Model::awake() {
 }
 
 const Animator* Model::driver() const {
+    const GameObject* parent = game_object().parent();
+    std::size_t components = 0;
+    for (const GameObject* o = &game_object(); o; o = o->parent())
+        components += o->components().size();
+    if (driver_looked_ && parent == driver_parent_ && components == driver_components_ &&
+        (!driver_.assigned() || driver_.alive()))
+        return driver_.get();
+    driver_looked_ = true;
+    driver_parent_ = parent;
+    driver_components_ = components;
+    driver_.reset();
     for (const GameObject* o = &game_object(); o; o = o->parent()) {
-        if (const auto* a = o->get_component<Animator>()) return a;
+        if (auto* a = o->get_component<Animator>()) {
+            driver_ = Ref<Animator>(*a);
+            break;
+        }
+    }
+    return driver_.get();
+}
+
+const LegacyAnimation* Model::legacy_driver() const {
+    for (const GameObject* o = &game_object(); o; o = o->parent()) {
+        if (const auto* a = o->get_component<LegacyAnimation>()) return a;
     }
     return nullptr;
 }
@@ -70,6 +102,9 @@ std::string Model::wanted_clip(float& rate) const {
         const auto state = a->controller_data()->find_state(a->current_state_name());
         wanted = a->controller_data()->states()[*state].clip;
         rate = a->speed * a->controller_data()->states()[*state].speed;
+    } else if (const LegacyAnimation* legacy = legacy_driver();
+               legacy && legacy->enabled() && legacy->playing()) {
+        wanted = *legacy->playing();
     }
     if (!is_locomotion(wanted) || !asset_) return wanted;
     // The animator says "move"; how the legs move is the body's actual speed.
@@ -115,6 +150,20 @@ void Model::update() {
         const ModelClip* hit = asset_ ? asset_->find_clip("hit") : nullptr;
         if (!hit || *flinch_ >= hit->duration) flinch_.reset();
     }
+}
+
+glm::mat4 Model::placement() const {
+    glm::mat4 placed = object_matrix(game_object());
+    if (turn_with.alive()) {
+        const glm::vec3 facing = turn_with->transform().rotation() * glm::vec3(0, 0, 1);
+        if (glm::length(glm::vec2(facing.x, facing.z)) > 1e-3f) {
+            const float yaw = std::atan2(facing.x, facing.z);
+            placed = glm::translate(glm::mat4(1.0f), transform().position()) *
+                     glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)) *
+                     glm::scale(glm::mat4(1.0f), transform().local_scale);
+        }
+    }
+    return placed;
 }
 
 float Model::blend() const {

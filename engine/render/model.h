@@ -1,13 +1,16 @@
 // Model: a .glb model placed on an object, and the clips it plays. With an animator on its
 // object (or the nearest one above it) the model plays the clip the animator's current state
 // names, cross-fading from the one before; run and walk follow how fast the object moves.
-// Without one it loops `clip`. The window draws it; headless runs keep its skeleton and clips.
+// Without one it plays what a legacy animation there plays (a target dummy's fall), else loops
+// `clip`. The window draws it; headless runs keep its skeleton and clips.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/mat4x4.hpp>
 
 #include "engine/animation/pose.h"
 #include "engine/core/color.h"
@@ -20,6 +23,7 @@
 namespace lf {
 
 class Animator;
+class LegacyAnimation;
 
 // A model file by asset name: "soldier" is assets/models/soldier.glb.
 struct ModelName {
@@ -74,6 +78,8 @@ class Model : public Behaviour {
 
     // The pose of `model` (this model's skeleton, or the same file read whole) now.
     void sample(const ModelAsset& model, Pose& pose) const;
+    // Where the model stands in the world: its object's matrix, turned with `turn_with`.
+    glm::mat4 placement() const;
 
     // Plays "hit" over the current clip once (a flinch).
     void flinch();
@@ -102,7 +108,11 @@ class Model : public Behaviour {
     }
 
   private:
+    // The nearest animator on this object or above: looked for again only when it goes, the
+    // object moves to another parent or the components up the chain change in number (a cast
+    // per component up the chain each frame was a twentieth of a mission's frame).
     const Animator* driver() const;
+    const LegacyAnimation* legacy_driver() const;
     std::string wanted_clip(float& rate) const;
     double clip_time(const Playing& p) const;
 
@@ -113,6 +123,10 @@ class Model : public Behaviour {
     std::optional<double> flinch_;
     std::optional<glm::vec3> last_position_;
     float speed_ = 0.0f;
+    mutable Ref<Animator> driver_;
+    mutable bool driver_looked_ = false;
+    mutable const GameObject* driver_parent_ = nullptr;
+    mutable std::size_t driver_components_ = 0;
 };
 
 }  // namespace lf

@@ -514,6 +514,17 @@ AssetLibrary::AssetLibrary(fs::path root) : root_(std::move(root)) {
     const fs::path absolute = fs::absolute(root_, ec).lexically_normal();
     shown_root_ =
         (absolute.has_filename() ? absolute : absolute.parent_path()).filename().generic_string();
+    files_ = std::make_shared<Files>();
+    files_->root = root_;
+}
+
+void AssetLibrary::share_files(const std::shared_ptr<Files>& files) {
+    if (!files) return;
+    if (files->root.empty() && files->scenes.empty() && files->templates.empty() &&
+        files->models.empty())
+        files->root = root_;
+    if (files->root != root_) return;
+    files_ = files;
 }
 
 std::string AssetLibrary::scene_file(std::string_view name) const {
@@ -565,7 +576,7 @@ SceneSource::Built AssetLibrary::build_scene(World& world, std::string_view name
         built.errors.push_back("no scene " + quote(name) + " in " + (root_ / "scenes").string());
         return built;
     }
-    const Document& doc = document(scene_path(name), scene_file(name), scenes_);
+    const Document& doc = document(scene_path(name), scene_file(name), files_->scenes);
     if (!doc.json) {
         built.errors.push_back(doc.error);
         return built;
@@ -586,7 +597,7 @@ SceneSource::Built AssetLibrary::build_instance(World& world, std::string_view n
                                (root_ / "templates").string());
         return built;
     }
-    const Document& doc = document(template_path(name), template_file(name), templates_);
+    const Document& doc = document(template_path(name), template_file(name), files_->templates);
     if (!doc.json) {
         built.errors.push_back(doc.error);
         return built;
@@ -631,8 +642,9 @@ std::string AssetLibrary::model_file(std::string_view name) const {
 std::shared_ptr<const ModelAsset> AssetLibrary::model(std::string_view name, ModelParts parts,
                                                       std::string& error) const {
     auto key = std::make_pair(std::string(name), parts);
-    auto it = models_.find(key);
-    if (it == models_.end()) {
+    auto& models = files_->models;
+    auto it = models.find(key);
+    if (it == models.end()) {
         LoadedModel loaded;
         if (!is_asset_name(name)) {
             loaded.error = "expected an asset name as the model, got " + quote(name);
@@ -640,7 +652,7 @@ std::shared_ptr<const ModelAsset> AssetLibrary::model(std::string_view name, Mod
             loaded.model = ModelAsset::load(root_ / "models" / (std::string(name) + ".glb"),
                                             model_file(name), parts, loaded.error);
         }
-        it = models_.emplace(std::move(key), std::move(loaded)).first;
+        it = models.emplace(std::move(key), std::move(loaded)).first;
     }
     error = it->second.error;
     return it->second.model;

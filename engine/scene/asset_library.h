@@ -84,13 +84,29 @@ class AssetLibrary final : public SceneSource {
                                             std::string& error) const;
     std::string model_file(std::string_view name) const;
 
-  private:
     struct Document {
         std::string file;  // as errors name it
         std::shared_ptr<const nlohmann::json> json;
         std::string error;
     };
+    struct LoadedModel {
+        std::shared_ptr<const ModelAsset> model;
+        std::string error;
+    };
+    // What a library has read, parsed once on first use whatever asks. Libraries over the same
+    // folder may share it (autoplay's runs, each in a world of its own), so that a second world
+    // parses no file again; the files are not expected to change meanwhile.
+    struct Files {
+        std::filesystem::path root;
+        std::map<std::string, Document> scenes;
+        std::map<std::string, Document> templates;
+        std::map<std::pair<std::string, ModelParts>, LoadedModel> models;
+    };
+    // From now on reads through `files` (made for this folder when empty); files of another
+    // folder are not taken.
+    void share_files(const std::shared_ptr<Files>& files);
 
+  private:
     const Document& document(const std::filesystem::path& path, const std::string& shown,
                              std::map<std::string, Document>& cache) const;
     std::filesystem::path scene_path(std::string_view name) const;
@@ -98,14 +114,7 @@ class AssetLibrary final : public SceneSource {
 
     std::filesystem::path root_;
     std::string shown_root_;
-    // Parsed once, on first use, whatever asks.
-    mutable std::map<std::string, Document> scenes_;
-    mutable std::map<std::string, Document> templates_;
-    struct LoadedModel {
-        std::shared_ptr<const ModelAsset> model;
-        std::string error;
-    };
-    mutable std::map<std::pair<std::string, ModelParts>, LoadedModel> models_;
+    std::shared_ptr<Files> files_;
 };
 
 // Parses a scene or template file's text. Null when it is not valid JSON or repeats a key in a

@@ -1,7 +1,9 @@
 #include "game/actors/EnemyScript.h"
 
 #include "engine/animation/legacy_animation.h"
+#include "engine/audio/audio_service.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 
 void EnemyScript::update() {
     if (!isShot) return;
@@ -10,5 +12,8 @@ void EnemyScript::update() {
 }
 
 void EnemyScript::ApplyDamage(float) {
+    if (!isShot)
+        lf::world().service<lf::AudioService>().play_effect(hitSound.name, game_object().path(),
+                                                            transform().position());
     isShot = true;
 }

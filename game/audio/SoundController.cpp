@@ -84,6 +84,8 @@ void SoundController::SetSwitch(bool on) {
 
 void SoundController::soundMethod() {
     SetSwitch(!toggleSoundOn);
+    // Switched on, it clicks; switched off, its sources are muted already.
+    playButtonsSound();
 }
 
 void SoundController::soundSliderMethod() {
@@ -135,4 +137,12 @@ void SoundController::playButtonBulletSound() {
 
 void SoundController::playEnemyFireSound() {
     ButtonOneShot(0.5f, enemyFireClip);
+}
+
+void SoundController::playPurchaseSound() {
+    ButtonOneShot(1.0f, purchaseClip);
+}
+
+void SoundController::playRefusedSound() {
+    ButtonOneShot(1.0f, refusedClip);
 }

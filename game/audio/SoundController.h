@@ -20,6 +20,9 @@ class SoundController : public lf::Behaviour {
     lf::ClipRef buttonClip;
     lf::ClipRef startButtonBulletClip;
     lf::ClipRef enemyFireClip;
+    // The legacy store's answer to a purchase: made, or refused for want of points.
+    lf::ClipRef purchaseClip;
+    lf::ClipRef refusedClip;
     lf::Ref<lf::widgets::WidgetSlider> soundSlider;
 
     void awake() override;
@@ -34,6 +37,8 @@ class SoundController : public lf::Behaviour {
     void playButtonsSound();
     void playButtonBulletSound();
     void playEnemyFireSound();
+    void playPurchaseSound();
+    void playRefusedSound();
 
     template <class V>
     static void fields(V& v) {
@@ -43,6 +48,8 @@ class SoundController : public lf::Behaviour {
         v("buttonClip", &SoundController::buttonClip);
         v("startButtonBulletClip", &SoundController::startButtonBulletClip);
         v("enemyFireClip", &SoundController::enemyFireClip);
+        v("purchaseClip", &SoundController::purchaseClip);
+        v("refusedClip", &SoundController::refusedClip);
         v("soundSlider", &SoundController::soundSlider);
         v("toggleSoundOn", &SoundController::toggleSoundOn);
     }
@@ -58,6 +65,8 @@ class SoundController : public lf::Behaviour {
         v.op("playButtonsSound", &SoundController::playButtonsSound);
         v.op("playButtonBulletSound", &SoundController::playButtonBulletSound);
         v.op("playEnemyFireSound", &SoundController::playEnemyFireSound);
+        v.op("playPurchaseSound", &SoundController::playPurchaseSound);
+        v.op("playRefusedSound", &SoundController::playRefusedSound);
     }
 
   private:

@@ -62,6 +62,31 @@ void Sound_Controller::playVoiceOvers() {
     PlayNext(VoiceOvers, voiceIndex);
 }
 
+void Sound_Controller::playMedikitUsed() {
+    PlayOnce(medikitUsed);
+}
+
+void Sound_Controller::playDefuseTick() {
+    PlayOnce(defuseTick);
+}
+
+void Sound_Controller::playRewardClaimed() {
+    PlayOnce(rewardClaimed);
+}
+
+void Sound_Controller::playPurchaseDone() {
+    PlayOnce(purchaseDone);
+}
+
+void Sound_Controller::playPurchaseRefused() {
+    PlayOnce(purchaseRefused);
+}
+
+void Sound_Event(void (Sound_Controller::*sound)()) {
+    if (Sound_Controller* sounds = Game_Controller::Instance().ref_soundController.get())
+        (sounds->*sound)();
+}
+
 void Sound_Controller::Play_backGroundMusic() {
     Constants* settings = Game_Controller::Instance().ref_Constants.get();
     if (!settings || !settings->_Get_Music_Status()) return;

@@ -23,6 +23,13 @@ class Sound_Controller : public lf::Behaviour {
     lf::ClipRef gameFailed;
     std::vector<lf::ClipRef> VoiceOvers;
     std::vector<lf::ClipRef> DeathVoiceOvers;
+    // What the player does besides pressing buttons: a medikit used, a tick of the defuse gauge
+    // filling, the daily reward claimed, a purchase made or refused for want of coins.
+    lf::ClipRef medikitUsed;
+    lf::ClipRef defuseTick;
+    lf::ClipRef rewardClaimed;
+    lf::ClipRef purchaseDone;
+    lf::ClipRef purchaseRefused;
 
     void awake() override;
 
@@ -35,6 +42,11 @@ class Sound_Controller : public lf::Behaviour {
     // The next entries of the two rotations; while sound is off the rotation stands still.
     void playDeathVoice();
     void playVoiceOvers();
+    void playMedikitUsed();
+    void playDefuseTick();
+    void playRewardClaimed();
+    void playPurchaseDone();
+    void playPurchaseRefused();
     // Starts the music source from its beginning while music is switched on.
     void Play_backGroundMusic();
 
@@ -50,6 +62,11 @@ class Sound_Controller : public lf::Behaviour {
         v("gameFailed", &Sound_Controller::gameFailed);
         v("VoiceOvers", &Sound_Controller::VoiceOvers);
         v("DeathVoiceOvers", &Sound_Controller::DeathVoiceOvers);
+        v("medikitUsed", &Sound_Controller::medikitUsed);
+        v("defuseTick", &Sound_Controller::defuseTick);
+        v("rewardClaimed", &Sound_Controller::rewardClaimed);
+        v("purchaseDone", &Sound_Controller::purchaseDone);
+        v("purchaseRefused", &Sound_Controller::purchaseRefused);
         v("voiceIndex", &Sound_Controller::voiceIndex);
         v("death_voiceIndex", &Sound_Controller::death_voiceIndex);
         v("_instance", &Sound_Controller::_instance);
@@ -64,6 +81,11 @@ class Sound_Controller : public lf::Behaviour {
         v.op("playGameFailed", &Sound_Controller::playGameFailed);
         v.op("playDeathVoice", &Sound_Controller::playDeathVoice);
         v.op("playVoiceOvers", &Sound_Controller::playVoiceOvers);
+        v.op("playMedikitUsed", &Sound_Controller::playMedikitUsed);
+        v.op("playDefuseTick", &Sound_Controller::playDefuseTick);
+        v.op("playRewardClaimed", &Sound_Controller::playRewardClaimed);
+        v.op("playPurchaseDone", &Sound_Controller::playPurchaseDone);
+        v.op("playPurchaseRefused", &Sound_Controller::playPurchaseRefused);
         v.op("Play_backGroundMusic", &Sound_Controller::Play_backGroundMusic);
     }
     static void reset_class_fields() { _instance.reset(); }
@@ -77,3 +99,6 @@ class Sound_Controller : public lf::Behaviour {
     int death_voiceIndex = 0;
     static lf::Ref<Sound_Controller> _instance;
 };
+
+// Plays one of the registered sound manager's sounds; nothing when none is registered.
+void Sound_Event(void (Sound_Controller::*sound)());

@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
+#include "game/audio/Sound_Controller.h"
 #include "game/core/App_Store.h"
 #include "game/core/Date_Text.h"
 #include "game/core/Game_Controller.h"
@@ -90,6 +91,7 @@ void Daily_Reward::StartCounter(int hours) {
     CheckDailyBonus();
     if (const Get_Daily_Bonus* day = Day_Pressed())
         addInventory(std::string(lf::Codec<item_Type>::name_of(day->selected_Item)));
+    Sound_Event(&Sound_Controller::playRewardClaimed);
     world().service<lf::ads::Rewarded>().show(std::nullopt, Logging_Rewarded_Options());
 }
 
@@ -203,6 +205,7 @@ void Daily_Reward::Panel_Button(std::string name) {
 }
 
 void Daily_Reward::ref_OpenPoPUP() {
+    Play_Button_Sound();
     Set_Shown(Cristmiss_Special, true);
 }
 

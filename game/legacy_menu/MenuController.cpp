@@ -462,9 +462,11 @@ void MenuController::unlockWeapon(int weaponPrice, Objects& currentWeapon,
                                   const std::string& unlockedWeaponString) {
     const int points = prefs().get_int(Saved_Keys::Points);
     if (points < weaponPrice) {
+        Sound("playRefusedSound");
         Set_Shown(popUp, true);
         return;
     }
+    Sound("playPurchaseSound");
     prefs().set_int(Saved_Keys::Points, points - weaponPrice);
     Show_Points();
     prefs().set_int(unlockedWeaponString, 1);
@@ -478,9 +480,11 @@ void MenuController::medicKitMethod() {
         if (pack.button != *pressed) continue;
         const int points = prefs().get_int(Saved_Keys::Points);
         if (points < pack.price) {
+            Sound("playRefusedSound");
             Set_Shown(popup_m, true);
             return;
         }
+        Sound("playPurchaseSound");
         Set_Shown(this->*pack.marker, true);
         prefs().set_int(Saved_Keys::MedicKits,
                         prefs().get_int(Saved_Keys::MedicKits) + pack.medikits);
@@ -585,14 +589,15 @@ std::optional<int> MenuController::Pressed_Number() const {
 
 // ---- store links ----
 
+// Each link clicks as it opens.
 void MenuController::Open_Store_Page(std::string_view path, std::string_view id_setting) const {
+    Sound("playButtonsSound");
     const lf::Settings& settings = world().service<lf::Settings>();
     world().platform().urls->open_url(settings.text("store.address") + std::string(path) +
                                       "?id=" + settings.text(id_setting));
 }
 
 void MenuController::moreGamesMethod() {
-    Sound("playButtonsSound");
     Open_Store_Page("/store/apps/dev", "store.developer_id");
 }
 

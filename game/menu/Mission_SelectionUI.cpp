@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
+#include "game/audio/Sound_Controller.h"
 #include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
 #include "game/core/Store_Inventroy.h"
@@ -69,9 +70,11 @@ void Mission_SelectionUI::Mission_Chosen(int missionNO) {
         // lower mission still shown locked cannot be bought again and lower the stored progress.
         availableMissions = std::max(availableMissions, missionNO);
         unlockedMisssions();
+        Sound_Event(&Sound_Controller::playPurchaseDone);
         Say(ref_heading, "Congratulation");
         Say(ref_msg, "You have successfully unlocked the next Mission.");
     } else {
+        Sound_Event(&Sound_Controller::playPurchaseRefused);
         Say(ref_heading, "Not enough Coins");
         Say(ref_msg, "Go to sotre and purchase some Coins.");
     }

@@ -5,9 +5,11 @@
 
 #include "engine/core/world.h"
 #include "game/audio/Constants.h"
+#include "game/audio/Sound_Controller.h"
 #include "game/core/Game_Controller.h"
 #include "game/core/Store_Inventroy.h"
 #include "game/menu/Click_Pattern.h"
+#include "game/menu/UIScreens.h"
 
 namespace {
 
@@ -88,6 +90,10 @@ void Store_ScreenUI::Dialog_Button(std::string name) {
         popUP_Status(false);
     } else if (name == "Video") {
         Set_Shown(Video_Dialouge, true);
+    } else if (name == "Weapons") {
+        // The door to the weapons screen.
+        if (UIScreens* screens = Game_Controller::Instance().ref_UIScreens.get())
+            screens->setScreen(4);
     }
 }
 
@@ -104,6 +110,9 @@ void Store_ScreenUI::popUP_Status(bool status) {
         Say(PurchaseDialougeDescription,
             "You Dont Have Enough Cash To Buy! Watch A Video To Earn Free Cash.");
     }
+    if (status)
+        Sound_Event(Constants::isValidPurchase ? &Sound_Controller::playPurchaseDone
+                                               : &Sound_Controller::playPurchaseRefused);
     Set_Shown(IsPurchaseSuccessDialouge, status);
     Constants::isDialougeScreen = status;
 }

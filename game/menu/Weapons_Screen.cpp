@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
+#include "game/audio/Sound_Controller.h"
 #include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
 #include "game/core/Store_Inventroy.h"
@@ -42,6 +43,8 @@ void Weapons_Screen::Buy(int gunClick) {
         }
         wallet->UpdateGunStatus();
     }
+    Sound_Event(affordable ? &Sound_Controller::playPurchaseDone
+                           : &Sound_Controller::playPurchaseRefused);
     if (lf::Text* heading = DialougeHeadingText.get())
         heading->text = affordable ? "Congrats" : "Not Enough Cash";
     if (lf::Text* text = DialougeDescriptionText.get())
@@ -58,6 +61,7 @@ void Weapons_Screen::Close_Dialog(int) {
 }
 
 void Weapons_Screen::Set_Weapons(int id) {
+    Play_Button_Sound();
     lf::world().prefs().set_int(Saved_Keys::WeaponsId, id);
 }
 

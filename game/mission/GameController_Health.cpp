@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
+#include "game/audio/Sound_Controller.h"
 #include "game/core/Game_Controller.h"
 #include "game/core/Saved_Keys.h"
 #include "game/mission/GameController.h"
@@ -39,6 +40,7 @@ void GameController::Consume_MediKit() {
     if (!health || health->fill_amount() >= 1.0f || owned <= 0) return;
     lf::world().prefs().set_int(Saved_Keys::Madikit, owned - 1);
     health->set_fill_amount(health->fill_amount() + 0.5f);
+    Sound_Event(&Sound_Controller::playMedikitUsed);
     update_Medikit();
 }
 

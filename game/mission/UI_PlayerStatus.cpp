@@ -9,7 +9,13 @@
 
 void UI_PlayerStatus::update() {
     const lf::GameObject* player = lf::world().find(lf::shooter::player_name);
-    const auto* hands = player ? player->get_component<lf::shooter::PlayerWeapons>() : nullptr;
+    lf::shooter::PlayerWeapons* hands = hands_.get();
+    if (!player) {
+        hands = nullptr;
+    } else if (!hands || &hands->game_object() != player) {
+        hands = player->get_component<lf::shooter::PlayerWeapons>();
+        hands_ = lf::Ref<lf::shooter::PlayerWeapons>(hands);
+    }
     const lf::shooter::Weapon* weapon = hands ? hands->current() : nullptr;
     if (lf::Text* ammo = ref_ammoText.get()) {
         ammo->text = weapon ? std::to_string(weapon->ammo_in_clip) + " / " +

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/ui.h"
+#include "kits/shooter/weapons.h"
 
 class UI_PlayerStatus : public lf::Behaviour {
   public:
@@ -23,4 +24,9 @@ class UI_PlayerStatus : public lf::Behaviour {
         v("ref_healthValue", &UI_PlayerStatus::ref_healthValue);
         v("ref_playerHealth", &UI_PlayerStatus::ref_playerHealth);
     }
+
+  private:
+    // The player's weapons, kept while they are the player's (a cast per component each frame
+    // otherwise).
+    lf::Ref<lf::shooter::PlayerWeapons> hands_;
 };

@@ -26,8 +26,9 @@ enum class CombatEventKind {
 };
 
 // What a shot landed on: nothing within range, a plain surface, metal (surface_of, surface.h),
-// or a body that takes damage (the player's included).
-enum class HitSurface { none, solid, metal, body };
+// a body that takes damage (the player's included), or a target board (a dummy, which falls to
+// the shot but does not bleed).
+enum class HitSurface { none, solid, metal, body, board };
 
 struct CombatEvent {
     std::uint64_t serial = 0;

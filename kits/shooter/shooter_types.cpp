@@ -4,6 +4,7 @@
 #include "kits/shooter/ai_turret.h"
 #include "kits/shooter/damage_handler.h"
 #include "kits/shooter/hit_scan.h"
+#include "kits/shooter/hit_volumes.h"
 #include "kits/shooter/player_motor.h"
 #include "kits/shooter/shooter.h"
 #include "kits/shooter/surface.h"
@@ -17,6 +18,7 @@ void register_shooter_types(TypeRegistry& registry) {
     register_type<AITurret>(registry, "AITurret");
     register_type<Shooter>(registry, "Shooter");
     register_type<HitScanBullet>(registry, "HitScanBullet");
+    register_type<HitVolumes>(registry, "HitVolumes");
     register_type<TouchLook>(registry, "TouchLook");
     register_type<PlayerMotor>(registry, "PlayerMotor");
     register_type<Weapon>(registry, "Weapon");

@@ -14,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/render/model.h"
 #include "engine/scene/asset_ref.h"
 #include "kits/shooter/hit_scan.h"
 
@@ -41,6 +42,12 @@ class Weapon : public Behaviour {
     ClipRef wall_hit_sound;
     ClipRef metal_hit_sound;
     ClipRef body_hit_sound;
+    // The player's hands holding it, as the window draws them; none: nothing shows in hand.
+    ModelName viewmodel;
+
+    // The clips the hands play, and the node where shots and the muzzle flash start.
+    static constexpr std::string_view viewmodel_clips[] = {"idle", "fire", "reload", "draw"};
+    static constexpr std::string_view muzzle_node = "muzzle";
 
     // One shot when a round is in the clip, no reload or draw is under way and the fire rate
     // allows it now; true when it fired. From its own place along its forward, or from `origin`.
@@ -77,6 +84,7 @@ class Weapon : public Behaviour {
         v("wall_hit_sound", &Weapon::wall_hit_sound);
         v("metal_hit_sound", &Weapon::metal_hit_sound);
         v("body_hit_sound", &Weapon::body_hit_sound);
+        v("viewmodel", &Weapon::viewmodel);
     }
     template <class V>
     static void operations(V& v) {

@@ -94,6 +94,7 @@ TEST(CheckCommandTest, AnimatorControllersAndTheClipCatalogueAreCheckedToo) {
 
 // The arm (assets/models/test/arm.glb) has the clips "bend" and "rest".
 TEST(CheckCommandTest, ModelsThatDoNotLoadOrLackAClipTheirAnimatorPlaysAreReported) {
+    // A target dummy's model follows the legacy animation on its object.
     TempAssets assets;
     std::filesystem::create_directories(assets.root() / "models");
     std::filesystem::copy_file(
@@ -110,10 +111,18 @@ TEST(CheckCommandTest, ModelsThatDoNotLoadOrLackAClipTheirAnimatorPlaysAreReport
         {"instance": "Waver"},
         {"name": "A", "components": [{"type": "Model", "fields": {"file": "none"}}]},
         {"name": "B", "components": [{"type": "Model", "fields": {"file": "torn"}}]}]})");
+    assets.scene("range", R"({"objects": [{"name": "Dummy", "components": [
+        {"type": "LegacyAnimation", "fields": {"clips": [{"name": "bend"}, {"name": "DummyDown"}]}},
+        {"type": "Model", "fields": {"file": "arm"}},
+        {"type": "HitVolumes", "fields": {"boxes": [{"bone": "tip"}, {"bone": "top"}]}}]}]})");
 
     const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> expected{
+        "assets/scenes/range.json: $.objects[0].components[1].fields.file: expected model "
+        "\"arm\" to have clip \"DummyDown\", which the legacy animation of Dummy plays",
+        "assets/scenes/range.json: $.objects[0].components[1].fields.file: expected model "
+        "\"arm\" to have a skinned bone \"top\", which a hit box of Dummy rides",
         "assets/scenes/yard.json: $.objects[1].components[0].fields.file: model: "
         "assets/models/none.glb: no such model",
         "assets/scenes/yard.json: $.objects[2].components[0].fields.file: model: "
@@ -124,6 +133,40 @@ TEST(CheckCommandTest, ModelsThatDoNotLoadOrLackAClipTheirAnimatorPlaysAreReport
     ASSERT_EQ(run.lines.size(), expected.size() + 1) << ::testing::PrintToString(run.lines);
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(run.lines[i].starts_with(expected[i])) << run.lines[i];
+}
+
+// The hands a weapon names: a model that is not there, and one (the arm) that lacks the clips
+// the window plays and a muzzle.
+TEST(CheckCommandTest, AWeaponsHandsThatDoNotLoadOrLackAClipOrTheMuzzleAreReported) {
+    TempAssets assets;
+    std::filesystem::create_directories(assets.root() / "models");
+    std::filesystem::copy_file(
+        std::filesystem::path(LASTFUSE_TEST_DATA) / "../../assets/models/test/arm.glb",
+        assets.root() / "models" / "arm.glb");
+    std::filesystem::copy_file(
+        std::filesystem::path(LASTFUSE_TEST_DATA) / "../../assets/models/hands_m16.glb",
+        assets.root() / "models" / "hands_m16.glb");
+    assets.templ("Rifle",
+                 R"({"components": [{"type": "Weapon", "fields": {"viewmodel": "arm"}}]})");
+    assets.templ("Lost",
+                 R"({"components": [{"type": "Weapon", "fields": {"viewmodel": "gone"}}]})");
+    assets.templ("Good",
+                 R"({"components": [{"type": "Weapon", "fields": {"viewmodel": "hands_m16"}}]})");
+
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    const std::string at = "assets/templates/Rifle.json: $.components[0].fields.viewmodel: ";
+    const std::vector<std::string> expected{
+        "assets/templates/Lost.json: $.components[0].fields.viewmodel: model: "
+        "assets/models/gone.glb: no such model",
+        at + "expected model \"arm\" to have clip \"idle\", which the weapon in hand plays",
+        at + "expected model \"arm\" to have clip \"fire\", which the weapon in hand plays",
+        at + "expected model \"arm\" to have clip \"reload\", which the weapon in hand plays",
+        at + "expected model \"arm\" to have clip \"draw\", which the weapon in hand plays",
+        at + "expected model \"arm\" to have a node \"muzzle\", where the weapon's shots and "
+             "flash start",
+        "3 files checked, 2 files with errors, 6 errors"};
+    EXPECT_EQ(run.lines, expected);
 }
 
 TEST(CheckCommandTest, ACleanFolderPasses) {
@@ -308,6 +351,22 @@ TEST(CheckCommandTest, AClipWithoutSoundOrNamedButNotInTheCatalogueIsReported) {
             "assets/sounds/clips.json: $.clips.Noise: expected a readable sound file "
             "assets/sounds/Noise.ogg, got not an Ogg Vorbis file",
             "3 files checked, 2 files with errors, 4 errors"}));
+}
+
+TEST(CheckCommandTest, TheWindowsEffectsTuningIsChecked) {
+    TempAssets assets;
+    assets.scene("good", good_scene);
+    std::filesystem::create_directories(assets.root() / "config");
+    std::ofstream(assets.root() / "config" / "effects.json")
+        << R"({"bullet_holes": {"cap": 12, "fade": -1}})";
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.lines.size(), 2u) << ::testing::PrintToString(run.lines);
+    // The settings (the config folder), the scene and the effects: three files.
+    EXPECT_TRUE(
+        run.lines[0].starts_with("assets/config/effects.json: $.bullet_holes.fade: expected"))
+        << run.lines[0];
+    EXPECT_EQ(run.lines[1], "3 files checked, 1 file with errors, 1 error");
 }
 
 TEST(CheckCommandTest, TheShippedAssetsPass) {

@@ -1,6 +1,6 @@
 // Effects in the window, driven by window script steps: a shot at a wall leaves a dark hole that
-// outlasts its dust, a beam held on the eye is a thin line (and one far off still shows), and the
-// bomb going off fills its place with fire.
+// outlasts its dust, the pause holds the dust where it is, a beam held on the eye is a thin line
+// (and one far off still shows), and the bomb going off fills its place with fire.
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -60,6 +60,25 @@ TEST_F(EffectsWindowTest, AShotAtAWallLeavesADarkHoleThatOutlastsItsDust) {
     EXPECT_GT(darkened(before, after, 10, 120), 30) << "a dark hole where the shot struck";
     EXPECT_LT(darkened(before, after, 60, 120), darkened(before, after, 10, 120) + 30)
         << "nothing else darkened: the dust has gone";
+}
+
+TEST_F(EffectsWindowTest, ThePauseHoldsTheDustInTheAir) {
+    start_mission();
+    script("move //PlayerController 27 1 -40\nlook //Camera 32 1.2 -43\nwait 0.5\n");
+    // Paused as the pause panel pauses (its panel would cover the view here).
+    script("mouse click 640 360\nmouse down\nwait 0.05\nmouse up\ntimescale 0\n");
+    ASSERT_EQ(world().time_scale(), 0.0f);
+    const std::size_t live = game().particles().particles().size();
+    ASSERT_GT(live, 0u);
+    const Picture paused = game().picture();
+    script("wait 1.5\n");
+    EXPECT_EQ(game().particles().particles().size(), live);
+    const Picture later = game().picture();
+    int changed = 0;
+    for (int y = 260; y < 460; ++y) {
+        for (int x = 540; x < 740; ++x) changed += paused.rgb(x, y) != later.rgb(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 0) << "the dust round the hole stands still";
 }
 
 TEST_F(EffectsWindowTest, ABeamHeldOnTheEyeIsAThinLineAndOneFarOffStillShows) {

@@ -1,14 +1,17 @@
 // The mission screen's logic without a window: where the edge arrows point, how far the mouse
 // turns the view, how long shot effects live, and how the weapon in hand moves.
 #include <cmath>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/asset_library.h"
 #include "frontend/combat_feedback.h"
 #include "frontend/hud_overlay.h"
 #include "frontend/mouse_look.h"
 #include "frontend/viewmodel.h"
 #include "kits/shooter/combat_events.h"
+#include "kits/shooter/weapons.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf {
@@ -80,13 +83,12 @@ TEST_F(FeedbackTest, ShotEffectsLiveTheirTimeAndTheHitsFeedTheHud) {
         for (const ShotEffect& e : feedback.effects()) out.push_back(e.kind);
         return out;
     };
-    EXPECT_EQ(kinds(), (std::vector<EffectKind>{EffectKind::muzzle_flash, EffectKind::tracer,
-                                                EffectKind::spark}));
+    EXPECT_EQ(kinds(), std::vector<EffectKind>{EffectKind::tracer});
     EXPECT_EQ(feedback.player().last_shot, world.time());
     ASSERT_EQ(feedback.player().hurts.size(), 1u);
     run_for(0.2);
     feedback.update(world);
-    EXPECT_EQ(kinds(), std::vector<EffectKind>{EffectKind::spark}) << "flash and tracer are brief";
+    EXPECT_TRUE(kinds().empty()) << "the tracer is brief";
     run_for(1.0);
     feedback.update(world);
     EXPECT_TRUE(feedback.effects().empty());
@@ -95,33 +97,82 @@ TEST_F(FeedbackTest, ShotEffectsLiveTheirTimeAndTheHitsFeedTheHud) {
     EXPECT_TRUE(feedback.effects().empty()) << "events are taken once";
 }
 
-TEST(HudLogic, TheWeaponInHandKicksOnAShotDipsOnAReloadAndRisesOnADraw) {
-    PlayerFeedback fb;
-    ViewmodelInput in{"Rapture", 10.0, 0.0f, &fb};
-    const Viewmodel rest = make_viewmodel(in);
-    ASSERT_FALSE(rest.parts.empty());
-    EXPECT_GT(rest.muzzle.x, 0.0f) << "held to the right";
-    EXPECT_LT(rest.muzzle.y, 0.0f) << "and low";
-    EXPECT_FALSE(rest.flash);
+class HeldWeapons : public test::WorldTest {};
 
-    fb.last_shot = 10.0;
-    const Viewmodel fired = make_viewmodel(in);
-    EXPECT_TRUE(fired.flash);
-    EXPECT_LT(fired.muzzle.z, rest.muzzle.z) << "the kick pulls it back";
-    in.now = 11.0;
-    EXPECT_NEAR(make_viewmodel(in).muzzle.z, rest.muzzle.z, 1e-3f) << "and it settles";
+// Every weapon the player can hold, by template: its hands model loads whole with the clips the
+// window plays and a muzzle, stays low-poly, and moves as a held weapon should.
+TEST_F(HeldWeapons, EveryWeaponsHandsLoadWithTheirMuzzleAndClipsAndMoveAsHeld) {
+    const auto* assets = dynamic_cast<const AssetLibrary*>(world.scene_source());
+    ASSERT_TRUE(assets);
+    const char* templates[] = {"Pistol",  "M16",  "MP44",     "Rapture",
+                               "ShotGun", "A400", "Silencer", "Grenade"};
+    std::set<std::string> models;
+    for (const char* name : templates) {
+        SCOPED_TRACE(name);
+        GameObject* object = world.instantiate(name);
+        ASSERT_TRUE(object);
+        const auto* weapon = object->get_component<shooter::Weapon>();
+        ASSERT_TRUE(weapon);
+        const std::string model = weapon->viewmodel.name;
+        ASSERT_FALSE(model.empty());
+        models.insert(model);
+        std::string error;
+        const auto whole = assets->model(model, ModelParts::everything, error);
+        ASSERT_TRUE(whole) << error;
+        EXPECT_TRUE(whole->find_node(shooter::Weapon::muzzle_node));
+        for (std::string_view clip : shooter::Weapon::viewmodel_clips)
+            EXPECT_TRUE(whole->find_clip(clip)) << clip;
+        EXPECT_GT(whole->triangle_count(), 200u);
+        EXPECT_LE(whole->triangle_count(), 3000u) << "low-poly";
 
-    // The body, the first part, is where the weapon is held.
-    const auto height = [](const Viewmodel& v) { return v.parts.front().model[3].y; };
-    fb.reload_started = 11.0 - 0.9;
-    fb.reload_seconds = 1.8f;
-    EXPECT_LT(height(make_viewmodel(in)), height(rest) - 0.05f) << "half way through a reload";
-    fb.reload_started = PlayerFeedback::never;
-    fb.switch_started = 11.0;
-    fb.switch_seconds = 0.4f;
-    EXPECT_LT(height(make_viewmodel(in)), height(rest) - 0.2f) << "drawn from below";
-    in.weapon.clear();
-    EXPECT_TRUE(make_viewmodel(in).parts.empty());
+        PlayerFeedback fb;
+        ViewmodelInput in{model, assets->model(model, ModelParts::skeleton, error), 10.0, 0.0f,
+                          &fb};
+        const Viewmodel rest = make_viewmodel(in);
+        EXPECT_EQ(rest.clip, "idle");
+        EXPECT_GT(rest.muzzle.x, 0.0f) << "held to the right";
+        EXPECT_LT(rest.muzzle.y, 0.0f) << "and low";
+        EXPECT_GT(rest.muzzle.z, 0.3f) << "ahead of the hand";
+        // The muzzle shows on screen, right of and below the crosshair (a 55 degree view).
+        const float across = rest.muzzle.x / rest.muzzle.z, down = -rest.muzzle.y / rest.muzzle.z;
+        EXPECT_GT(across, 0.02f);
+        EXPECT_GT(down, 0.05f);
+        EXPECT_LT(down, std::tan(glm::radians(27.5f)));
+
+        fb.last_shot = 10.0 - 1.0 / 30.0;
+        const Viewmodel fired = make_viewmodel(in);
+        EXPECT_EQ(fired.clip, "fire");
+        EXPECT_LT(fired.muzzle.z, rest.muzzle.z - 0.02f) << "the kick pulls it back";
+        EXPECT_GT(fired.muzzle.y, rest.muzzle.y) << "and up";
+        in.now = 11.0;
+        EXPECT_NEAR(make_viewmodel(in).muzzle.z, rest.muzzle.z, 0.01f) << "and it settles";
+
+        fb.reload_started = 11.0 - weapon->reload_time * 0.3;
+        fb.reload_seconds = weapon->reload_time;
+        const Viewmodel reloading = make_viewmodel(in);
+        EXPECT_EQ(reloading.clip, "reload");
+        const auto magazine = whole->find_node("magazine");
+        const auto gun = whole->find_node("weapon");
+        ASSERT_TRUE(magazine && gun);
+        // How far the magazine is from where the gun holds it.
+        const auto out_of_gun = [&](const Viewmodel& v) {
+            const auto globals = global_matrices(*whole, v.pose);
+            return glm::distance(glm::vec3(globals[static_cast<std::size_t>(*magazine)][3]),
+                                 glm::vec3(globals[static_cast<std::size_t>(*gun)][3]));
+        };
+        EXPECT_GT(out_of_gun(reloading), out_of_gun(rest) + 0.1f) << "the magazine comes out";
+        in.now = 11.0 + weapon->reload_time;
+        EXPECT_NEAR(out_of_gun(make_viewmodel(in)), out_of_gun(rest), 0.005f) << "and goes home";
+        fb.switch_started = in.now;
+        fb.switch_seconds = weapon->switch_time;
+        const Viewmodel drawn = make_viewmodel(in);
+        EXPECT_EQ(drawn.clip, "draw");
+        EXPECT_LT(drawn.muzzle.y, rest.muzzle.y - 0.15f) << "drawn from below";
+        in.model.clear();
+        EXPECT_TRUE(make_viewmodel(in).model.empty()) << "nothing in hand";
+        world.destroy(*object);
+    }
+    EXPECT_EQ(models.size(), std::size(templates)) << "each weapon has hands of its own";
 }
 
 }  // namespace

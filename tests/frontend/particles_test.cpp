@@ -54,6 +54,8 @@ TEST_F(ParticlesTest, EachEventBurstsItsLooksAndThePlayersShotsOnWallsLeaveHoles
     const EffectTuning& t = effects.tuning();
     CombatEvent hit = shot(true, HitSurface::body);
     hit.kind = CombatEventKind::hit;
+    CombatEvent board_hit = shot(true, HitSurface::board);
+    board_hit.kind = CombatEventKind::hit;
     CombatEvent blast;
     blast.kind = CombatEventKind::explosion;
     blast.from = {5, 0, 5};
@@ -87,6 +89,14 @@ TEST_F(ParticlesTest, EachEventBurstsItsLooksAndThePlayersShotsOnWallsLeaveHoles
          t.player_flash.count,
          0},
         {"a body hit", hit, {{&t.blood, t.blood.count}}, 0, 0},
+        {"the player's shot on a dummy's board: chips, no hole",
+         shot(true, HitSurface::board),
+         {{&t.player_flash, t.player_flash.count},
+          {&t.player_smoke, t.player_smoke.count},
+          {&t.chips, t.chips.count}},
+         t.player_flash.count,
+         0},
+        {"a board hit bleeds nothing", board_hit, {}, 0, 0},
         {"a blast as large as the tuned one",
          blast,
          {{&t.blast_fire, t.blast_fire.count},

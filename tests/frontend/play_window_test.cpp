@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "frontend/hud_overlay.h"
 #include "game/actors/EnemyController.h"
+#include "game/actors/EnemyScript.h"
 #include "game/core/Saved_Keys.h"
 #include "game/mission/UI_BombMarker.h"
 #include "kits/ads/ads.h"
@@ -144,6 +145,26 @@ TEST_F(PlayWindowTest, ASoldierInFrontFallsToClicksWithHitMarkersAndTheKillLabel
     EXPECT_EQ(text_of("EnemiesCountLabel"), "1 / 6");
 }
 
+TEST_F(PlayWindowTest, ADummyOnTheRangeFallsToAClickAndStaysDown) {
+    start_mission();
+    GameObject& dummy = *world().find_path("FiringRange/Dummy0");
+    // Its chest, seen from where the player starts.
+    script("look //Camera " + point(dummy.transform().position() + glm::vec3(0, 0.3f, 0)) +
+           "\nmouse click 640 360\nwait 0.1\n");
+    const Picture standing = game().picture();
+    script("mouse down\nwait 0.05\nmouse up\n");
+    EXPECT_TRUE(dummy.get_component<EnemyScript>()->isShot);
+    script("wait 1.5\n");
+    const Picture down = game().picture();
+    // Above the crosshair, where its shoulders and head stood, the wall behind shows.
+    const ScreenRect head{634, 326, 12, 22};
+    const int dark_before = count_near(standing, head, 0x101010, 40);
+    const int dark_after = count_near(down, head, 0x101010, 40);
+    EXPECT_GT(dark_before, 30) << "the dark board stands at the crosshair";
+    EXPECT_LT(dark_after, dark_before / 4) << "and lies flat once shot";
+    EXPECT_FALSE(world().find_path("FiringRange/Dummy1")->get_component<EnemyScript>()->isShot);
+}
+
 TEST_F(PlayWindowTest, ReloadAndSwitchWithKeysAndAnEmptyClipClicks) {
     world().prefs().set_int(std::string(Saved_Keys::unlockedM16), 1);
     start_mission();
@@ -174,6 +195,71 @@ TEST_F(PlayWindowTest, ReloadAndSwitchWithKeysAndAnEmptyClipClicks) {
     EXPECT_FALSE(std::any_of(events.begin(), events.end(), [](const auto& e) {
         return e.kind == shooter::CombatEventKind::shot;
     }));
+}
+
+// Pixels of the rectangle in `a` whose colour shows nowhere within `reach` pixels in `b`: what
+// moved further than a sway, or is not there at all.
+int pixels_unmatched(const Picture& a, const Picture& b, const ScreenRect& r, int reach = 6) {
+    const auto near = [](std::uint32_t p, std::uint32_t q) {
+        for (int shift : {16, 8, 0}) {
+            if (std::abs(static_cast<int>((p >> shift) & 0xff) -
+                         static_cast<int>((q >> shift) & 0xff)) > 24)
+                return false;
+        }
+        return true;
+    };
+    int unmatched = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            const std::uint32_t p = a.rgb(x, y);
+            bool found = false;
+            for (int dy = -reach; dy <= reach && !found; ++dy) {
+                for (int dx = -reach; dx <= reach && !found; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    found = u >= 0 && v >= 0 && u < b.width && v < b.height && near(p, b.rgb(u, v));
+                }
+            }
+            unmatched += found ? 0 : 1;
+        }
+    }
+    return unmatched;
+}
+
+TEST_F(PlayWindowTest, EachOfTheEightWeaponsShowsInHandAndAShotKicksIt) {
+    for (std::string_view flag : Saved_Keys::Legacy_Weapon_Flags)
+        world().prefs().set_int(std::string(flag), 1);
+    start_mission();
+    // Lower right, clear of the subtitles and left of the ammo and the weapon's name, which
+    // change with the weapon too.
+    const ScreenRect hand{730, 400, 250, 320};
+    const int area = static_cast<int>(hand.width * hand.height);
+    std::vector<Picture> held;
+    std::vector<std::string> names;
+    for (int key = 1; key <= 8; ++key) {
+        script("key tap " + std::to_string(key) + "\nwait 0.6\n");
+        names.push_back(text_of("WeaponName"));
+        held.push_back(game().picture());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Pistol", "Rapture", "M16", "Shotgun", "Grenades",
+                                               "A400", "MP44", "Silenced Pistol"}));
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        for (std::size_t j = i + 1; j < held.size(); ++j) {
+            EXPECT_GT(
+                pixels_unmatched(held[i], held[j], hand) + pixels_unmatched(held[j], held[i], hand),
+                area / 100)
+                << names[i] << " and " << names[j] << " look the same in hand";
+        }
+    }
+
+    script("key tap 3\nwait 0.6\nmouse click 640 360\nwait 0.6\n");
+    const Picture rest = game().picture();
+    script("mouse down\nwait 0.05\n");
+    const Picture kicked = game().picture();
+    script("mouse up\nwait 1.0\n");
+    const Picture settled = game().picture();
+    const int kick = pixels_unmatched(kicked, rest, hand);
+    EXPECT_GT(kick, area / 50) << "a shot kicks the weapon";
+    EXPECT_LT(pixels_unmatched(settled, rest, hand), kick / 10) << "and it settles back";
 }
 
 TEST_F(PlayWindowTest, AHitFromASoldierShowsTheDamageArrowOnHisSide) {

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/audio/audio_service.h"
+#include "engine/store/prefs.h"
 #include "frontend/sdl_audio.h"
 #include "kits/shooter/hooks.h"
 #include "tests/frontend/window_fixture.h"
@@ -93,7 +94,8 @@ TEST_F(SoundWindowTest, APlacedSoundMovesToTheOtherSpeakerAsThePlayerTurnsWithTh
     open("GamePlayRegion01");
     for (double t = 0.0; t < 5.0 && !shows("Start"); t += frame) run_frames(1);
     click("Start");
-    run_for(0.3);
+    // Past the opening words, which the rest ducks under.
+    run_for(1.8);
     shooter::hooks().player_hit = nullptr;  // no early death to end the run
     GameObject& ears = *world().find_path("PlayerController/Camera");
     const glm::vec3 right_of_ears = ears.transform().position() + ears.transform().right() * 10.0f;
@@ -123,6 +125,87 @@ TEST_F(SoundWindowTest, APlacedSoundMovesToTheOtherSpeakerAsThePlayerTurnsWithTh
     ASSERT_TRUE(after) << "still playing";
     EXPECT_GT(after->left, 0.3f);
     EXPECT_LT(after->right, 0.05f) << "turned round, the sound is on the left";
+}
+
+TEST_F(SoundWindowTest, TheFightDucksUnderAVoiceOverAndComesBackAfterIt) {
+    open("GamePlayRegion01");
+    for (double t = 0.0; t < 5.0 && !shows("Start"); t += frame) run_frames(1);
+    auto* card = dynamic_cast<SdlAudio*>(&world().service<AudioService>().backend());
+    ASSERT_TRUE(card);
+    const auto voice_of = [&](std::string_view clip) {
+        VoiceId found = 0;
+        for (const AudioRecord& r : card->records()) {
+            if (r.kind != AudioRecord::Kind::stop && r.clip == clip) found = r.voice;
+        }
+        return found;
+    };
+    const VoiceId bed = voice_of("Ambience_Yard");
+    ASSERT_NE(bed, 0u) << "the yard's wind plays from the opening";
+    ASSERT_TRUE(card->levels(bed));
+    const float open_level = card->levels(bed)->left;
+    shooter::hooks().player_hit = nullptr;  // no early death to end the run
+
+    // "Start" sets off "Go, go, go!"; a shot fired over it is turned down, the words are not.
+    click("Start");
+    click_at(640, 360);
+    run_for(0.2);
+    click_at(640, 360);
+    const VoiceId words = voice_of("Voice_GoGoGo");
+    const VoiceId shot = voice_of("Shot_Pistol");
+    ASSERT_NE(words, 0u);
+    ASSERT_NE(shot, 0u) << "the second click fires";
+    ASSERT_TRUE(card->levels(words) && card->levels(shot));
+    EXPECT_NEAR(card->ducking(), DuckingSettings{}.depth, 0.01f);
+    EXPECT_GT(card->levels(words)->left, 0.9f);
+    const float ducked_shot = card->levels(shot)->left;
+    EXPECT_NEAR(card->levels(bed)->left, open_level * DuckingSettings{}.depth, 0.01f);
+
+    // Once the words are over, the fight and the wind come back.
+    run_for(2.0);
+    ASSERT_FALSE(card->levels(words)) << "the voice-over has ended";
+    EXPECT_NEAR(card->ducking(), 1.0f, 1e-3f);
+    EXPECT_NEAR(card->levels(bed)->left, open_level, 0.01f);
+    click_at(640, 360);
+    const VoiceId later = voice_of("Shot_Pistol");
+    ASSERT_NE(later, shot);
+    ASSERT_TRUE(card->levels(later));
+    EXPECT_NEAR(ducked_shot, card->levels(later)->left * DuckingSettings{}.depth, 0.02f);
+}
+
+TEST_F(SoundWindowTest, TheStoreAnswersAPurchaseAndTheDailyClaimWithTheirOwnSounds) {
+    struct Case {
+        int gold;
+        std::vector<const char*> clicks;
+        const char* clip;
+    };
+    const Case cases[] = {
+        {1000,
+         {"Canvas/TopBar/Store", "Canvas/Store/Tabs/Items", "Canvas/Store/Items/Medikit5"},
+         "Purchase_Done"},
+        {100,
+         {"Canvas/TopBar/Store", "Canvas/Store/Tabs/Items", "Canvas/Store/Items/Medikit5"},
+         "Purchase_Refused"},
+        {0, {"Canvas/MainMenu/Daily_Reward", "Canvas/DailyReward/Days/Day1"}, "Reward_Claim"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        world().prefs().set_int("Gold", c.gold);
+        open("Main_MenuS");
+        run_for(0.5);
+        for (const char* name : c.clicks) {
+            heard();
+            click(name);
+            run_for(0.2);
+        }
+        const auto clips = heard();
+        EXPECT_NE(std::find(clips.begin(), clips.end(), c.clip), clips.end());
+        EXPECT_NE(std::find(clips.begin(), clips.end(), "ButtonClick"), clips.end());
+        // Closed again, so that the next case's menu opens clear.
+        if (shows("Canvas/Store/Result"))
+            click(c.gold >= 800 ? "Canvas/Store/Result/CongratsButtons/OK"
+                                : "Canvas/Store/Result/NotEnoughButtons/Cancel");
+        run_for(0.2);
+    }
 }
 
 TEST_F(SoundWindowTest, AClipWhoseFileIsMissingPlaysSilentlyAndIsNamedOnce) {

@@ -71,7 +71,9 @@ TEST(ProgramsTest, PlayWithoutTheWindowsProgramSaysWhichFileIsMissing) {
 TEST(ProgramsTest, HeadlessCommandsLoadNoWindowLibrary) {
     const Outcome outcome = run("ldd " + lastfuse(""));
     ASSERT_EQ(outcome.status, 0) << outcome.output;
-    for (const char* library : {"libSDL2", "libepoxy", "libGL", "libX11", "libasound"})
+    // Nor libcurl and the TLS stack behind it: opened at the first web request only.
+    for (const char* library :
+         {"libSDL2", "libepoxy", "libGL", "libX11", "libasound", "libcurl", "libgnutls"})
         EXPECT_EQ(outcome.output.find(library), std::string::npos) << library;
 }
 

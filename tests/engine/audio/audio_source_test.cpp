@@ -234,18 +234,22 @@ TEST_F(AudioSceneTest, ASceneSourceWithPlayOnAwakeStartsAndTheShippedCatalogueLo
 TEST(ClipCatalogueTest, BadEntriesAreReportedAndTheRestKept) {
     const nlohmann::json doc = nlohmann::json::parse(R"({ "clips": {
         "Good": { "length": 1.5 }, "Zero": { "length": 0 }, "Words": { "length": "long" },
-        "../Up": { "length": 1 }, "Extra": { "length": 1, "file": "x.ogg" }, "Bare": 2 },
+        "../Up": { "length": 1 }, "Extra": { "length": 1, "file": "x.ogg" }, "Bare": 2,
+        "Radio": { "length": 2, "voice_over": true }, "Said": { "length": 2, "voice_over": 1 } },
       "version": 1 })");
     std::vector<std::string> errors;
     const ClipCatalogue c = ClipCatalogue::parse(doc, "clips.json", errors);
-    EXPECT_EQ(c.all().size(), 1u);
+    EXPECT_EQ(c.all().size(), 2u);
     EXPECT_EQ(c.length("Good"), 1.5);
+    EXPECT_TRUE(c.voice_over("Radio"));
+    EXPECT_FALSE(c.voice_over("Good"));
     EXPECT_EQ(errors, (std::vector<std::string>{
                           "clips.json: $.version: unknown key \"version\" of a clip catalogue",
                           "clips.json: $.clips.../Up: expected an asset name as the clip's name",
                           "clips.json: $.clips.Bare: expected a record with a \"length\", got the "
                           "integer 2",
                           "clips.json: $.clips.Extra.file: unknown key \"file\" of a clip",
+                          "clips.json: $.clips.Said.voice_over: expected true or false",
                           "clips.json: $.clips.Words.length: expected a length in seconds above 0",
                           "clips.json: $.clips.Zero.length: expected a length in seconds above 0",
                       }));

@@ -85,6 +85,66 @@ TEST_F(ObjectsTest, FindByNameSeesActiveObjectsFirstInHierarchyOrder) {
     EXPECT_EQ(world.find("Twin"), &later);
 }
 
+TEST_F(ObjectsTest, FindByNameAnswersAsAWalkThroughEveryChangeOfTheTree) {
+    // The world keeps find's answers until the tree changes; each is asked before every change
+    // (so a kept answer is there to go stale) and compared with a walk after it.
+    const std::function<GameObject*(const std::vector<std::unique_ptr<GameObject>>&,
+                                    const std::string&)>
+        walk = [&](const auto& list, const std::string& name) -> GameObject* {
+        for (const auto& o : list) {
+            if (o->active_in_hierarchy() && o->name() == name) return o.get();
+            if (GameObject* found = walk(o->children(), name)) return found;
+        }
+        return nullptr;
+    };
+    const std::vector<std::string> names = {"Twin", "Gone", "Box"};
+    const auto ask = [&] {
+        for (const auto& name : names) world.find(name);
+        world.find("Box/Twin");
+    };
+    GameObject& box = world.create_object("Box");
+    GameObject& later = world.create_object("Twin");
+    GameObject* inner = nullptr;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"a same-named object earlier in the order",
+         [&] { inner = &world.create_object("Twin", &box); }},
+        {"renamed away", [&] { inner->set_name("Other"); }},
+        {"renamed back", [&] { inner->set_name("Twin"); }},
+        {"switched off", [&] { inner->set_active(false); }},
+        {"its parent switched off while it is on",
+         [&] {
+             inner->set_active(true);
+             box.set_active(false);
+         }},
+        {"the parent back on", [&] { box.set_active(true); }},
+        {"moved to the end", [&] { inner->set_parent(nullptr); }},
+        {"moved before the other again", [&] { inner->set_parent(&box); }},
+        {"destroyed",
+         [&] {
+             world.destroy(*inner);
+             world.step(1.0 / 60.0);
+         }},
+        {"a new object takes a missing name", [&] { world.create_object("Gone", &later); }},
+        {"renamed to a name asked for", [&] { later.set_name("Box"); }},
+    };
+    for (const auto& [step, change] : steps) {
+        ask();
+        change();
+        SCOPED_TRACE(step);
+        for (const auto& name : names)
+            EXPECT_EQ(world.find(name), walk(world.roots(), name)) << name;
+        GameObject* path_twin = nullptr;
+        for (const auto& root : world.roots()) {
+            if (root->name() != "Box" || !root->active_in_hierarchy()) continue;
+            for (const auto& child : root->children()) {
+                if (child->name() == "Twin" && child->active_in_hierarchy() && !path_twin)
+                    path_twin = child.get();
+            }
+        }
+        EXPECT_EQ(world.find("Box/Twin"), path_twin);
+    }
+}
+
 TEST_F(ObjectsTest, FindByPathTriesEverySameNamedBranch) {
     world.create_object("A");
     GameObject& second = world.create_object("A");

@@ -1,6 +1,9 @@
 // Rigid bodies that turn: tipping, rolling to a stop through friction, bouncing, being spun by
 // an off-centre push, and staying upright when told to.
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
@@ -128,6 +131,56 @@ TEST_F(DynamicsTest, ACodeSetVelocityAndATeleportTakeEffectAtTheNextStep) {
     steps(5);
     EXPECT_NEAR(puck.transform().position().x, -5.0f, 0.01f);
     EXPECT_NEAR(puck.transform().position().z, 3.0f, 0.01f);
+}
+
+// A pile of crates between pillars; a few crates and pillars taken away in one frame, the rest
+// left to settle. Where everything ends, in raw bits.
+std::vector<float> pile_settled() {
+    std::unique_ptr<World> owned = make_test_world();
+    World& w = *owned;
+    auto block = [&](const char* name, const glm::vec3& at, const glm::vec3& size) -> GameObject& {
+        GameObject& object = w.create_object(name);
+        object.transform().local_position = at;
+        object.add_component<BoxCollider>().size = size;
+        return object;
+    };
+    block("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    std::vector<GameObject*> pillars, crates;
+    for (int i = 0; i < 6; ++i)
+        pillars.push_back(&block("Pillar", {-1.6f + 0.64f * i, 1.5f, 1.1f}, {0.3f, 3, 0.3f}));
+    for (int i = 0; i < 12; ++i) {
+        GameObject& crate = block(
+            "Crate", {-1.5f + 1.02f * (i % 4), 0.5f + 1.01f * (i / 4), 0.2f * (i % 3)}, {1, 1, 1});
+        crate.transform().local_rotation =
+            glm::angleAxis(glm::radians(3.0f * i), glm::vec3(0, 1, 0));
+        crate.add_component<Rigidbody>();
+        crates.push_back(&crate);
+    }
+    for (int i = 0; i < 30; ++i) w.step(World::fixed_step);
+    for (int i : {1, 3, 4}) w.destroy(*pillars[i]);
+    for (int i : {0, 5, 6, 9, 10}) w.destroy(*crates[i]);
+    for (int i = 0; i < 200; ++i) w.step(World::fixed_step);
+    std::vector<float> bits;
+    for (int i : {1, 2, 3, 4, 7, 8, 11}) {
+        const Transform& t = crates[i]->transform();
+        const glm::vec3 p = t.position();
+        const glm::quat q = t.rotation();
+        bits.insert(bits.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+    }
+    return bits;
+}
+
+// The same pile over a heap laid out otherwise (as in another process, or later in a long one)
+// ends the same to the bit: what Bullet is handed, and in which order, follows the bodies and
+// solids themselves, never where they happen to lie in memory.
+TEST(DynamicsRepeat, APileEndsTheSameWhereverItsObjectsLieInMemory) {
+    const std::vector<float> first = pile_settled();
+    std::vector<std::unique_ptr<char[]>> elsewhere;
+    for (int i = 0; i < 400; ++i) elsewhere.push_back(std::make_unique<char[]>(24 + 40 * (i % 13)));
+    for (std::size_t i = 0; i < elsewhere.size(); i += 2) elsewhere[i].reset();
+    const std::vector<float> second = pile_settled();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
 }
 
 }  // namespace

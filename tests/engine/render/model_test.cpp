@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/animation/animator.h"
+#include "engine/animation/legacy_animation.h"
 #include "engine/render/model.h"
 #include "engine/scene/asset_library.h"
 #include "tests/engine/scene/temp_assets.h"
@@ -133,6 +134,60 @@ TEST_F(ModelTest, PlaysTheClipOfTheAnimatorsStateAndCrossFadesToTheNext) {
     run_for(0.2);
     EXPECT_FALSE(m.fading());
     EXPECT_FLOAT_EQ(m.blend(), 1.0f);
+}
+
+// A target dummy: no animator, a legacy animation whose fall holds its last frame.
+TEST_F(ModelTest, WithoutAnAnimatorItPlaysTheLegacyClipAndAHeldOneStaysOnItsLastFrame) {
+    GameObject& o = world.create_object("Dummy");
+    o.set_active(false);
+    auto& legacy = o.add_component<LegacyAnimation>();
+    legacy.clips = {{"bend", 1.0f, false, 1.0f, true}};
+    legacy.play_automatically = false;
+    Model& m = o.add_component<Model>();
+    m.file.name = "test/arm";
+    m.hold_clips = {"bend"};
+    m.cross_fade = 0.0f;
+    o.set_active(true);
+    ASSERT_TRUE(m.asset());
+    run_frames(2);
+    EXPECT_EQ(m.playing().clip, "") << "standing in the rest pose until played";
+    ASSERT_TRUE(legacy.play("bend"));
+    run_for(3.0);
+    EXPECT_TRUE(legacy.is_playing("bend")) << "held, so it does not end and play again";
+    EXPECT_EQ(m.playing().clip, "bend");
+    Pose pose;
+    m.sample(*m.asset(), pose);
+    Pose bent = rest_pose(*m.asset());
+    sample_clip(*m.asset()->find_clip("bend"), 1.0f, bent);
+    EXPECT_NEAR(glm::distance(tip_end(*m.asset(), pose), tip_end(*m.asset(), bent)), 0.0f, 1e-4f);
+}
+
+TEST_F(ModelTest, FollowsTheNearestAnimatorAsAnimatorsComeGoAndTheObjectMoves) {
+    Model& arm = driven_arm();
+    GameObject& o = arm.game_object();
+    arm.clip = "bend";  // what it plays with no animator on it or above
+    // A destroyed component goes at the end of its frame: each change is looked at a frame on.
+    world.destroy(*o.get_component<Animator>());
+    run_frames(2);
+    EXPECT_EQ(arm.playing().clip, "bend") << "its animator gone";
+    // An animator wakes with its controller named, as a template's does.
+    const auto add_animator = [](GameObject& to) {
+        to.set_active(false);
+        to.add_component<Animator>().controller.name = "ArmTest";
+        to.set_active(true);
+    };
+    add_animator(o);
+    run_frames(2);
+    EXPECT_EQ(arm.playing().clip, "rest") << "an animator added on its object";
+    world.destroy(*o.get_component<Animator>());
+    run_frames(2);
+    EXPECT_EQ(arm.playing().clip, "bend") << "that one gone too";
+    GameObject& holder = world.create_object("Holder");
+    add_animator(holder);
+    run_frames(2);
+    o.set_parent(&holder);
+    run_frames(2);
+    EXPECT_EQ(arm.playing().clip, "rest") << "moved under an animated object";
 }
 
 // The soldier's "Run with carbine aimed" state plays "run"; the legs follow the body's speed.

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/headless_audio.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/store/prefs.h"
@@ -347,6 +349,16 @@ TEST_P(WeaponPurchase, PaysOnlyForAnAffordableWeaponNotYetOwned) {
     EXPECT_EQ(shown("Canvas/Store/PopUp"), !c.bought && !c.owned_before);
     EXPECT_EQ(object("Canvas/MainMenu/Points").get_component<lf::widgets::Label>()->text,
               std::to_string(c.points_after));
+    // The store answers with a sound: bought, or refused for want of points; an owned weapon
+    // is not offered, so neither.
+    const auto played = [&](std::string_view clip) {
+        for (const auto& r : world.service<lf::AudioService>().headless()->records()) {
+            if (r.kind != lf::AudioRecord::Kind::stop && r.clip == clip) return true;
+        }
+        return false;
+    };
+    EXPECT_EQ(played("Purchase_Done"), c.bought);
+    EXPECT_EQ(played("Purchase_Refused"), !c.bought && !c.owned_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,6 +17,7 @@
 #include "game/audio/Constants.h"
 #include "game/mission/BombBeep.h"
 #include "game/mission/GamePlayCanvasPanel.h"
+#include "kits/shooter/combat_events.h"
 #include "kits/shooter/shooter.h"
 #include "kits/shooter/touch_look.h"
 #include "kits/weapons/explosive_damage.h"
@@ -130,6 +131,35 @@ TEST_F(EventSounds, EachMissionEventPlaysItsOwnClipOnTime) {
              return run_until([&] { return world.find_first<HostageAI>()->canAlert; }, 1);
          },
          "Hostage_Help", 0.0, "Hostages/Hostage"},
+        {"a medikit is used",
+         [this] {
+             prefs().set_int("Madikit", 1);
+             health().set_fill_amount(0.4f);
+             EXPECT_TRUE(click("Canvas/HUD/Medikit"));
+             return world.time();
+         },
+         "Medikit_Use", 0.0, ""},
+        {"the defuse gauge fills a tenth",
+         [this] {
+             run_until_bomb_counts();
+             player().transform().set_position(object("Bomb/BombZone").transform().position());
+             run_frames(2);
+             EXPECT_TRUE(click("Canvas/HUD/DefusePrompt"));
+             return world.time();
+         },
+         "Defuse_Tick", 10.0 / 60, ""},
+        {"a target of the firing range is shot",
+         [this] {
+             world.send_message(object("FiringRange/Dummy0"), "ApplyDamage", Value(10.0f), false);
+             return world.time();
+         },
+         "Target_Down", 0.0, "FiringRange/Dummy0"},
+        {"the range's hostage is shot",
+         [this] {
+             world.send_message(object("FiringRange/Dummy2"), "ApplyDamage", Value(10.0f), false);
+             return world.time();
+         },
+         "Hostage_Hit", 0.0, "FiringRange/Dummy2"},
         {"the hostage cries again",
          [this] {
              player().transform().set_position(object("Hostages/Hostage").transform().position() +
@@ -280,15 +310,23 @@ TEST_F(EventSounds, ABulletSoundsByWhatItStrikesWhereItStrikes) {
         GameObject* made = world.instantiate(
             "Pistol", t.from, glm::quatLookAtLH(glm::normalize(t.to - t.from), {0, 1, 0}));
         const double since = world.time();
+        const std::uint64_t serial = world.service<shooter::CombatEvents>().last_serial();
         ASSERT_TRUE(made->get_component<shooter::Weapon>()->fire());
         const auto hit = first(t.clip, since);
         ASSERT_TRUE(hit);
         ASSERT_TRUE(hit->position) << "heard where it struck";
+        // Where the shot landed: on a wall where physics sees it, on a soldier's body inside
+        // his hit zone's box.
+        std::optional<glm::vec3> landed;
+        for (const auto& e : world.service<shooter::CombatEvents>().since(serial))
+            if (e.kind == shooter::CombatEventKind::shot) landed = e.to;
+        ASSERT_TRUE(landed);
+        EXPECT_LT(glm::distance(*hit->position, *landed), 0.01f);
         const auto struck =
             world.service<Physics>().raycast(t.from, glm::normalize(t.to - t.from), 100.0f,
                                              LayerMask::default_raycast(), QueryTriggers::ignore);
         ASSERT_TRUE(struck);
-        EXPECT_LT(glm::distance(*hit->position, struck->point), 0.01f);
+        EXPECT_LT(glm::distance(*landed, struck->point), 0.5f);
         world.destroy(*made);
         run_frames(1);
     }

@@ -1,7 +1,7 @@
 // EffectTuning: how the window's particles and bullet holes look, read from
-// assets/config/effects.json over the defaults below. Each emitter is one look (a muzzle flash,
-// impact dust, a blast's fire); a key the file leaves out keeps its default, and a key it gets
-// wrong is reported as `FILE: JSON-PATH: ...` and keeps its default too.
+// assets/config/effects.json over the defaults below (`lastfuse check` reads it too). Each emitter
+// is one look (a muzzle flash, impact dust, a blast's fire); a key the file leaves out keeps its
+// default, and a key it gets wrong is reported as `FILE: JSON-PATH: ...` and keeps its default too.
 #pragma once
 
 #include <filesystem>
@@ -68,7 +68,9 @@ struct EffectTuning {
     EffectTuning();
 
     // The file over the defaults; a missing file is the defaults, problems go to `errors`.
-    static EffectTuning load(const std::filesystem::path& file, std::vector<std::string>& errors);
+    // Errors name the file as `shown`, or as its path when that is empty.
+    static EffectTuning load(const std::filesystem::path& file, std::vector<std::string>& errors,
+                             const std::string& shown = {});
 };
 
 }  // namespace lf

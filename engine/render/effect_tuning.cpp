@@ -1,4 +1,4 @@
-#include "frontend/effect_tuning.h"
+#include "engine/render/effect_tuning.h"
 
 #include <cmath>
 #include <fstream>
@@ -251,13 +251,13 @@ struct Reader {
 
 }  // namespace
 
-EffectTuning EffectTuning::load(const std::filesystem::path& file,
-                                std::vector<std::string>& errors) {
+EffectTuning EffectTuning::load(const std::filesystem::path& file, std::vector<std::string>& errors,
+                                const std::string& shown) {
     EffectTuning out;
     std::ifstream in(file);
     if (!in) return out;
     const json doc = json::parse(in, nullptr, false);
-    const std::string name = file.string();
+    const std::string name = shown.empty() ? file.string() : shown;
     const Reader r{name, errors};
     if (doc.is_discarded()) {
         r.fail("$", "not readable JSON; the default effects stand");
