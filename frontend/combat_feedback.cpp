@@ -58,7 +58,7 @@ void CombatFeedback::take(const CombatEvent& e) {
         case CombatEventKind::hit:
             if (e.by_player) player_.last_hit = e.time;
             // A body flinches; a target board just falls.
-            if (e.struck.alive() && e.surface != shooter::HitSurface::board) {
+            if (e.struck.alive() && e.surface != HitSurface::board) {
                 add(EffectKind::flinch, e.to, flinch_seconds).object =
                     Ref<GameObject>(e.struck.get()->root());
             }
