@@ -238,11 +238,12 @@ void SdlAudio::refresh(const ListenerPose& listener, const AudioMix& mix) {
     const double now = world_.unscaled_time();
     const double elapsed = last_refresh_ ? now - *last_refresh_ : 0.0;
     last_refresh_ = now;
-    // A voice-over heard now ducks the rest.
+    // A voice-over heard now ducks the rest; the clock says whether it plays, as for the game,
+    // so the ducking follows game frames and not the sound card's own pace.
     bool speaking = false;
     for (std::size_t c = 0; c < mixer_channels_.size(); ++c) {
         const Channel& channel = mixer_channels_[c];
-        if (channel.voice && channel.voice_over && Mix_Playing(static_cast<int>(c)) &&
+        if (channel.voice && channel.voice_over && clock_.playing(channel.voice) &&
             !channel.settings.muted && channel.settings.volume > 0.0f &&
             mix_.gain(channel.music) > 0.0f)
             speaking = true;

@@ -124,7 +124,7 @@ void Bot::look_toward(const glm::vec3& point, float max_degrees) {
     GameObject* player = scene_.named(player_name);
     GameObject* camera = scene_.named("Camera");
     if (!player || !camera) return;
-    auto* look = player->get_component<shooter::TouchLook>();
+    auto* look = scene_.component_on<shooter::TouchLook>(*player);
     if (!look || look->sensitivity_x == 0.0f || look->sensitivity_y == 0.0f) return;
     const glm::vec3 eye = camera->transform().position();
     const glm::vec3 to = point - eye;
@@ -150,7 +150,7 @@ const Bot::Target* Bot::nearest_visible_target() {
     // further than a player would bother.
     float reach = std::min(engage_range, Fog::seeing_distance(scene_.fog()));
     if (GameObject* player = scene_.named(player_name)) {
-        if (auto* weapons = player->get_component<shooter::PlayerWeapons>()) {
+        if (auto* weapons = scene_.component_on<shooter::PlayerWeapons>(*player)) {
             if (shooter::Weapon* weapon = weapons->current())
                 reach = std::min(weapon->range, reach);
         }
@@ -302,7 +302,7 @@ void Bot::draw_best_weapon() {
         return;
     }
     GameObject* player = scene_.named(player_name);
-    auto* weapons = player ? player->get_component<shooter::PlayerWeapons>() : nullptr;
+    auto* weapons = player ? scene_.component_on<shooter::PlayerWeapons>(*player) : nullptr;
     if (!weapons) return;
     // Rounds a second times damage a round; a weapon of one round a clip (grenades) is for
     // throwing, not for a firefight.
@@ -373,7 +373,7 @@ void Bot::act(double frame_seconds) {
     draw_best_weapon();
     // Reload an empty clip.
     input.release(Key::r);
-    if (auto* weapons = player->get_component<shooter::PlayerWeapons>()) {
+    if (auto* weapons = scene_.component_on<shooter::PlayerWeapons>(*player)) {
         if (shooter::Weapon* weapon = weapons->current();
             weapon && weapon->ammo_in_clip == 0 && weapon->reserve_ammo > 0) {
             input.press(Key::r);

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +68,18 @@ class SceneLookup {
         }
         kept = object ? Ref<GameObject>(*object) : Ref<GameObject>();
         return object;
+    }
+
+    // The first component of type T on `object` (get_component), kept while it is there: the
+    // player carries dozens of components, each cast every time otherwise.
+    template <class T>
+    T* component_on(GameObject& object) {
+        Ref<Component>& kept = components_[std::type_index(typeid(T))];
+        Component* component = kept.get();
+        if (component && &component->game_object() == &object) return static_cast<T*>(component);
+        T* found = object.get_component<T>();
+        kept = found ? Ref<Component>(*found) : Ref<Component>();
+        return found;
     }
 
     template <class T>
@@ -165,6 +178,7 @@ class SceneLookup {
     std::vector<Listed> soldiers_;
     std::unordered_map<const shooter::DamageHandler*, std::size_t> listed_at_;
     std::vector<Collider*> colliders_;
+    std::map<std::type_index, Ref<Component>> components_;
     std::uint64_t next_listing_ = 0;
     Ref<Fog> fog_;
     std::uint64_t next_fog_look_ = 0;

@@ -74,7 +74,13 @@ VoiceId AudioService::play_effect(std::string_view clip, std::string_view source
     const auto length = clip_length(clip, source);
     if (!length) return 0;
     const VoiceId id = next_voice();
-    VoiceStart voice{std::string(source), std::string(clip), *length, true, {}, false, at, rolloff};
+    VoiceStart voice;
+    voice.source = std::string(source);
+    voice.clip = std::string(clip);
+    voice.length = *length;
+    voice.one_shot = true;
+    voice.position = at;
+    voice.rolloff = rolloff;
     voice.settings.volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     start(id, std::move(voice));
     return id;

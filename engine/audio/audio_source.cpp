@@ -18,7 +18,12 @@ VoiceSettings AudioSource::settings(float scale, bool looping) const {
 
 VoiceStart AudioSource::voice(const std::string& name, double length, bool one_shot,
                               const VoiceSettings& with) {
-    VoiceStart out{game_object().path(), name, length, one_shot, with};
+    VoiceStart out;
+    out.source = game_object().path();
+    out.clip = name;
+    out.length = length;
+    out.one_shot = one_shot;
+    out.settings = with;
     // One-shots are effects, also on a source whose clip is music.
     out.music = music && !one_shot;
     if (spatial) {

@@ -66,32 +66,39 @@ void Model::awake() {
     if (!asset_) error_log("model " + game_object().path() + ": " + error);
 }
 
-const Animator* Model::driver() const {
+void Model::look_for_drivers() const {
     const GameObject* parent = game_object().parent();
     std::size_t components = 0;
     for (const GameObject* o = &game_object(); o; o = o->parent())
         components += o->components().size();
-    if (driver_looked_ && parent == driver_parent_ && components == driver_components_ &&
-        (!driver_.assigned() || driver_.alive()))
-        return driver_.get();
-    driver_looked_ = true;
-    driver_parent_ = parent;
-    driver_components_ = components;
+    const bool gone = (driver_.assigned() && !driver_.alive()) ||
+                      (legacy_driver_.assigned() && !legacy_driver_.alive());
+    if (drivers_looked_ && parent == drivers_parent_ && components == drivers_components_ && !gone)
+        return;
+    drivers_looked_ = true;
+    drivers_parent_ = parent;
+    drivers_components_ = components;
     driver_.reset();
+    legacy_driver_.reset();
     for (const GameObject* o = &game_object(); o; o = o->parent()) {
-        if (auto* a = o->get_component<Animator>()) {
-            driver_ = Ref<Animator>(*a);
-            break;
+        if (!driver_.assigned()) {
+            if (auto* a = o->get_component<Animator>()) driver_ = Ref<Animator>(*a);
+        }
+        if (!legacy_driver_.assigned()) {
+            if (auto* a = o->get_component<LegacyAnimation>())
+                legacy_driver_ = Ref<LegacyAnimation>(*a);
         }
     }
+}
+
+const Animator* Model::driver() const {
+    look_for_drivers();
     return driver_.get();
 }
 
 const LegacyAnimation* Model::legacy_driver() const {
-    for (const GameObject* o = &game_object(); o; o = o->parent()) {
-        if (const auto* a = o->get_component<LegacyAnimation>()) return a;
-    }
-    return nullptr;
+    look_for_drivers();
+    return legacy_driver_.get();
 }
 
 std::string Model::wanted_clip(float& rate) const {

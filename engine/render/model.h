@@ -108,9 +108,11 @@ class Model : public Behaviour {
     }
 
   private:
-    // The nearest animator on this object or above: looked for again only when it goes, the
-    // object moves to another parent or the components up the chain change in number (a cast
-    // per component up the chain each frame was a twentieth of a mission's frame).
+    // The nearest animator and the nearest legacy animation on this object or above. Looked for
+    // again only when one goes, the object moves to another parent or the components up the
+    // chain change in number (a cast per component up the chain each frame was a twentieth of
+    // a mission's frame).
+    void look_for_drivers() const;
     const Animator* driver() const;
     const LegacyAnimation* legacy_driver() const;
     std::string wanted_clip(float& rate) const;
@@ -124,9 +126,10 @@ class Model : public Behaviour {
     std::optional<glm::vec3> last_position_;
     float speed_ = 0.0f;
     mutable Ref<Animator> driver_;
-    mutable bool driver_looked_ = false;
-    mutable const GameObject* driver_parent_ = nullptr;
-    mutable std::size_t driver_components_ = 0;
+    mutable Ref<LegacyAnimation> legacy_driver_;
+    mutable bool drivers_looked_ = false;
+    mutable const GameObject* drivers_parent_ = nullptr;
+    mutable std::size_t drivers_components_ = 0;
 };
 
 }  // namespace lf

@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/store/prefs.h"
 #include "kits/ads/stand_in.h"
 #include "tests/frontend/window_fixture.h"
 
@@ -118,6 +119,44 @@ TEST_F(CardsWindowTest, ClosingThePausePanelsCardDoesNotPressRestart) {
     EXPECT_TRUE(shows("Restart")) << "the pause panel stays";
     EXPECT_EQ(world().scene_name(), scene);
     EXPECT_EQ(world().time_scale(), 0.0f) << "nothing restarted the mission";
+}
+
+}  // namespace
+}  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+constexpr std::uint32_t accent_orange = 0xB15F10;
+
+// The store's chosen tab is the highlighted one; under the purchase dialog the top bar, which
+// takes no click then, is dimmed with the rest and a click on it reaches nothing.
+TEST_F(WindowTest, TheChosenStoreTabIsHighlightedAndTheTopBarDimsUnderTheDialog) {
+    world().prefs().set_int("Gold", 1500);
+    open("Main_MenuS");
+    click("Store");
+    run_for(0.3);
+    auto orange_in = [&](std::string_view tab) {
+        return count_near(game().picture(), game().layout().find(tab)->rect, accent_orange, 30);
+    };
+    EXPECT_GT(orange_in("Canvas/Store/Tabs/Weapons"), 200) << "the store opens on its weapons";
+    EXPECT_EQ(orange_in("Canvas/Store/Tabs/Items"), 0);
+    click("Canvas/Store/Tabs/Items");
+    run_for(0.3);
+    EXPECT_GT(orange_in("Canvas/Store/Tabs/Items"), 200);
+    EXPECT_EQ(orange_in("Canvas/Store/Tabs/Weapons"), 0);
+
+    const ScreenRect bar = game().layout().find("Canvas/TopBar/Back")->rect;
+    const int lit = colour_count(game().picture(), bar);
+    click("Canvas/Store/Items/Medikit1");
+    run_for(0.3);
+    ASSERT_TRUE(world().find_path("Canvas/Store/Result")->active_in_hierarchy());
+    const Picture dimmed = game().picture();
+    EXPECT_LT(count_near(dimmed, bar, 0xFFFFFF, 60), 5) << "no bright label on the dimmed bar";
+    click_at(bar.x + bar.width * 0.5f, bar.y + bar.height * 0.5f);
+    run_for(0.3);
+    EXPECT_TRUE(world().find_path("Canvas/Store/Result")->active_in_hierarchy());
+    EXPECT_GT(lit, 8);
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(SoundWindowTest, TheFightDucksUnderAVoiceOverAndComesBackAfterIt) {
 
     // Once the words are over, the fight and the wind come back.
     run_for(2.0);
-    ASSERT_FALSE(card->levels(words)) << "the voice-over has ended";
+    ASSERT_FALSE(card->playing(words)) << "the voice-over has ended";
     EXPECT_NEAR(card->ducking(), 1.0f, 1e-3f);
     EXPECT_NEAR(card->levels(bed)->left, open_level, 0.01f);
     click_at(640, 360);

@@ -143,7 +143,9 @@ TEST(HitVolumesTest, RaysAgainstThePosedBody) {
             continue;
         }
         ASSERT_TRUE(hit) << c.what;
-        if (*c.bone) EXPECT_EQ(boxes[hit->box].bone, c.bone) << c.what;
+        if (*c.bone) {
+            EXPECT_EQ(boxes[hit->box].bone, c.bone) << c.what;
+        }
         EXPECT_LT(glm::dot(hit->normal, c.direction), 0.0f) << c.what << ": faces the shooter";
     }
 }
