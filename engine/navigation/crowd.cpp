@@ -40,6 +40,13 @@ constexpr int roomy = 1;
 // the one that matters needs no fine aim (separation and the others in sight move it again).
 constexpr unsigned char fine_sampling = 0;
 constexpr unsigned char coarse_sampling = 1;
+// In a press of a large crowd an agent steers round on every other move only, half the agents
+// on even moves and half on odd ones (by slot), so the press costs half the sampling and each
+// move as much as the next: the way round changes little in one move, and separation and the
+// crowd's collision resolution keep them apart on every move. A small crowd steers on every
+// move: there it costs little.
+constexpr int pressed_steering_period = 2;
+constexpr int large_crowd = 64;
 
 const float* wanted_velocity(const dtCrowdAgent& agent) {
     return agent.targetState == DT_CROWDAGENT_TARGET_VELOCITY ? agent.targetPos : agent.vel;
@@ -223,7 +230,10 @@ glm::vec3 Crowd::velocity(int slot) const {
 void Crowd::update(float dt) {
     for (int i : occupied_) {
         const dtCrowdAgent* agent = crowd_->getAgent(i);
-        const bool avoid = steers(*crowd_, *agent, occupied_);
+        const bool steering_move =
+            size() <= large_crowd || agent->nneis < pressed ||
+            (moves_ + static_cast<unsigned>(i)) % pressed_steering_period == 0;
+        const bool avoid = steering_move && steers(*crowd_, *agent, occupied_);
         const bool avoiding = agent->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
         const float radius = agent->params.radius;
         float range = agent->params.collisionQueryRange;
@@ -240,6 +250,7 @@ void Crowd::update(float dt) {
         }
     }
     crowd_->update(dt, nullptr);
+    ++moves_;
 }
 
 void* Crowd::owner_of(int slot) const {

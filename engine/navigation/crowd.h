@@ -49,7 +49,8 @@ class Crowd {
     glm::vec3 velocity(int slot) const;
 
     // Moves every slot by `dt` seconds. Obstacle avoidance is turned on for the slots that had
-    // one or two others near them on a collision course in the last move (crowd.cpp).
+    // one or two others near them on a collision course in the last move, on every other move
+    // for those in a press (crowd.cpp).
     void update(float dt);
 
     // Calls `visit(owner)` for every occupied slot, in slot order.
@@ -69,6 +70,7 @@ class Crowd {
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     int capacity_ = 0;
     std::vector<int> occupied_;  // sorted
+    unsigned moves_ = 0;         // updates so far: staggers the steering of pressed agents
 };
 
 template <class F>
