@@ -1,4 +1,4 @@
-// The save inspector: `lastfuse prefs list|get|set`, to read and edit a save by hand.
+// The save editor: `lastfuse prefs list|get|set`, to read and edit a save by hand.
 // run_prefs_command() parses its own arguments; add_prefs_command() hangs the same command on
 // a larger command line.
 #pragma once

@@ -98,9 +98,9 @@ GameWindow::GameWindow(std::unique_ptr<World> world, const SessionOptions& sessi
           [this](const std::string& words, int pixels) { return text_->measure(words, pixels); },
           [this](const std::string& sprite) { return textures_->size(sprite); }) {
     world_ = world ? std::move(world) : make_world(session);
-    inspector_ = std::make_unique<Inspector>(window_.handle(), window_.gl_context());
-    world_->log().add_sink([this](const LogLine& line) { inspector_->add(line); });
-    for (const LogLine& line : world_->log().lines()) inspector_->add(line);
+    console_ = std::make_unique<DebugConsole>(window_.handle(), window_.gl_context());
+    world_->log().add_sink([this](const LogLine& line) { console_->add(line); });
+    for (const LogLine& line : world_->log().lines()) console_->add(line);
     const auto assets = assets_of(session);
     std::vector<std::string> errors;
     subtitles_ = Subtitles::load(assets / "sounds" / "voices.json", errors);
@@ -149,7 +149,7 @@ bool GameWindow::frame(double seconds) {
         play_controls();
     }
     const auto t1 = SteadyClock::now();
-    if (!inspector_->paused()) {
+    if (!console_->paused()) {
         if (recorder_) recorder_->frame(seconds);
         world_->step(seconds);
     }
@@ -162,7 +162,7 @@ bool GameWindow::frame(double seconds) {
     text_->end_frame();
     frame_ms_ = ms_between(t0, SteadyClock::now());
     engine_ms_ = ms_between(t1, t2);
-    inspector_->add_frame(frame_ms_, engine_ms_);
+    console_->add_frame(frame_ms_, engine_ms_);
     return !quit_ && !world_->platform().app->quit_requested();
 }
 
@@ -171,7 +171,7 @@ void GameWindow::record(std::unique_ptr<Recorder> recorder) {
 }
 
 void GameWindow::handle(const SDL_Event& event) {
-    if (inspector_->handle(event)) return;
+    if (console_->handle(event)) return;
     if (!player_input_ && !window_event(event)) return;
     Input& input = world_->service<Input>();
     switch (event.type) {
@@ -194,9 +194,9 @@ void GameWindow::handle(const SDL_Event& event) {
             if (event.key.repeat) break;
             const SDL_Keycode code = event.key.keysym.sym;
             if (code == SDLK_F1) {
-                inspector_->toggle();
-                // The inspector takes the mouse while it is open.
-                if (inspector_->open()) set_captured(false);
+                console_->toggle();
+                // The debug console takes the mouse while it is open.
+                if (console_->open()) set_captured(false);
                 break;
             }
             if (code == SDLK_F11) {
@@ -357,7 +357,7 @@ void GameWindow::set_captured(bool captured) {
 }
 
 bool GameWindow::can_look() const {
-    if (inspector_->open() || !player_input_) return false;
+    if (console_->open() || !player_input_) return false;
     if (world_->time_scale() <= 0.0f || !hud_in_play(layout_)) return false;
     if (const auto* ads = world_->find_service<ads::StandIn>(); ads && !ads->cards().empty())
         return false;
@@ -448,7 +448,7 @@ void GameWindow::draw() {
     }
     draw_cards();
     painter_->end();
-    inspector_->draw(*world_);
+    console_->draw(*world_);
 }
 
 std::optional<GameWindow::CardPlace> GameWindow::shown_card() const {

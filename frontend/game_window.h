@@ -1,9 +1,9 @@
 // GameWindow: the game in a window. It owns the window, the world (made as every session
 // makes it) and what draws, sounds and reads input for it. One frame() reads the window's
 // events, steps the world, draws the 3D view with the effects and the weapon in hand, the
-// canvas, the overlay, the mission HUD, subtitles, the ad card and the inspector (F1), and shows
-// the picture. With a recorder, each frame's inputs are kept as a replay (app/replay). `lastfuse
-// play`, its window scripts, the window tests and the window benchmark all drive it.
+// canvas, the overlay, the mission HUD, subtitles, the ad card and the debug console (F1), and
+// shows the picture. With a recorder, each frame's inputs are kept as a replay (app/replay).
+// `lastfuse play`, its window scripts, the window tests and the window benchmark all drive it.
 //
 // The mouse is taken for looking only by a click on the 3D view while a run is on and no panel
 // is up (hud_in_play); a panel, Esc, the pause and focus loss give it back, and a click on a
@@ -23,7 +23,7 @@
 #include "engine/core/ref.h"
 #include "frontend/canvas_layout.h"
 #include "frontend/combat_feedback.h"
-#include "frontend/inspector.h"
+#include "frontend/debug_console.h"
 #include "frontend/particles.h"
 #include "frontend/subtitles.h"
 #include "frontend/window.h"
@@ -68,12 +68,12 @@ class GameWindow {
     World& world() { return *world_; }
     Window& window() { return window_; }
     const CanvasLayout& layout() const { return layout_; }
-    const Inspector& inspector() const { return *inspector_; }
-    Inspector& inspector() { return *inspector_; }
+    const DebugConsole& debug_console() const { return *console_; }
+    DebugConsole& debug_console() { return *console_; }
     // From now on each frame's inputs go to `recorder` (a replay file) before the world steps.
     void record(std::unique_ptr<Recorder> recorder);
     // Off while a replay plays in the window: the player's mouse and keys reach only the
-    // inspector and the window itself (F1, F11, closing).
+    // debug console and the window itself (F1, F11, closing).
     void set_player_input(bool on) { player_input_ = on; }
     const Subtitles& subtitles() const { return subtitles_; }
     // The close button of the ad placeholder card on screen, if one shows.
@@ -140,7 +140,7 @@ class GameWindow {
     Ref<GameObject> dragged_;          // the slider under a held button
     CombatFeedback feedback_;
     ParticleSystem particles_;
-    std::unique_ptr<Inspector> inspector_;
+    std::unique_ptr<DebugConsole> console_;
     std::unique_ptr<Recorder> recorder_;
     bool player_input_ = true;
     bool captured_ = false;

@@ -53,7 +53,7 @@ class AudioSource : public Behaviour {
 
     void on_enable() override;
     void on_disable() override;
-    // Settings written from outside (scenario steps, the inspector) reach playing voices here.
+    // Settings written from outside (scenario steps, the debug console) reach playing voices here.
     void update() override;
 
     void play_one_shot_named(const std::string& name) { play_one_shot(ClipRef{name}); }

@@ -44,7 +44,7 @@ class Component : public Object {
     Transform& transform() const;
     World& world() const;
 
-    // Text shown for this component where a label is wanted (scenario checks, inspectors).
+    // Text shown for this component where a label is wanted (scenario checks, the debug console).
     virtual std::optional<std::string> display_text() const { return std::nullopt; }
 
   protected:

@@ -1,6 +1,6 @@
 // Editing a running world as a scene file would: a field written through the registry's one
 // description of it (the codec the scene loader uses, references resolved from the top of the
-// loaded scenes), and the world written back out in the scene file format. The inspector and
+// loaded scenes), and the world written back out in the scene file format. The debug console and
 // the scenario runner's `set` share it.
 #pragma once
 

@@ -45,7 +45,7 @@ constexpr std::string_view memory_path = ":memory:";
 constexpr const char* synchronous_pragma = "PRAGMA synchronous = NORMAL";
 constexpr int wal_pages_before_checkpoint = 20'000;
 
-// Only another process (a second game, the save inspector) ever holds the write lock, and only
+// Only another process (a second game, the save editor) ever holds the write lock, and only
 // for one short transaction.
 constexpr int busy_timeout_ms = 1000;
 

@@ -76,7 +76,7 @@ class Prefs {
     float get_float(std::string_view key, float fallback = 0) const;
     std::string get_string(std::string_view key, std::string_view fallback = "") const;
     bool has_key(std::string_view key) const;
-    // The value whatever its kind, for the save inspector.
+    // The value whatever its kind, for the save editor.
     std::optional<StoredValue> find(std::string_view key) const;
 
     // Visible to reads at once; reach the file at the next commit(). A write of another kind

@@ -52,7 +52,7 @@ TEST(PrefsCommand, TheExecutablesSaveReadsBackWithTheSqliteClient) {
               "250\n");
 }
 
-// ---- the save inspector
+// ---- the save editor
 
 struct CommandResult {
     int status;

@@ -1,6 +1,6 @@
 // A clean scene with a field of every kind: it loads into the test probe, saves back to the same
 // values, reads and writes field by field as the scenario runner does, and is edited live and
-// written back out as the inspector does.
+// written back out as the debug console does.
 #include <string>
 #include <vector>
 
@@ -257,7 +257,7 @@ TEST(TemplateTest, AnInstanceIsNamedAfterTheTemplateFile) {
     EXPECT_EQ(made->find_child("Label")->get_component<Text>()->text, "marker");
 }
 
-// Live edits (the inspector's and the scenario's): a field edited in a running world ends as
+// Live edits (the debug console's and the scenario's): a field edited in a running world ends as
 // the loader would have read it from a file, and the world written out loads back the same.
 TEST_F(FieldsTest, EditingEveryFieldEndsAsTheLoaderReadIt) {
     Probe& blank = world.create_object("Blank").add_component<Probe>();

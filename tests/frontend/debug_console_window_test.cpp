@@ -1,4 +1,4 @@
-// The inspector over the game (F1) and sessions recorded in the window: the inspector draws
+// The debug console over the game (F1) and sessions recorded in the window: the debug console draws
 // over the game with the log, takes the mouse only while it is open; a window session played
 // with real mouse and key events, recorded, plays back headless to the same state.
 #include <cstdlib>
@@ -17,24 +17,25 @@
 namespace lf::test {
 namespace {
 
-TEST_F(WindowTest, F1OpensTheInspectorOverTheGameAndItTakesTheMouseUntilClosed) {
+TEST_F(WindowTest, F1OpensTheDebugConsoleOverTheGameAndItTakesTheMouseUntilClosed) {
     open("GamePlayRegion01");
     script("mouse click Start\nwait 0.3\n");
-    world().log().debug("inspector probe line");
+    world().log().debug("debug console probe line");
     const Picture closed = game().picture();
     key(SDLK_F1);
-    ASSERT_TRUE(game().inspector().open());
-    EXPECT_EQ(game().inspector().lines().back().text, "inspector probe line");
+    ASSERT_TRUE(game().debug_console().open());
+    EXPECT_EQ(game().debug_console().lines().back().text, "debug console probe line");
     const Picture open = game().picture();
     // The scene tree takes the left third of the screen.
     const ScreenRect left{0.0f, 0.0f, static_cast<float>(open.width) / 3.0f,
                           static_cast<float>(open.height)};
     EXPECT_GT(std::abs(colour_count(open, left) - colour_count(closed, left)), 20)
-        << "the inspector's panels show over the game";
+        << "the debug console's panels show over the game";
     script("mouse click 900 400\n");
-    EXPECT_FALSE(game().mouse_captured()) << "the view cannot take the mouse under the inspector";
+    EXPECT_FALSE(game().mouse_captured())
+        << "the view cannot take the mouse under the debug console";
     key(SDLK_F1);
-    ASSERT_FALSE(game().inspector().open());
+    ASSERT_FALSE(game().debug_console().open());
     script("mouse click 900 400\n");
     EXPECT_TRUE(game().mouse_captured()) << "closed, the view takes the mouse again";
 }

@@ -1,4 +1,4 @@
-#include "frontend/inspector.h"
+#include "frontend/debug_console.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -66,7 +66,7 @@ std::optional<json> field_editor(const std::string& name, const json& value) {
 
 }  // namespace
 
-Inspector::Inspector(SDL_Window* window, void* gl_context) {
+DebugConsole::DebugConsole(SDL_Window* window, void* gl_context) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -78,13 +78,13 @@ Inspector::Inspector(SDL_Window* window, void* gl_context) {
     ImGui_ImplOpenGL3_Init("#version 330 core");
 }
 
-Inspector::~Inspector() {
+DebugConsole::~DebugConsole() {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
 }
 
-bool Inspector::handle(const SDL_Event& event) {
+bool DebugConsole::handle(const SDL_Event& event) {
     if (!open_) return false;
     ImGui_ImplSDL2_ProcessEvent(&event);
     // The events' own position and button, over what the system says of the mouse: the two
@@ -104,7 +104,7 @@ bool Inspector::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEWHEEL:
-            return true;  // the mouse is the inspector's while it is open
+            return true;  // the mouse is the debug console's while it is open
         case SDL_KEYDOWN:
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
@@ -114,23 +114,23 @@ bool Inspector::handle(const SDL_Event& event) {
     }
 }
 
-void Inspector::add(const LogLine& line) {
+void DebugConsole::add(const LogLine& line) {
     lines_.push_back(line);
     if (lines_.size() > kept_lines) lines_.pop_front();
 }
 
-void Inspector::add_frame(double frame_ms, double engine_ms) {
+void DebugConsole::add_frame(double frame_ms, double engine_ms) {
     frame_ms_[next_frame_] = static_cast<float>(frame_ms);
     engine_share_[next_frame_] =
         frame_ms > 0.0 ? static_cast<float>(100.0 * engine_ms / frame_ms) : 0.0f;
     next_frame_ = (next_frame_ + 1) % kept_frames;
 }
 
-GameObject* Inspector::selected(World& world) const {
+GameObject* DebugConsole::selected(World& world) const {
     return selected_path_.empty() ? nullptr : world.find_path(selected_path_);
 }
 
-void Inspector::draw(World& world) {
+void DebugConsole::draw(World& world) {
     if (!open_) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -165,7 +165,7 @@ void Inspector::draw(World& world) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void Inspector::draw_tree(World& world) {
+void DebugConsole::draw_tree(World& world) {
     ImGui::InputText("file", &save_path_);
     if (ImGui::Button("Save scene")) {
         std::ofstream out(save_path_);
@@ -177,7 +177,7 @@ void Inspector::draw_tree(World& world) {
     for (const auto& root : world.roots()) draw_node(*root);
 }
 
-void Inspector::draw_node(GameObject& object) {
+void DebugConsole::draw_node(GameObject& object) {
     const std::string path = object.path();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (object.children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -196,7 +196,7 @@ void Inspector::draw_node(GameObject& object) {
     }
 }
 
-void Inspector::draw_selected(World& world) {
+void DebugConsole::draw_selected(World& world) {
     GameObject* object = selected(world);
     if (!object) {
         ImGui::TextUnformatted("Pick an object in the scene tree.");
@@ -237,7 +237,7 @@ void Inspector::draw_selected(World& world) {
     }
 }
 
-void Inspector::draw_log() {
+void DebugConsole::draw_log() {
     ImGui::Checkbox("debug", &show_debug_);
     ImGui::SameLine();
     ImGui::Checkbox("errors", &show_errors_);
@@ -257,7 +257,7 @@ void Inspector::draw_log() {
     ImGui::EndChild();
 }
 
-void Inspector::draw_timing(World& world) {
+void DebugConsole::draw_timing(World& world) {
     const int offset = static_cast<int>(next_frame_);
     const std::size_t last = (next_frame_ + kept_frames - 1) % kept_frames;
     ImGui::Text("frame %.2f ms", static_cast<double>(frame_ms_[last]));
@@ -272,7 +272,7 @@ void Inspector::draw_timing(World& world) {
     ImGui::Text("game time %.2f s", world.time());
 }
 
-void Inspector::draw_saved(World& world) {
+void DebugConsole::draw_saved(World& world) {
     if (!ImGui::CollapsingHeader("Saved values", ImGuiTreeNodeFlags_DefaultOpen)) return;
     if (!ImGui::BeginTable("saved", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY)) return;
     ImGui::TableSetupColumn("key");

@@ -1,4 +1,4 @@
-// Inspector: the F1 overlay, drawn with Dear ImGui over the game. The scene tree; the selected
+// DebugConsole: the F1 overlay, drawn with Dear ImGui over the game. The scene tree; the selected
 // object's transform and its components with every registered field, edited live through the
 // registry's one description (engine/scene/field_edit.h, as a scene file would set them); the
 // log with filters; frame-time and engine-share graphs; the saved values; time scale and pause;
@@ -24,22 +24,22 @@ namespace lf {
 class GameObject;
 class World;
 
-class Inspector {
+class DebugConsole {
   public:
     static constexpr std::size_t kept_lines = 500;
     static constexpr std::size_t kept_frames = 240;
 
-    Inspector(SDL_Window* window, void* gl_context);
-    ~Inspector();
-    Inspector(const Inspector&) = delete;
-    Inspector& operator=(const Inspector&) = delete;
+    DebugConsole(SDL_Window* window, void* gl_context);
+    ~DebugConsole();
+    DebugConsole(const DebugConsole&) = delete;
+    DebugConsole& operator=(const DebugConsole&) = delete;
 
     void toggle() { open_ = !open_; }
     bool open() const { return open_; }
-    // Stepping stopped from the inspector (the frames are still drawn).
+    // Stepping stopped from the debug console (the frames are still drawn).
     bool paused() const { return open_ && paused_; }
 
-    // True when the event is the inspector's: the game must not see it.
+    // True when the event is the debug console's: the game must not see it.
     bool handle(const SDL_Event& event);
     void add(const LogLine& line);
     const std::deque<LogLine>& lines() const { return lines_; }
@@ -48,7 +48,7 @@ class Inspector {
     // Draws over whatever was drawn this frame.
     void draw(World& world);
 
-    // Where "Save scene" writes (a path typed in the inspector); for tests.
+    // Where "Save scene" writes (a path typed in the debug console); for tests.
     void set_save_path(std::string path) { save_path_ = std::move(path); }
 
   private:
