@@ -141,7 +141,7 @@ void Bot::look_toward(const glm::vec3& point, float max_degrees) {
 
 const Bot::Target* Bot::nearest_visible_target() {
     targets_.clear();
-    std::vector<GameObject*> roots;  // beside targets_
+    target_handlers_.clear();
     GameObject* camera = scene_.named("Camera");
     if (!camera) return nullptr;
     const glm::vec3 eye = camera->transform().position();
@@ -170,15 +170,16 @@ const Bot::Target* Bot::nearest_visible_target() {
         auto hit = physics.linecast(eye, aim, LayerMask::default_raycast(), QueryTriggers::ignore);
         if (hit && &hit->collider->game_object().root() != &body.root()) continue;
         targets_.push_back({aim, distance, handler->handle()});
-        roots.push_back(&body.root());
+        target_handlers_.push_back(handler);
     }
     if (targets_.empty()) return nullptr;
     Target& nearest =
         *std::min_element(targets_.begin(), targets_.end(),
                           [](const Target& a, const Target& b) { return a.distance < b.distance; });
     // Aimed at the body's middle as it stands (or crouches) now.
-    GameObject& root = *roots[static_cast<std::size_t>(&nearest - targets_.data())];
-    if (auto* volumes = root.get_component_in_children<shooter::HitVolumes>()) {
+    const shooter::DamageHandler& soldier =
+        *target_handlers_[static_cast<std::size_t>(&nearest - targets_.data())];
+    if (auto* volumes = scene_.hit_volumes_of(soldier)) {
         if (const std::optional<glm::vec3> torso = volumes->centre_of(aim_bone))
             nearest.aim = *torso;
     }

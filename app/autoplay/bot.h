@@ -74,6 +74,7 @@ class Bot {
     float frame_seconds_ = 1.0f / 60.0f;
     std::vector<std::string> actions_;
     std::vector<Target> targets_;
+    std::vector<shooter::DamageHandler*> target_handlers_;  // beside targets_, this frame's
     Target aimed_;
     double seen_since_ = -1.0;
     Handle fighting_;

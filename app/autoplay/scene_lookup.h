@@ -17,6 +17,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/fog.h"
 #include "kits/shooter/damage_handler.h"
+#include "kits/shooter/hit_volumes.h"
 
 namespace lf {
 
@@ -108,9 +109,11 @@ class SceneLookup {
                 }
                 Listed& listed = soldiers_.emplace_back();
                 listed.handler = Ref<shooter::DamageHandler>(*handler);
-                for (Collider* collider :
-                     handler->game_object().root().get_components_in_children<Collider>(true))
+                GameObject& root = handler->game_object().root();
+                for (Collider* collider : root.get_components_in_children<Collider>(true))
                     listed.colliders.emplace_back(*collider);
+                if (auto* volumes = root.get_component_in_children<shooter::HitVolumes>(true))
+                    listed.volumes = Ref<shooter::HitVolumes>(*volumes);
             }
         }
         std::vector<shooter::DamageHandler*> live;
@@ -136,6 +139,16 @@ class SceneLookup {
                 colliders_.push_back(collider);
         }
         return colliders_;
+    }
+
+    // The hit volumes of a listed soldier's body on an active object (what
+    // get_component_in_children<HitVolumes>() on its root finds), kept from its first listing.
+    shooter::HitVolumes* hit_volumes_of(const shooter::DamageHandler& soldier) {
+        const auto at = listed_at_.find(&soldier);
+        if (at == listed_at_.end() || soldiers_[at->second].handler.get() != &soldier)
+            return soldier.game_object().root().get_component_in_children<shooter::HitVolumes>();
+        shooter::HitVolumes* volumes = soldiers_[at->second].volumes.get();
+        return volumes && volumes->game_object().active_in_hierarchy() ? volumes : nullptr;
     }
 
     // The scene's fog (Fog::current); null without one.
@@ -169,6 +182,7 @@ class SceneLookup {
     struct Listed {
         Ref<shooter::DamageHandler> handler;
         std::vector<Ref<Collider>> colliders;
+        Ref<shooter::HitVolumes> volumes;
     };
 
     World& world_;
