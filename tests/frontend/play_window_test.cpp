@@ -331,7 +331,8 @@ TEST_F(PlayWindowTest, UnderThePanelsTheMiniMapKeepsItsLook) {
     const ScreenRect map{44, 64, 120, 120};
     const auto camera_grey = [&] { return count_near(game().picture(), map, 0x42413D, 8); };
     EXPECT_LT(camera_grey(), 200) << "under the start panel";
-    script("mouse click Start\nwait 0.3\nkey tap escape\nwait 0.1\nexpect active //PausePanel true\n");
+    script(
+        "mouse click Start\nwait 0.3\nkey tap escape\nwait 0.1\nexpect active //PausePanel true\n");
     EXPECT_LT(camera_grey(), 200) << "under the pause panel";
 }
 
