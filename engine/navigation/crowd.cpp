@@ -57,11 +57,12 @@ constexpr float sight_in_radii = 4.0f;
 constexpr float touch_in_radii = 2.5f;
 constexpr int pressed = 2;  // neighbours in sight
 constexpr int roomy = 1;
-// In a press of a large crowd an agent steers round on every other move only, half the agents
-// on even moves and half on odd ones (by slot), so the press costs half the sampling and each
-// move as much as the next: the way round changes little in one move, and separation and
-// collision resolution keep them apart on every move. A small crowd steers on every move.
-constexpr int pressed_steering_period = 2;
+// In a press of a large crowd an agent looks for its way round on every other move only, half
+// the agents on even moves and half on odd ones (by slot), so the press costs half the sampling
+// and each move as much as the next: the way round changes little in one move, so in between
+// it keeps the last one, and separation and collision resolution keep them apart on every
+// move. A small crowd looks on every move.
+constexpr int steering_period = 2;
 constexpr int large_crowd = 64;
 
 // Avoidance samples velocities in rings of seven directions around the desired one, refined
@@ -203,11 +204,15 @@ void Crowd::update(float dt) {
         const int place = static_cast<int>(k);
         const int seen = near_[k].count;
         const bool steering_move =
-            moving_.size() <= large_crowd || seen < pressed ||
-            (moves_ + static_cast<unsigned>(moving_[k].slot)) % pressed_steering_period == 0;
+            moving_.size() <= large_crowd ||
+            (moves_ + static_cast<unsigned>(moving_[k].slot)) % steering_period == 0;
         int course[throng_size];
-        const int course_count = steering_move ? steers_round(place, course) : 0;
-        plan(place, course, course_count, seen >= pressed);
+        const int course_count = steers_round(place, course);
+        if (steering_move || course_count == 0 || !moving_[k].steering) {
+            plan(place, course, steering_move ? course_count : 0, seen >= pressed);
+        } else {
+            keep_way_round(place);
+        }
     }
     integrate(dt);
     resolve_collisions();
@@ -243,6 +248,7 @@ void Crowd::gather() {
         m.polygon = agent.polygon;
         m.slot = slot;
         m.has_wanted = agent.has_wanted;
+        m.steering = agent.steering;
         m.intent = agent.has_wanted ? agent.wanted : agent.velocity;
         m.desired = glm::vec3(0.0f);
         m.desired_speed = 0.0f;
@@ -269,15 +275,15 @@ void Crowd::find_neighbours() {
         float distance[most_neighbours];
         grid_.each_run_near({me.x, me.z}, me.range, [&](int first, int last) {
             for (int j = first; j < last; ++j) {
+                // Most in the cells near are out of sight: the distance is looked at first.
                 const Spot& other = spots_[static_cast<std::size_t>(j)];
-                if (j == static_cast<int>(k) ||
-                    std::abs(me.y - other.y) >= me.half_height + other.half_height) {
-                    continue;
-                }
                 const float dx = me.x - other.x;
                 const float dz = me.z - other.z;
                 const float d = dx * dx + dz * dz;
-                if (d > me.range * me.range) continue;
+                if (d > me.range * me.range || j == static_cast<int>(k) ||
+                    std::abs(me.y - other.y) >= me.half_height + other.half_height) {
+                    continue;
+                }
                 // The nearest most_neighbours, ties by place (runs come in place order).
                 if (found.count == most_neighbours && d >= distance[most_neighbours - 1]) continue;
                 int at = std::min(found.count, most_neighbours - 1);
@@ -347,8 +353,9 @@ int Crowd::steers_round(int place, int* course) const {
 }
 
 void Crowd::plan(int place, const int* course, int course_count, bool coarse) {
-    const Moving& agent = moving_[static_cast<std::size_t>(place)];
+    Moving& agent = moving_[static_cast<std::size_t>(place)];
     glm::vec3& planned = planned_[static_cast<std::size_t>(place)];
+    agent.steering = course_count > 0;
     if (course_count == 0) {
         planned = agent.desired;
         return;
@@ -374,6 +381,15 @@ void Crowd::plan(int place, const int* course, int course_count, bool coarse) {
     avoidance_->sampleVelocityAdaptive(&agent.position.x, agent.radius, agent.desired_speed,
                                        &agent.velocity.x, &agent.desired.x, &planned.x,
                                        coarse ? &coarse_sampling : &fine_sampling);
+    agents_[static_cast<std::size_t>(agent.slot)].steered = planned;
+}
+
+void Crowd::keep_way_round(int place) {
+    const Moving& agent = moving_[static_cast<std::size_t>(place)];
+    glm::vec3 way = agents_[static_cast<std::size_t>(agent.slot)].steered;
+    const float speed = glm::length(way);
+    if (speed > agent.desired_speed) way *= agent.desired_speed / speed;
+    planned_[static_cast<std::size_t>(place)] = way;
 }
 
 void Crowd::integrate(float dt) {
@@ -458,6 +474,7 @@ void Crowd::move_on_mesh() {
         agent.velocity = m.velocity;
         agent.polygon = m.polygon;
         agent.seen = near_[k].count;
+        agent.steering = m.steering;
     }
 }
 

@@ -80,6 +80,7 @@ class Crowd {
         glm::vec3 position{0.0f};  // on the mesh
         glm::vec3 velocity{0.0f};  // of the last move
         glm::vec3 wanted{0.0f};    // as its owner asked
+        glm::vec3 steered{0.0f};   // the way round the last time it steered round others
         float radius = 0.5f;
         float height = 2.0f;
         float max_speed = 0.0f;
@@ -87,6 +88,7 @@ class Crowd {
         std::uint32_t polygon = 0;  // the mesh polygon it stands on
         int seen = 0;               // neighbours in sight at its last move
         bool has_wanted = false;
+        bool steering = false;  // steered round others at its last move
         void* owner = nullptr;
     };
     // An agent in the move, in the grid's order: what the passes over its neighbours read.
@@ -101,6 +103,7 @@ class Crowd {
         std::uint32_t polygon = 0;
         int slot = -1;
         bool has_wanted = false;
+        bool steering = false;  // steered round others in this move, or keeps on its way round
     };
     struct Neighbours {
         int count = 0;
@@ -121,6 +124,8 @@ class Crowd {
     // should steer round them: one or two of them, not in a throng.
     int steers_round(int place, int* course) const;
     void plan(int place, const int* course, int course_count, bool coarse);
+    // Between steering moves an agent still on a collision course keeps its way round.
+    void keep_way_round(int place);
     void integrate(float dt);
     void resolve_collisions();
     void move_on_mesh();
