@@ -208,6 +208,7 @@ void Crowd::update(float dt) {
             (moves_ + static_cast<unsigned>(moving_[k].slot)) % steering_period == 0;
         int course[throng_size];
         const int course_count = steers_round(place, course);
+        // Between its steering moves an agent still on its way round keeps to it.
         if (steering_move || course_count == 0 || !moving_[k].steering) {
             plan(place, course, steering_move ? course_count : 0, seen >= pressed);
         } else {

@@ -61,9 +61,9 @@ class Crowd {
     glm::vec3 position(int slot) const;
     glm::vec3 velocity(int slot) const;
 
-    // Moves every slot by `dt` seconds. Obstacle avoidance is used by the agents that have one
-    // or two neighbours on a collision course, on every other move for those in a press of a
-    // large crowd (crowd.cpp).
+    // Moves every slot by `dt` seconds. An agent with one or two neighbours on a collision
+    // course steers round them (obstacle avoidance); in a large crowd it looks for its way
+    // round on alternate moves and keeps it in between (crowd.cpp).
     void update(float dt);
 
     // Calls `visit(owner)` for every occupied slot, in slot order.
