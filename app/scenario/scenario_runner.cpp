@@ -1,5 +1,7 @@
 #include "app/scenario/scenario_runner.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -30,6 +32,7 @@ const StepTable& step_table() {
 }
 
 Result window_step(World& world, const Step& step) {
+    const ScenarioDriver& driver = world.service<ScenarioDriver>();
     if (!driver.window_step)
         return {Outcome::cannot_run, "a window to run it in (lastfuse play --script)",
                 quote(step.source)};
@@ -86,6 +89,24 @@ std::optional<std::string> read_file(const std::string& file, std::ostream& out)
 
 }  // namespace
 
+bool is_recorded_step(std::string_view word) {
+    static constexpr std::array words{
+        "seed",      "clock", "call", "click", "activate",     "deactivate",    "pref set",  "set",
+        "timescale", "move",  "look", "load",  "ads rewarded", "ads supported", "ads config"};
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+std::string play_recorded_step(World& world, std::string_view line) {
+    const Scenario parsed = parse_scenario(line);
+    if (!parsed.errors.empty())
+        return "expected " + parsed.errors.front().expected + ", got " + parsed.errors.front().got;
+    if (parsed.steps.size() != 1 || !is_recorded_step(parsed.steps.front().word))
+        return "expected a step that acts on the world";
+    const Result result = run_step(world, parsed.steps.front());
+    if (result.outcome == Outcome::passed) return {};
+    return "expected " + result.expected + ", got " + result.got;
+}
+
 bool play_scenario(World& world, const std::string& file, const Scenario& scenario,
                    std::ostream& out) {
     for (const auto& error : scenario.errors)
@@ -96,10 +117,14 @@ bool play_scenario(World& world, const std::string& file, const Scenario& scenar
         return false;
     }
     world.service<ScenarioNetwork>().folder = std::filesystem::path(file).parent_path();
+    const ScenarioDriver& driver = world.service<ScenarioDriver>();
     bool passed = true;
     for (const auto& step : scenario.steps) {
         const Result result = run_step(world, step);
-        if (result.outcome == Outcome::passed) continue;
+        if (result.outcome == Outcome::passed) {
+            if (driver.step_played && is_recorded_step(step.word)) driver.step_played(step);
+            continue;
+        }
         passed = false;
         report(out, file, step.line, result.expected, result.got);
         if (result.outcome == Outcome::cannot_run) break;
