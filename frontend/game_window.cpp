@@ -170,6 +170,10 @@ void GameWindow::record(std::unique_ptr<Recorder> recorder) {
     recorder_ = std::move(recorder);
 }
 
+void GameWindow::record_step(const std::string& line) {
+    if (recorder_) recorder_->step_played(line);
+}
+
 void GameWindow::handle(const SDL_Event& event) {
     if (console_->handle(event)) return;
     if (!player_input_ && !window_event(event)) return;
