@@ -139,7 +139,12 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
                          theme::plate);
         }
         if (e.text && e.text->is_active_and_enabled()) {
-            draw_lines(e, e.text->align.x, e.text->color, painter, text);
+            // A button that takes no click dims its words with its plate, unless it has a
+            // picture of its own for that (a chosen tab reads as bright as ever).
+            const bool idle = e.button && e.button->is_active_and_enabled() &&
+                              !e.button->interactable && e.button->disabled_sprite.empty();
+            draw_lines(e, e.text->align.x, idle ? times(e.text->color, 0.55f) : e.text->color,
+                       painter, text);
         }
         if (e.sprite && e.sprite->is_active_and_enabled()) {
             painter.image(e.rect, textures.get(e.sprite->sprite.name), e.sprite->color);
