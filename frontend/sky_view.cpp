@@ -99,13 +99,15 @@ int SkyView::cloud_count(const Sky& sky) {
 SkyView::Cloud SkyView::cloud(const Sky& sky, int index, double time) {
     const auto i = static_cast<std::uint32_t>(index);
     const float heading = glm::radians(static_cast<float>(sky.drift_heading));
-    // Game time runs to hours; the wind's travel is taken round its square in double first.
-    const double travel = std::fmod(time * static_cast<double>(sky.drift_speed),
-                                    2.0 * static_cast<double>(wind_reach));
+    // Game time runs to hours: the wind's travel is taken round the square along each side in
+    // double first, so that the float position stays exact and each side wraps on its own.
+    const double travel = time * static_cast<double>(sky.drift_speed);
+    const double span = 2.0 * static_cast<double>(wind_reach);
     const glm::vec2 start{(unit_hash(i, 1) * 2.0f - 1.0f) * wind_reach,
                           (unit_hash(i, 2) * 2.0f - 1.0f) * wind_reach};
     const glm::vec2 at =
-        start + glm::vec2(std::sin(heading), std::cos(heading)) * static_cast<float>(travel);
+        start + glm::vec2(static_cast<float>(std::fmod(travel * std::sin(heading), span)),
+                          static_cast<float>(std::fmod(travel * std::cos(heading), span)));
     Cloud c;
     c.position = {wrapped(at.x), static_cast<float>(sky.cloud_height) + unit_hash(i, 3) * 40.0f,
                   wrapped(at.y)};
