@@ -433,6 +433,7 @@ void GameWindow::draw() {
     // The scene's own screen pictures (an older mini-map) lie under the canvas, so a panel's
     // dimming covers them.
     draw_overlay(world_->service<Overlay>().run(), *painter_, *textures_);
+    draw_hud_under_panels(hud, *painter_);
     draw_canvas(layout_, *painter_, *text_, *textures_);
     draw_hud_over_canvas(hud, *painter_);
     const auto words = subtitles_.shown(world_->unscaled_time());
