@@ -70,6 +70,8 @@ SkyView::SkyView()
     u_eye_ = at("u_eye");
     u_fog_color_ = at("u_fog_color");
     u_fog_density_ = at("u_fog_density");
+    u_haze_ = at("u_haze");
+    u_mist_height_ = at("u_mist_height");
     u_glow_ = at("u_glow");
     u_cloud_ = at("u_cloud");
     const GLuint d = dome_program_.id();
@@ -131,7 +133,7 @@ void SkyView::draw(const World& world, const EyeView& v, const Light& light) {
     glDisable(GL_BLEND);
     glUseProgram(shape_program_.id());
     shape_uniforms(v, light);
-    draw_backdrops(world, v);
+    draw_backdrops(world);
     if (sky) draw_clouds(world, *sky);
     glBindVertexArray(0);
 
@@ -152,6 +154,7 @@ void SkyView::shape_uniforms(const EyeView& v, const Light& light) {
     glUniform3fv(u_ambient_, 1, glm::value_ptr(light.ambient));
     glUniform3fv(u_eye_, 1, glm::value_ptr(v.eye));
     glUniform3f(u_fog_color_, v.fog_color.r, v.fog_color.g, v.fog_color.b);
+    glUniform1f(u_fog_density_, v.fog_density);
 }
 
 const std::vector<glm::mat4>& SkyView::rest_nodes(const ModelMeshes::Uploaded& model) {
@@ -162,7 +165,7 @@ const std::vector<glm::mat4>& SkyView::rest_nodes(const ModelMeshes::Uploaded& m
     return it->second;
 }
 
-void SkyView::draw_backdrops(const World& world, const EyeView& v) {
+void SkyView::draw_backdrops(const World& world) {
     const auto* assets = dynamic_cast<const AssetLibrary*>(world.scene_source());
     if (!assets) return;
     glUniform1i(u_cloud_, 0);
@@ -175,7 +178,8 @@ void SkyView::draw_backdrops(const World& world, const EyeView& v) {
         const glm::mat4 placed = world_matrix(b->game_object());
         glUniform4f(u_color_, b->tint.r, b->tint.g, b->tint.b, 1.0f);
         glUniform1i(u_glow_, b->glow ? 1 : 0);
-        glUniform1f(u_fog_density_, v.fog_density * static_cast<float>(b->haze));
+        glUniform1f(u_haze_, b->haze);
+        glUniform1f(u_mist_height_, std::max(static_cast<float>(b->mist_height), 0.01f));
         for (const ModelMeshes::Part& part : uploaded->parts) {
             const glm::mat4 model = placed * nodes[static_cast<std::size_t>(part.node)];
             glUniformMatrix4fv(u_model_, 1, GL_FALSE, glm::value_ptr(model));

@@ -18,6 +18,9 @@ class Backdrop : public Behaviour {
     Color tint;
     // How much of the scene's fog density lies between the eye and the backdrop.
     Bounded<float, 0.0f, 1.0f> haze = 0.4f;
+    // Up to this height its foot fades into the ground's whole fog, so that it stands on the
+    // horizon instead of floating over a ground that has faded away.
+    Bounded<float, 0.0f, 200.0f> mist_height = 12.0f;
     bool glow = false;
 
     template <class V>
@@ -25,6 +28,7 @@ class Backdrop : public Behaviour {
         v("file", &Backdrop::file);
         v("tint", &Backdrop::tint);
         v("haze", &Backdrop::haze);
+        v("mist_height", &Backdrop::mist_height);
         v("glow", &Backdrop::glow);
     }
 };
