@@ -176,7 +176,12 @@ void SkyView::draw_backdrops(const World& world) {
         if (!uploaded) continue;
         const std::vector<glm::mat4>& nodes = rest_nodes(*uploaded);
         const glm::mat4 placed = world_matrix(b->game_object());
-        glUniform4f(u_color_, b->tint.r, b->tint.g, b->tint.b, 1.0f);
+        // Two slow waves against each other, so that the wavering never settles into a beat.
+        const auto t = static_cast<float>(std::fmod(world.time(), 3600.0));
+        const float bright =
+            1.0f - static_cast<float>(b->flicker) *
+                       (0.5f + 0.5f * std::sin(13.0f * t) * std::sin(7.1f * t + 1.3f));
+        glUniform4f(u_color_, b->tint.r * bright, b->tint.g * bright, b->tint.b * bright, 1.0f);
         glUniform1i(u_glow_, b->glow ? 1 : 0);
         glUniform1f(u_haze_, b->haze);
         glUniform1f(u_mist_height_, std::max(static_cast<float>(b->mist_height), 0.01f));

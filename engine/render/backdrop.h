@@ -22,6 +22,8 @@ class Backdrop : public Behaviour {
     // horizon instead of floating over a ground that has faded away.
     Bounded<float, 0.0f, 200.0f> mist_height = 12.0f;
     bool glow = false;
+    // How much a glowing backdrop's brightness wavers, as a flame does, in game time.
+    Bounded<float, 0.0f, 1.0f> flicker = 0.0f;
 
     template <class V>
     static void fields(V& v) {
@@ -30,6 +32,7 @@ class Backdrop : public Behaviour {
         v("haze", &Backdrop::haze);
         v("mist_height", &Backdrop::mist_height);
         v("glow", &Backdrop::glow);
+        v("flicker", &Backdrop::flicker);
     }
 };
 
