@@ -84,6 +84,8 @@ SceneView::View view_of(const Camera* camera, const Fog* fog, glm::ivec2 size) {
     v.up = rotation * glm::vec3(0, 1, 0);
     v.focal_pixels = static_cast<float>(size.y) * 0.5f / std::tan(glm::radians(fov) * 0.5f);
     v.light = (sky_ambient + sun_color * 0.6f) * daylight_of(v);
+    v.near_plane = near_plane;
+    v.far_plane = far_plane;
     return v;
 }
 
@@ -214,7 +216,9 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
     ++frame_;
     draw_view(world, v, size, textures, painter, true);
     if (main) {
-        const glm::vec3 muzzle = held ? main->transform().transform_point(held->muzzle) : v.eye;
+        const glm::vec3 muzzle = held ? main->transform().transform_point(
+                                            held_point_in_scene(held->muzzle, main->field_of_view))
+                                      : v.eye;
         effects_.draw_world(v, feedback, particles, &muzzle, painter, tuning());
     }
     if (held && main) draw_viewmodel(world, *held, *main, v, size, particles);
@@ -454,8 +458,9 @@ void SceneView::draw_viewmodel(const World& world, const Viewmodel& held, const 
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-    const glm::mat4 in_eye = glm::perspective(glm::radians(55.0f), aspect, 0.01f, 10.0f) *
-                             glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+    const glm::mat4 in_eye =
+        glm::perspective(glm::radians(held_field_of_view), aspect, 0.01f, 10.0f) *
+        glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
     glUseProgram(program_.id());
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(in_eye * glm::inverse(eye)));
     // Lit as the scene is, by day or by night; the fog is for what is far away.
