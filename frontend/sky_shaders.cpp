@@ -123,11 +123,16 @@ layout(location = 0) in vec4 a_star;  // direction, brightness
 uniform mat4 u_view_projection;
 uniform vec3 u_eye;
 uniform float u_pixels;
+uniform vec3 u_to_sun;
+uniform float u_sun_radius;
 out float v_bright;
 void main() {
     vec4 clip = u_view_projection * vec4(u_eye + a_star.xyz * 800.0, 1.0);
     gl_Position = vec4(clip.xy, clip.w, clip.w);
-    v_bright = a_star.w * smoothstep(0.02, 0.25, a_star.y);
+    // None shows through the moon's disc or in the sun's glare.
+    float by_sun = smoothstep(cos(u_sun_radius * 1.6), cos(u_sun_radius * 1.1),
+                              dot(a_star.xyz, u_to_sun));
+    v_bright = a_star.w * smoothstep(0.02, 0.25, a_star.y) * (1.0 - by_sun);
     gl_PointSize = u_pixels * (0.8 + a_star.w);
 }
 )";

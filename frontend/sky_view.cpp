@@ -91,6 +91,8 @@ SkyView::SkyView()
     t_eye_ = glGetUniformLocation(t, "u_eye");
     t_pixels_ = glGetUniformLocation(t, "u_pixels");
     t_color_ = glGetUniformLocation(t, "u_color");
+    t_to_sun_ = glGetUniformLocation(t, "u_to_sun");
+    t_sun_radius_ = glGetUniformLocation(t, "u_sun_radius");
 }
 
 int SkyView::cloud_count(const Sky& sky) {
@@ -273,6 +275,9 @@ void SkyView::draw_stars(const Sky& sky, const EyeView& v) {
     // A star stays a point or two however large the window.
     glUniform1f(t_pixels_, std::max(1.5f, v.focal_pixels / 420.0f));
     glUniform3fv(t_color_, 1, glm::value_ptr(star_color));
+    const glm::vec3 to_sun = sky.to_sun();
+    glUniform3fv(t_to_sun_, 1, glm::value_ptr(to_sun));
+    glUniform1f(t_sun_radius_, glm::radians(static_cast<float>(sky.sun_size)));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_PROGRAM_POINT_SIZE);

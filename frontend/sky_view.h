@@ -68,7 +68,8 @@ class SkyView {
           u_haze_ = -1, u_mist_height_ = -1, u_glow_ = -1, u_cloud_ = -1;
     GLint d_inverse_ = -1, d_eye_ = -1, d_horizon_ = -1, d_zenith_ = -1, d_band_ = -1,
           d_to_sun_ = -1, d_sun_color_ = -1, d_sun_radius_ = -1, d_halo_ = -1, d_moon_ = -1;
-    GLint t_view_projection_ = -1, t_eye_ = -1, t_pixels_ = -1, t_color_ = -1;
+    GLint t_view_projection_ = -1, t_eye_ = -1, t_pixels_ = -1, t_color_ = -1, t_to_sun_ = -1,
+          t_sun_radius_ = -1;
 };
 
 }  // namespace lf
