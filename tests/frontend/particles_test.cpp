@@ -68,7 +68,9 @@ class ParticlesTest : public test::WorldTest {
         for (const Particle& p : effects.particles()) {
             if (p.look != &look) continue;
             const glm::vec3 c(Particle{p}.color());
-            if (seen) EXPECT_NEAR(glm::distance(*seen, c), 0.0f, 1e-3f);
+            if (seen) {
+                EXPECT_NEAR(glm::distance(*seen, c), 0.0f, 1e-3f);
+            }
             seen = c;
         }
         EXPECT_TRUE(seen.has_value());
