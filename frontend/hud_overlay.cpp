@@ -412,11 +412,15 @@ std::vector<std::string> draw_hud_over_canvas(const HudInput& in, Painter& paint
     if (prompt && prompt->button && !in.layout.find("LoaderText")) {
         const float scale = in.layout.scale();
         const int pixels = std::max(14, static_cast<int>(std::lround(22.0f * scale)));
+        const float line = text.measure(defuse_hint, pixels).y + 6.0f;
         const glm::vec2 at{prompt->rect.x + prompt->rect.width + 10.0f * scale,
-                           prompt->rect.y + prompt->rect.height * 0.5f -
-                               (text.measure(defuse_hint, pixels).y + 6.0f) * 0.5f};
+                           prompt->rect.y + prompt->rect.height * 0.5f - line};
         hint_box(painter, text, defuse_hint, pixels, at, hint_amber, false);
+        hint_box(painter, text, defuse_warning,
+                 std::max(12, static_cast<int>(std::lround(18.0f * scale))),
+                 at + glm::vec2(0.0f, line + 2.0f), {1.0f, 0.45f, 0.35f, 1.0f}, false);
         said.push_back(defuse_hint);
+        said.push_back(defuse_warning);
     }
     return said;
 }

@@ -45,8 +45,10 @@ struct AmmoHint {
 };
 AmmoHint ammo_hint(const shooter::Weapon* weapon, std::size_t weapons_in_hand);
 
-// The words beside the defuse prompt while it waits to be pressed.
+// The words beside the defuse prompt while it waits to be pressed, and below them why to clear
+// the soldiers first: while the prompt shows, every hit costs far more of the gauge.
 inline constexpr const char* defuse_hint = "E  defuse";
+inline constexpr const char* defuse_warning = "Hits hurt more at the bomb";
 
 // Where an arrow towards the edge of a width x height screen points for something at `bearing`
 // degrees from straight ahead (clockwise, seen from above): its tip, on the edge of the rectangle

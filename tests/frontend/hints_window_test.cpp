@@ -56,6 +56,7 @@ TEST_F(HintsWindowTest, TheDefusePromptNamesItsKeyUntilPressed) {
     EXPECT_FALSE(hints(defuse_hint)) << "away from the bomb";
     script("move //PlayerController to //BombZone\nwait 0.3\nexpect active //DefusePrompt true\n");
     EXPECT_TRUE(hints(defuse_hint)) << "at the bomb, beside the prompt";
+    EXPECT_TRUE(hints(defuse_warning)) << "with why to clear the soldiers first";
     script("key tap e\nwait 0.3\nexpect active //LoaderText true\n");
     EXPECT_FALSE(hints(defuse_hint)) << "the gauge runs and shows its own words";
 }
