@@ -175,6 +175,10 @@ void GameWindow::record(std::unique_ptr<Recorder> recorder) {
     recorder_ = std::move(recorder);
 }
 
+void GameWindow::record_step(const std::string& line) {
+    if (recorder_) recorder_->step_played(line);
+}
+
 void GameWindow::handle(const SDL_Event& event) {
     if (console_->handle(event)) return;
     if (!player_input_ && !window_event(event)) return;
@@ -184,6 +188,7 @@ void GameWindow::handle(const SDL_Event& event) {
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.reset();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 set_captured(false);
                 pause_mission();
@@ -367,6 +372,7 @@ void GameWindow::click(float window_x, float window_y) {
 
 void GameWindow::hover(glm::vec2 window_point) {
     const glm::vec2 at = drawable(window_point);
+    pointer_ = at;
     const CanvasElement* hit = layout_.hit(at.x, at.y);
     const Button* under = hit && hit->button && hit->button->interactable ? hit->button : nullptr;
     if (under && under != hovered_) play_ui(sounds_.hover);
@@ -478,7 +484,10 @@ void GameWindow::draw() {
     // dimming covers them.
     draw_overlay(world_->service<Overlay>().run(), *painter_, *textures_);
     draw_hud_under_panels(hud, *painter_);
-    draw_canvas(layout_, *painter_, *text_, *textures_);
+    // The button under the free pointer lights up, so a player sees what a click will press.
+    const CanvasElement* over =
+        pointer_ && !captured_ ? layout_.hit(pointer_->x, pointer_->y) : nullptr;
+    draw_canvas(layout_, *painter_, *text_, *textures_, over ? over->button : nullptr);
     for (std::string& words : draw_hud_over_canvas(hud, *painter_, *text_))
         hud_hints_.push_back(std::move(words));
     if (since_death >= 0.0) draw_death_veil(*painter_, size, since_death);

@@ -74,6 +74,8 @@ class GameWindow {
     DebugConsole& debug_console() { return *console_; }
     // From now on each frame's inputs go to `recorder` (a replay file) before the world steps.
     void record(std::unique_ptr<Recorder> recorder);
+    // A script's step that acted on the world itself joins the recording, if there is one.
+    void record_step(const std::string& line);
     // Off while a replay plays in the window: the player's mouse and keys reach only the
     // debug console and the window itself (F1, F11, closing).
     void set_player_input(bool on) { player_input_ = on; }
@@ -145,8 +147,9 @@ class GameWindow {
     std::unique_ptr<TextureLibrary> textures_;
     CanvasLayout layout_;
     WindowSounds sounds_;
-    const Button* hovered_ = nullptr;  // compared, never followed: it may be gone
-    Ref<GameObject> dragged_;          // the slider under a held button
+    const Button* hovered_ = nullptr;   // compared, never followed: it may be gone
+    std::optional<glm::vec2> pointer_;  // the free pointer in drawable pixels, for the hover look
+    Ref<GameObject> dragged_;           // the slider under a held button
     CombatFeedback feedback_;
     ParticleSystem particles_;
     std::unique_ptr<DebugConsole> console_;

@@ -392,11 +392,6 @@ std::vector<std::string> draw_hud(const HudInput& in, Painter& painter, TextCach
     return said;
 }
 
-void draw_hud_under_panels(const HudInput& in, Painter& painter) {
-    if (!in.layout.find("Pause") || hud_in_play(in.layout)) return;
-    if (const Camera* eye = Camera::main(in.world)) mini_map(in, painter, eye->transform());
-}
-
 std::vector<std::string> draw_hud_over_canvas(const HudInput& in, Painter& painter,
                                               TextCache& text) {
     std::vector<std::string> said;
@@ -423,6 +418,15 @@ std::vector<std::string> draw_hud_over_canvas(const HudInput& in, Painter& paint
         said.push_back(defuse_warning);
     }
     return said;
+}
+
+void draw_hud_under_panels(const HudInput& in, Painter& painter) {
+    // Under a panel the map keeps its look, dimmed with the rest, instead of showing the map
+    // camera's own picture.
+    if (hud_in_play(in.layout)) return;
+    const Camera* eye = Camera::main(in.world);
+    if (!eye) return;
+    mini_map(in, painter, eye->transform());
 }
 
 }  // namespace lf

@@ -69,9 +69,6 @@ bool hud_in_play(const CanvasLayout& layout);
 // Under the canvas, while in play (a panel covers them): the veil, the damage arrows, the bomb
 // marker, the crosshair, the hit marker and the ammo hint. Returns the hints' words drawn.
 std::vector<std::string> draw_hud(const HudInput& in, Painter& painter, TextCache& text);
-// Between the overlay pass and the canvas, while a panel is up over the HUD: the mini-map, so
-// that it dims with the rest instead of giving way to the map camera's picture.
-void draw_hud_under_panels(const HudInput& in, Painter& painter);
 // Over the canvas and the overlay pass, while the HUD shows: the mini-map, drawn over the map
 // camera's picture, and the defuse prompt's key. Returns the hints' words drawn.
 std::vector<std::string> draw_hud_over_canvas(const HudInput& in, Painter& painter,
@@ -82,5 +79,8 @@ std::vector<std::string> draw_hud_over_canvas(const HudInput& in, Painter& paint
 inline constexpr double death_veil_seconds = 1.2;
 float death_veil_alpha(double seconds);
 void draw_death_veil(Painter& painter, glm::ivec2 size, double seconds);
+// Over the overlay pass and under the canvas, while a panel is up: the same mini-map, so the
+// panel's dimming covers it.
+void draw_hud_under_panels(const HudInput& in, Painter& painter);
 
 }  // namespace lf
