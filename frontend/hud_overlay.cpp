@@ -424,6 +424,8 @@ void draw_hud_under_panels(const HudInput& in, Painter& painter) {
     // Under a panel the map keeps its look, dimmed with the rest, instead of showing the map
     // camera's own picture.
     if (hud_in_play(in.layout)) return;
+    // Only over a mission's own panels: elsewhere the map camera's picture is all there is.
+    if (!in.layout.find("Pause") && !in.layout.find("Start")) return;
     const Camera* eye = Camera::main(in.world);
     if (!eye) return;
     mini_map(in, painter, eye->transform());

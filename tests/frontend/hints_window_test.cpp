@@ -24,34 +24,21 @@ class HintsWindowTest : public WindowTest {
     }
 };
 
-struct EmptyClipCase {
-    const char* name;
-    int reserve;        // the pistol's reserve as the clip runs dry
-    const char* words;  // what shows under the crosshair then
-};
-
-class EmptyClip : public HintsWindowTest, public ::testing::WithParamInterface<EmptyClipCase> {};
-
-TEST_P(EmptyClip, SaysWhatToPress) {
-    const EmptyClipCase& c = GetParam();
+TEST_F(HintsWindowTest, AnEmptyClipAndTheDefusePromptSayWhatToPress) {
     start_looking();
     // A fresh save holds the pistol alone; its last round fired, the trigger only clicks.
-    script("set Weapon.reserve_ammo " + std::to_string(c.reserve) +
-           "\nset Weapon.ammo_in_clip 1\nmouse down\nwait 0.5\nmouse up\nwait 0.1\n"
-           "expect field Weapon.ammo_in_clip 0\n");
-    EXPECT_TRUE(hints(c.words)) << "the clip fired dry";
-    if (c.reserve == 0) return;
+    const auto fire_last_round = [&](int reserve) {
+        script("set Weapon.reserve_ammo " + std::to_string(reserve) +
+               "\nset Weapon.ammo_in_clip 1\nmouse down\nwait 0.5\nmouse up\nwait 0.1\n"
+               "expect field Weapon.ammo_in_clip 0\n");
+    };
+    fire_last_round(48);
+    EXPECT_TRUE(hints("R  reload")) << "the clip fired dry, rounds in reserve";
     script("key tap r\nwait 1.5\n");
     EXPECT_TRUE(game().hud_hints().empty()) << "reloaded, nothing to say";
-}
+    fire_last_round(0);
+    EXPECT_TRUE(hints("Out of ammo")) << "nothing left to reload from";
 
-INSTANTIATE_TEST_SUITE_P(Reserve, EmptyClip,
-                         ::testing::Values(EmptyClipCase{"reserve_left", 48, "R  reload"},
-                                           EmptyClipCase{"no_reserve", 0, "Out of ammo"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(HintsWindowTest, TheDefusePromptNamesItsKeyUntilPressed) {
-    start_looking();
     script("call GameController.activate_Bomb\nwait 0.5\n");
     EXPECT_FALSE(hints(defuse_hint)) << "away from the bomb";
     script("move //PlayerController to //BombZone\nwait 0.3\nexpect active //DefusePrompt true\n");
