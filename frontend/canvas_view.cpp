@@ -31,7 +31,17 @@ Color times(Color c, float alpha) {
     return c;
 }
 
-void draw_image(const CanvasElement& e, Painter& painter, TextureLibrary& textures) {
+// Lifts a colour towards white for the hover look; the painter's shader multiplies, so a factor
+// above one brightens a picture as well as a flat plate.
+Color lit(Color c) {
+    constexpr float lift = 1.35f;
+    c.r *= lift;
+    c.g *= lift;
+    c.b *= lift;
+    return c;
+}
+
+void draw_image(const CanvasElement& e, Painter& painter, TextureLibrary& textures, bool hovered) {
     const Image& image = *e.image;
     // A button that takes no click shows its picture for that (a chosen tab), or its own dimmed
     // (a locked day).
@@ -46,6 +56,7 @@ void draw_image(const CanvasElement& e, Painter& painter, TextureLibrary& textur
                 : e.leaf ? theme::plate
                          : theme::veil;
     }
+    if (hovered) color = lit(color);
     const float fill = image.fill_amount();
     if (fill < 1.0f) painter.rect(e.rect, theme::track);
     ScreenRect filled = e.rect;
@@ -88,15 +99,17 @@ void draw_text(Painter& painter, TextCache& text, const std::string& words, int 
 }
 
 void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
-                 TextureLibrary& textures) {
+                 TextureLibrary& textures, const Button* hovered) {
     for (const CanvasElement& e : layout.elements()) {
+        const bool over = e.button && e.button == hovered && e.button->interactable;
         const float edge = std::max(1.0f, 2.0f * e.scale);
         if (e.modal && e.placed->is_active_and_enabled())
             painter.rect(layout.screen(), theme::backdrop);
         if (e.image && e.image->is_active_and_enabled()) {
-            draw_image(e, painter, textures);
+            draw_image(e, painter, textures, over);
         } else if (e.button && e.button->is_active_and_enabled()) {
-            painter.rect(e.rect, e.button->interactable ? theme::button : theme::disabled);
+            const Color plate = e.button->interactable ? theme::button : theme::disabled;
+            painter.rect(e.rect, over ? lit(plate) : plate);
         }
         if (e.button && e.button->is_active_and_enabled()) {
             // A plain plate gets an edge; a picture has its own.
@@ -126,7 +139,12 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
                          theme::plate);
         }
         if (e.text && e.text->is_active_and_enabled()) {
-            draw_lines(e, e.text->align.x, e.text->color, painter, text);
+            // A button that takes no click dims its words with its plate, unless it has a
+            // picture of its own for that (a chosen tab reads as bright as ever).
+            const bool idle = e.button && e.button->is_active_and_enabled() &&
+                              !e.button->interactable && e.button->disabled_sprite.empty();
+            draw_lines(e, e.text->align.x, idle ? times(e.text->color, 0.55f) : e.text->color,
+                       painter, text);
         }
         if (e.sprite && e.sprite->is_active_and_enabled()) {
             painter.image(e.rect, textures.get(e.sprite->sprite.name), e.sprite->color);

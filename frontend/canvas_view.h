@@ -30,8 +30,9 @@ inline constexpr Color label{1.0f, 1.0f, 1.0f, 1.0f};
 void draw_text(Painter& painter, TextCache& text, const std::string& words, int pixels,
                const ScreenRect& rect, const Color& color);
 
+// `hovered`, when it takes clicks, is drawn lit.
 void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
-                 TextureLibrary& textures);
+                 TextureLibrary& textures, const Button* hovered = nullptr);
 void draw_overlay(const std::vector<OverlayDraw>& draws, Painter& painter,
                   TextureLibrary& textures);
 

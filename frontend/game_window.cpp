@@ -183,6 +183,7 @@ void GameWindow::handle(const SDL_Event& event) {
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.reset();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 set_captured(false);
                 pause_mission();
@@ -332,6 +333,7 @@ void GameWindow::click(float window_x, float window_y) {
 
 void GameWindow::hover(glm::vec2 window_point) {
     const glm::vec2 at = drawable(window_point);
+    pointer_ = at;
     const CanvasElement* hit = layout_.hit(at.x, at.y);
     const Button* under = hit && hit->button && hit->button->interactable ? hit->button : nullptr;
     if (under && under != hovered_) play_ui(sounds_.hover);
@@ -437,7 +439,11 @@ void GameWindow::draw() {
     // The scene's own screen pictures (an older mini-map) lie under the canvas, so a panel's
     // dimming covers them.
     draw_overlay(world_->service<Overlay>().run(), *painter_, *textures_);
-    draw_canvas(layout_, *painter_, *text_, *textures_);
+    draw_hud_under_panels(hud, *painter_);
+    // The button under the free pointer lights up, so a player sees what a click will press.
+    const CanvasElement* over =
+        pointer_ && !captured_ ? layout_.hit(pointer_->x, pointer_->y) : nullptr;
+    draw_canvas(layout_, *painter_, *text_, *textures_, over ? over->button : nullptr);
     draw_hud_over_canvas(hud, *painter_);
     const auto words = subtitles_.shown(world_->unscaled_time());
     float bottom = static_cast<float>(size.y) * 0.92f;

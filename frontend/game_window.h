@@ -138,8 +138,9 @@ class GameWindow {
     std::unique_ptr<TextureLibrary> textures_;
     CanvasLayout layout_;
     WindowSounds sounds_;
-    const Button* hovered_ = nullptr;  // compared, never followed: it may be gone
-    Ref<GameObject> dragged_;          // the slider under a held button
+    const Button* hovered_ = nullptr;   // compared, never followed: it may be gone
+    std::optional<glm::vec2> pointer_;  // the free pointer in drawable pixels, for the hover look
+    Ref<GameObject> dragged_;           // the slider under a held button
     CombatFeedback feedback_;
     ParticleSystem particles_;
     std::unique_ptr<DebugConsole> console_;

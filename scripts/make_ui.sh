@@ -42,6 +42,7 @@ panel           ui/panel            400  300
 card            ui/card             200  240
 card            ui/day_normal       140  170
 card_claimed    ui/day_claimed      140  170
+card_selected   ui/day_today        140  170
 tile            ui/level_normal     88   88
 tile_selected   ui/level_clicked    88   88
 loading_back    ui/loading_back     1280 720

@@ -47,6 +47,7 @@ void Daily_Reward::start() {
 
 void Daily_Reward::update() {
     CurrentDate = Now();
+    Show_Today(CurrentDate > FutureDate);
     if (CurrentDate > FutureDate) {
         canClaimReward = true;
         Say(remaining_Time, "You Can Claim Reward");
@@ -167,6 +168,20 @@ void Daily_Reward::changeSprite() {
             picture->sprite = day.noraml_Sprite;
         }
     }
+}
+
+void Daily_Reward::Show_Today(bool claimable) {
+    const int current = Get_Reward_Item();
+    if (current >= 0 && static_cast<std::size_t>(current) < ref_Get_Daily_Bonus.size() &&
+        !today_Sprite.empty()) {
+        const Get_Daily_Bonus& day = ref_Get_Daily_Bonus[static_cast<std::size_t>(current)];
+        lf::Button* button = day.bonus_Button.get();
+        if (lf::Image* picture =
+                button ? button->game_object().get_component<lf::Image>() : nullptr)
+            picture->sprite = claimable ? today_Sprite : day.noraml_Sprite;
+    }
+    Say(claim_Hint, claimable ? "Click the lit card to claim today's reward."
+                              : "The next card lights up when the time runs out.");
 }
 
 void Daily_Reward::addInventory(std::string ItemName) {

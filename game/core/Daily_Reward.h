@@ -88,6 +88,10 @@ class Daily_Reward : public lf::Behaviour {
     std::vector<Get_Daily_Bonus> ref_Get_Daily_Bonus;
     std::string stringFutureDate;
     lf::DateTime TempFutureDate;
+    // The window's guidance beside the Part's own texts: the card to press while a reward is
+    // due shows `today_Sprite`, and `claim_Hint` says what to do.
+    lf::SpriteRef today_Sprite;
+    lf::Ref<lf::Text> claim_Hint;
 
     void start() override;
     void update() override;
@@ -136,6 +140,8 @@ class Daily_Reward : public lf::Behaviour {
         v("ref_Get_Daily_Bonus", &Daily_Reward::ref_Get_Daily_Bonus);
         v("stringFutureDate", &Daily_Reward::stringFutureDate);
         v("TempFutureDate", &Daily_Reward::TempFutureDate);
+        v("today_Sprite", &Daily_Reward::today_Sprite);
+        v("claim_Hint", &Daily_Reward::claim_Hint);
     }
     template <class V>
     static void operations(V& v) {
@@ -151,4 +157,6 @@ class Daily_Reward : public lf::Behaviour {
     void Panel_Button(std::string name);
     // The day last pressed, or null when no day of the cycle has that index.
     const Get_Daily_Bonus* Day_Pressed() const;
+    // Lights the day due while a claim is possible and says so under the countdown.
+    void Show_Today(bool claimable);
 };

@@ -42,6 +42,9 @@ class Game_Controller : public Singleton<Game_Controller> {
     // Whether the running mission was opened by the legacy menu's region loader, which decides
     // the results screen at its end. Not saved: it lasts as long as the process.
     bool isFromLegacyMenu = false;
+    // The newer menu's screen to show again when its scene reloads under the player (the video
+    // offer's Back), so the player lands where they were; 0 is the main menu.
+    int menu_Return_Screen = 0;
     lf::Ref<LookAtPlayer> ref_BombStatus;
     lf::Ref<GamePlayCanvasPanel> ref_GamePlayCanvas;
 

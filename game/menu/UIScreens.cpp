@@ -16,6 +16,16 @@ void UIScreens::on_enable() {
     ActionHandler::ref_UIScreens.subscribe(*this, &UIScreens::setScreen);
 }
 
+void UIScreens::update() {
+    // After the first frame, once every screen and the top bar have started, so the switch
+    // swaps the bar's buttons as a click would.
+    int& back_to = Game_Controller::Instance().menu_Return_Screen;
+    if (back_to == 0) return;
+    const int screen = back_to;
+    back_to = 0;
+    setScreen(screen);
+}
+
 void UIScreens::on_disable() {
     ActionHandler::ref_UIScreens.unsubscribe(*this, &UIScreens::setScreen);
 }

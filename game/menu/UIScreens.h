@@ -18,6 +18,7 @@ class UIScreens : public lf::Behaviour {
     void awake() override;
     void on_enable() override;
     void on_disable() override;
+    void update() override;
 
     void setScreen(int screenIndex);
     void BackPressed();

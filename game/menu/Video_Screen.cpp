@@ -4,6 +4,7 @@
 #include "game/core/Game_Controller.h"
 #include "game/core/Store_Inventroy.h"
 #include "game/menu/Click_Pattern.h"
+#include "game/menu/UIScreens.h"
 #include "game/services/Adwell_Ads.h"
 #include "kits/ads/rewarded.h"
 
@@ -69,5 +70,9 @@ void Video_Screen::Offer_Button(std::string name) {
 }
 
 void Video_Screen::CloseButton() {
+    // The reload closes the offer; the player comes back to the screen it was opened over.
+    Game_Controller& game = Game_Controller::Instance();
+    if (UIScreens* screens = game.ref_UIScreens.get())
+        game.menu_Return_Screen = screens->current_Screen;
     world().load_scene("Main_MenuS");
 }

@@ -8,6 +8,32 @@
 #include "game/core/Store_Inventroy.h"
 #include "game/menu/Click_Pattern.h"
 
+void Weapons_Screen::on_enable() {
+    Show_Owned();
+}
+
+void Weapons_Screen::Show_Owned() {
+    Store_Inventroy* wallet = Game_Controller::Instance().ref_Store_Inventory.get();
+    if (!wallet) return;
+    const int chosen = Get_Weapons();
+    const auto label = [](lf::Button& button, const std::string& words) {
+        if (lf::Text* text = button.game_object().get_component<lf::Text>()) text->text = words;
+    };
+    for (const Weapons_Meta& weapon : ref_Weapons_Meta) {
+        const bool owned = wallet->Get_Weapon_Status(weapon.Weapon_Id) != 0;
+        if (lf::Button* buy = weapon.Buy_Button.get()) {
+            buy->interactable = !owned;
+            label(*buy, owned ? "Owned" : "Buy " + std::to_string(weapon.Weapon_Price));
+        }
+        if (lf::Button* equip = weapon.Equip_Button.get()) {
+            const bool equipped = owned && weapon.Weapon_Id == chosen;
+            equip->game_object().set_active(owned);
+            equip->interactable = !equipped;
+            label(*equip, equipped ? "Equipped" : "Equip");
+        }
+    }
+}
+
 void Weapons_Screen::ButtonClicked(int gunClick) {
     Start_Click(*this, &Weapons_Screen::Buy, gunClick);
 }
@@ -42,6 +68,7 @@ void Weapons_Screen::Buy(int gunClick) {
                     items[static_cast<std::size_t>(weapon.Weapon_Id)].inventory_Sub_name);
         }
         wallet->UpdateGunStatus();
+        Show_Owned();
     }
     Sound_Event(affordable ? &Sound_Controller::playPurchaseDone
                            : &Sound_Controller::playPurchaseRefused);
@@ -63,6 +90,7 @@ void Weapons_Screen::Close_Dialog(int) {
 void Weapons_Screen::Set_Weapons(int id) {
     Play_Button_Sound();
     lf::world().prefs().set_int(Saved_Keys::WeaponsId, id);
+    Show_Owned();
 }
 
 int Weapons_Screen::Get_Weapons() {

@@ -17,6 +17,9 @@ struct Weapons_Meta {
     int Weapon_Id = 0;
     int Weapon_Price = 0;
     lf::SpriteRef EquiptSprite;
+    // The entry's two controls, so the screen can show what is owned and chosen.
+    lf::Ref<lf::Button> Buy_Button;
+    lf::Ref<lf::Button> Equip_Button;
 
     template <class V>
     static void fields(V& v) {
@@ -24,6 +27,8 @@ struct Weapons_Meta {
         v("Weapon_Id", &Weapons_Meta::Weapon_Id);
         v("Weapon_Price", &Weapons_Meta::Weapon_Price);
         v("EquiptSprite", &Weapons_Meta::EquiptSprite);
+        v("Buy_Button", &Weapons_Meta::Buy_Button);
+        v("Equip_Button", &Weapons_Meta::Equip_Button);
     }
 };
 
@@ -33,6 +38,8 @@ class Weapons_Screen : public lf::Behaviour {
     lf::Ref<lf::GameObject> IsPurchaseSuccesDialouge;
     lf::Ref<lf::Text> DialougeHeadingText;
     lf::Ref<lf::Text> DialougeDescriptionText;
+
+    void on_enable() override;
 
     // A purchase attempt of entry `gunClick`.
     void ButtonClicked(int gunClick);
@@ -57,6 +64,9 @@ class Weapons_Screen : public lf::Behaviour {
     }
 
   private:
+    // A weapon not owned offers its price and no Equip; an owned one reads "Owned" and can be
+    // equipped, and the one chosen reads "Equipped".
+    void Show_Owned();
     void Buy(int gunClick);
     void Close_Dialog(int gunClick);
 };

@@ -20,6 +20,32 @@ TEST_F(WindowTest, TheMainMenuShowsItsButtonsAndAClickOnPlayOpensTheMissionSelec
     EXPECT_TRUE(world().find_path("Canvas/MissionSelection")->active_in_hierarchy());
 }
 
+// The middle of a rectangle, clear of a picture's rounded corners.
+ScreenRect middle(const ScreenRect& r) {
+    return {r.x + r.width * 0.25f, r.y + r.height * 0.25f, r.width * 0.5f, r.height * 0.5f};
+}
+
+TEST_F(WindowTest, TheButtonUnderThePointerLightsUpAndALockedOneDoesNot) {
+    open("Main_MenuS");
+    const ScreenRect settings = middle(game().layout().find("Setting")->rect);
+    const double idle = mean_level(game().picture(), settings);
+    point_at(settings.x + settings.width * 0.5f, settings.y + settings.height * 0.5f);
+    const double over = mean_level(game().picture(), settings);
+    EXPECT_GT(over, idle * 1.2) << "the hovered button is lit";
+    point_at(5.0f, static_cast<float>(game().window().size().y) - 5.0f);
+    EXPECT_NEAR(mean_level(game().picture(), settings), idle, idle * 0.05) << "and goes back";
+
+    click("Play");
+    run_for(0.3);
+    click("Mission1");
+    run_for(0.3);
+    const ScreenRect locked = middle(game().layout().find("Level2")->rect);
+    const double shut = mean_level(game().picture(), locked);
+    point_at(locked.x + locked.width * 0.5f, locked.y + locked.height * 0.5f);
+    EXPECT_NEAR(mean_level(game().picture(), locked), shut, shut * 0.05)
+        << "a locked level takes no click and does not light";
+}
+
 class Clickable : public Behaviour {
   public:
     void on_click() override { ++clicks; }

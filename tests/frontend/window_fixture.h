@@ -59,6 +59,15 @@ class WindowTest : public ::testing::Test {
         SDL_PushEvent(&e);
         run_frames(1);
     }
+    // The free pointer moved to (x, y), as a hand on the mouse moves it.
+    void point_at(float x, float y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<int>(x);
+        e.motion.y = static_cast<int>(y);
+        SDL_PushEvent(&e);
+        run_frames(1);
+    }
     void key(SDL_Keycode code) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -95,6 +104,20 @@ class WindowTest : public ::testing::Test {
             }
         }
         return found;
+    }
+    // The mean of the rectangle's channels, 0 to 255.
+    static double mean_level(const Picture& p, const ScreenRect& r) {
+        double sum = 0.0;
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                if (x < 0 || y < 0 || x >= p.width || y >= p.height) continue;
+                const std::uint32_t c = p.rgb(x, y);
+                sum += ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff);
+                n += 3;
+            }
+        }
+        return n ? sum / n : 0.0;
     }
     // How many different colours the rectangle holds: a drawn text holds many.
     static int colour_count(const Picture& p, const ScreenRect& r) {
