@@ -44,8 +44,8 @@ Color lit(Color c) {
 void draw_image(const CanvasElement& e, Painter& painter, TextureLibrary& textures, bool hovered) {
     const Image& image = *e.image;
     // A button that takes no click shows its picture for that (a chosen tab), or its own dimmed
-    // (a locked day).
-    const bool idle = e.button && !e.button->interactable;
+    // (a locked day, or a locked level whose button is switched off).
+    const bool idle = e.button && (!e.button->interactable || !e.button->enabled());
     const bool own_idle = idle && !e.button->disabled_sprite.empty();
     const GLuint texture =
         textures.get(own_idle ? e.button->disabled_sprite.name : image.sprite.name);
@@ -141,8 +141,9 @@ void draw_canvas(const CanvasLayout& layout, Painter& painter, TextCache& text,
         if (e.text && e.text->is_active_and_enabled()) {
             // A button that takes no click dims its words with its plate, unless it has a
             // picture of its own for that (a chosen tab reads as bright as ever).
-            const bool idle = e.button && e.button->is_active_and_enabled() &&
-                              !e.button->interactable && e.button->disabled_sprite.empty();
+            const bool idle = e.button && e.button->game_object().active_in_hierarchy() &&
+                              (!e.button->interactable || !e.button->enabled()) &&
+                              e.button->disabled_sprite.empty();
             draw_lines(e, e.text->align.x, idle ? times(e.text->color, 0.55f) : e.text->color,
                        painter, text);
         }

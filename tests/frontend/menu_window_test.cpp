@@ -35,11 +35,18 @@ TEST_F(WindowTest, TheButtonUnderThePointerLightsUpAndALockedOneDoesNot) {
     point_at(5.0f, static_cast<float>(game().window().size().y) - 5.0f);
     EXPECT_NEAR(mean_level(game().picture(), settings), idle, idle * 0.05) << "and goes back";
 
+    world().prefs().set_int("Mission1Levels", 2);
     click("Play");
     run_for(0.3);
     click("Mission1");
     run_for(0.3);
-    const ScreenRect locked = middle(game().layout().find("Level2")->rect);
+    const auto white_in = [&](std::string_view level) {
+        return count_near(game().picture(), middle(game().layout().find(level)->rect), 0xFFFFFF,
+                          40);
+    };
+    EXPECT_GT(white_in("Level2"), 20) << "an open level's number is bright";
+    EXPECT_EQ(white_in("Level3"), 0) << "a locked one's is dimmed";
+    const ScreenRect locked = middle(game().layout().find("Level3")->rect);
     const double shut = mean_level(game().picture(), locked);
     point_at(locked.x + locked.width * 0.5f, locked.y + locked.height * 0.5f);
     EXPECT_NEAR(mean_level(game().picture(), locked), shut, shut * 0.05)

@@ -38,7 +38,7 @@ TEST_F(DailyReward, AFreshInstallCanClaimAtOnceAndOnlyDayOneIsOpen) {
     EXPECT_EQ(remaining(), "You Can Claim Reward");
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(day_open(i), i == 0) << i;
-        EXPECT_EQ(day_sprite(i), "ui/day_normal") << i;
+        EXPECT_EQ(day_sprite(i), i == 0 ? "ui/day_today" : "ui/day_normal") << i;
         EXPECT_EQ(text_at(day_path(i) + "/Label"), "Day " + std::to_string(i + 1));
     }
     EXPECT_FALSE(shown(std::string(panel) + "/RewardDialog"));

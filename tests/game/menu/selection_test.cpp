@@ -114,7 +114,7 @@ TEST_F(Selection, ALevelClickedShowsItsRewardsAndBecomesTheChoice) {
     to_levels_of(1);
     tap(level(7));
     EXPECT_EQ(text_at(std::string(levels) + "/GoldReward"), "540");
-    EXPECT_EQ(text_at(std::string(levels) + "/CashReward"), "10 Cash");
+    EXPECT_EQ(text_at(std::string(levels) + "/CashReward"), "Win to open level 8");
     EXPECT_EQ(text_at(std::string(levels) + "/Description"),
               "Defuse the device in the old pump house.");
     EXPECT_EQ(Game_Controller::Instance().selected_Level, 7);

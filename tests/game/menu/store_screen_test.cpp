@@ -146,7 +146,9 @@ TEST_F(StoreScreen, TheWeaponsScreenDoesNotSellAWeaponTwiceAndRemembersTheChoice
     prefs().set_int("Weapon_Sub_Item2", 1);
     tap("Canvas/TopBar/Store");
     tap(std::string(store) + "/Weapons/WeaponsScreen");
-    tap(std::string(weapons) + "/Shotgun/Buy");
+    EXPECT_EQ(text_at(std::string(weapons) + "/Shotgun/Buy"), "Owned");
+    EXPECT_FALSE(click(std::string(weapons) + "/Shotgun/Buy")) << "an owned weapon's Buy is shut";
+    run_for(0.2);
     EXPECT_EQ(pref("Gold"), 5000);
     EXPECT_FALSE(shown(std::string(weapons) + "/Result"));
     tap(std::string(weapons) + "/Shotgun/Equip");
