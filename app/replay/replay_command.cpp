@@ -94,8 +94,10 @@ int run_replay(const ReplayRequest& request, const SessionOptions& session, std:
         print_run(out, playback.run, h.mission, h.level, h.seed);
         return 0;
     }
-    out << "scene " << h.scene << " after " << playback.run.frames << " frames, "
-        << playback.run.game_seconds << " s of game time\n";
+    // Where the session ended: a session may leave its first scene.
+    const std::string& scene = playback.world->scene_name();
+    out << "scene " << (scene.empty() ? h.scene : scene) << " after " << playback.run.frames
+        << " frames, " << playback.run.game_seconds << " s of game time\n";
     for (const auto& [key, value] : playback.world->prefs().entries())
         out << key << " " << stored_kind_name(value) << " " << format_value(value) << "\n";
     return 0;
