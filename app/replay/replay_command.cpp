@@ -32,6 +32,8 @@ Playback play_replay(const Replay& replay, const SessionOptions& session, double
             observer->watch();
         }
     }
+    if (playback.run.frames == replay.frames.size())
+        feed_frame(world, replay.after, playback.warnings);
     playback.run.game_seconds = world.time();
     if (observer) {
         playback.run.tally = observer->tally();
