@@ -14,6 +14,7 @@
 #include "engine/store/prefs.h"
 #include "game/actors/LookAtPlayer.h"
 #include "tests/frontend/window_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace lf::test {
 namespace {
@@ -42,8 +43,8 @@ TEST_F(WindowTest, F1OpensTheDebugConsoleOverTheGameAndItTakesTheMouseUntilClose
 }
 
 TEST_F(WindowTest, AWindowSessionRecordedPlaysBackHeadlessToTheSameState) {
-    const std::filesystem::path file =
-        std::filesystem::path(::testing::TempDir()) / "window_session.lfreplay";
+    const TempDir dir;
+    const std::filesystem::path file = dir.path() / "window_session.lfreplay";
     game().record(std::make_unique<Recorder>(world(), SessionOptions{}, file, "GamePlayRegion01"));
     open("GamePlayRegion01");
     script("mouse click Start\nwait 0.5\n");
@@ -79,11 +80,11 @@ TEST_F(WindowTest, AWindowSessionRecordedPlaysBackHeadlessToTheSameState) {
     EXPECT_EQ(played.world->time_scale(), scale) << "Esc paused the run in both";
 }
 
-// A script's steps that act on the world itself (its seed, a saved value, the player carried to
-// the bomb, the bomb planted by a call) are kept in the recording, so the replay defuses too.
+// A script's steps that act on the world itself (its seed, a saved value, the bomb planted by
+// calls, the player carried to it) are kept in the recording, so the replay defuses too.
 TEST_F(WindowTest, AScriptsOwnStepsAreKeptSoItsReplayEndsTheSame) {
-    const std::filesystem::path file =
-        std::filesystem::path(::testing::TempDir()) / "window_script_steps.lfreplay";
+    const TempDir dir;
+    const std::filesystem::path file = dir.path() / "window_script_steps.lfreplay";
     game().record(std::make_unique<Recorder>(world(), SessionOptions{}, file, "GamePlayRegion01"));
     open("GamePlayRegion01");
     script(R"(
@@ -92,7 +93,7 @@ TEST_F(WindowTest, AScriptsOwnStepsAreKeptSoItsReplayEndsTheSame) {
         mouse click Start
         wait 0.3
         call GameController.Plant_Bomb
-        wait 5.2
+        call GameController.activate_Bomb
         expect active //Bomb true
         move //PlayerController to //BombZone
         wait 0.2
@@ -123,7 +124,8 @@ TEST_F(WindowTest, AScriptsOwnStepsAreKeptSoItsReplayEndsTheSame) {
 }
 
 TEST(WindowReplay, ABotsRunPlaysInTheWindowAndEndsInAScreenshotAtItsTime) {
-    const std::filesystem::path folder = ::testing::TempDir();
+    const TempDir dir;
+    const std::filesystem::path& folder = dir.path();
     MissionRunOptions run;
     run.give_up_after = 4.0;
     run.record = folder / "bot_run.lfreplay";

@@ -28,7 +28,8 @@ TEST_F(WindowTest, TheDailyCardDueIsLitAndTheHintSaysToClickItUntilItIsClaimed) 
         const ScreenRect edge{r.x, r.y + r.height * 0.3f, 6.0f, r.height * 0.4f};
         return count_near(game().picture(), edge, today_frame, 40);
     };
-    EXPECT_GT(framed("Canvas/DailyReward/Days/Day1"), 40) << "the first card is lit on a fresh save";
+    EXPECT_GT(framed("Canvas/DailyReward/Days/Day1"), 40)
+        << "the first card is lit on a fresh save";
     EXPECT_EQ(framed("Canvas/DailyReward/Days/Day2"), 0);
     EXPECT_EQ(words_of(world(), "Canvas/DailyReward/ClaimHint"),
               "Click the lit card to claim today's reward.");
@@ -39,7 +40,8 @@ TEST_F(WindowTest, TheDailyCardDueIsLitAndTheHintSaysToClickItUntilItIsClaimed) 
     run_for(0.3);
     EXPECT_EQ(world().prefs().get_int("Gold", 0), 100);
     EXPECT_EQ(framed("Canvas/DailyReward/Days/Day1"), 0) << "claimed";
-    EXPECT_EQ(framed("Canvas/DailyReward/Days/Day2"), 0) << "tomorrow's card is not lit while the time runs";
+    EXPECT_EQ(framed("Canvas/DailyReward/Days/Day2"), 0)
+        << "tomorrow's card is not lit while the time runs";
     EXPECT_EQ(words_of(world(), "Canvas/DailyReward/ClaimHint"),
               "The next card lights up when the time runs out.");
 }
