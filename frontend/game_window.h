@@ -92,7 +92,7 @@ class GameWindow {
     const std::vector<std::string>& hud_hints() const { return hud_hints_; }
     // Seconds of a press taken as fire that a panel coming up ignores: a player firing as the
     // run ends would otherwise press the panel's button under the pointer unseen.
-    static constexpr double panel_click_guard = 0.4;
+    static constexpr double panel_click_guard = 0.6;
 
     // Opens a scene now; the loader's errors are appended to `errors`.
     bool open_scene(std::string_view name, std::vector<std::string>* errors = nullptr);
