@@ -19,6 +19,7 @@ layout(location = 1) in vec2 a_corner;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_glow;
 layout(location = 4) in float a_shape;
+layout(location = 5) in float a_soft;
 uniform mat4 u_view_projection;
 uniform vec3 u_eye;
 out vec2 v_corner;
@@ -26,8 +27,10 @@ out vec4 v_color;
 out float v_glow;
 out float v_shape;
 out float v_distance;
+out float v_soft;
 void main() {
     v_corner = a_corner;
+    v_soft = a_soft;
     v_color = a_color;
     v_glow = a_glow;
     v_shape = a_shape;
@@ -36,18 +39,29 @@ void main() {
 }
 )";
 
-// Round and soft to the edge; a hole is a dark core in a lighter rim. What glows adds its light
-// (premultiplied: its alpha stays out of the blend), dimmed as the fog takes it.
+// Round and soft to the edge; a hole is a dark core in a lighter rim, a scorch a dark blot with
+// a ragged edge. A soft sprite fades as it nears what lies behind it (the scene's depth, copied
+// before the sprites), so it never shows the line where it cuts a wall or the ground. What glows
+// adds its light (premultiplied: its alpha stays out of the blend), dimmed as the fog takes it.
 const char* const fragment_source = R"(#version 330 core
 in vec2 v_corner;
 in vec4 v_color;
 in float v_glow;
 in float v_shape;
 in float v_distance;
+in float v_soft;
 uniform vec3 u_light;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
+uniform sampler2D u_depth;
+uniform int u_soft;
+uniform vec2 u_clip;
+uniform float u_near_fade;
 out vec4 o_color;
+float linear_depth(float d) {
+    float z = d * 2.0 - 1.0;
+    return 2.0 * u_clip.x * u_clip.y / (u_clip.y + u_clip.x - z * (u_clip.y - u_clip.x));
+}
 void main() {
     float r2 = dot(v_corner, v_corner);
     if (r2 >= 1.0) discard;
@@ -55,6 +69,18 @@ void main() {
     float a;
     if (v_shape < 0.5) {
         a = v_color.a * pow(1.0 - r2, 1.5);
+        float depth = linear_depth(gl_FragCoord.z);
+        if (u_soft == 1 && v_soft > 0.0) {
+            float behind = linear_depth(texelFetch(u_depth, ivec2(gl_FragCoord.xy), 0).r);
+            a *= clamp((behind - depth) / v_soft, 0.0, 1.0);
+        }
+        if (u_near_fade > 0.0) a *= clamp((depth - u_clip.x) / u_near_fade, 0.0, 1.0);
+    } else if (v_shape > 1.5) {
+        float r = sqrt(r2);
+        float angle = atan(v_corner.y, v_corner.x);
+        float ragged = 0.12 * sin(angle * 5.0 + v_color.a * 40.0) + 0.08 * sin(angle * 11.0);
+        a = v_color.a * smoothstep(1.0, 0.45, r + ragged * r);
+        rgb *= mix(0.7, 1.6, smoothstep(0.3, 0.9, r));
     } else {
         float r = sqrt(r2);
         a = v_color.a * smoothstep(1.0, 0.7, r);
@@ -112,13 +138,18 @@ float clamped_width(float width, float distance, float focal_pixels, const Sprea
 EffectsView::EffectsView()
     : program_(gl::compile_program("effects", vertex_source, fragment_source)),
       vao_(gl::make_vertex_array()),
-      vbo_(gl::make_buffer()) {
+      vbo_(gl::make_buffer()),
+      depth_(gl::make_texture()) {
     const GLuint p = program_.id();
     u_view_projection_ = glGetUniformLocation(p, "u_view_projection");
     u_eye_ = glGetUniformLocation(p, "u_eye");
     u_light_ = glGetUniformLocation(p, "u_light");
     u_fog_color_ = glGetUniformLocation(p, "u_fog_color");
     u_fog_density_ = glGetUniformLocation(p, "u_fog_density");
+    u_depth_ = glGetUniformLocation(p, "u_depth");
+    u_soft_ = glGetUniformLocation(p, "u_soft");
+    u_clip_ = glGetUniformLocation(p, "u_clip");
+    u_near_fade_ = glGetUniformLocation(p, "u_near_fade");
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
     const auto attribute = [](GLuint at, GLint size, std::size_t offset) {
@@ -131,6 +162,7 @@ EffectsView::EffectsView()
     attribute(2, 4, offsetof(Vertex, color));
     attribute(3, 1, offsetof(Vertex, glow));
     attribute(4, 1, offsetof(Vertex, shape));
+    attribute(5, 1, offsetof(Vertex, soft));
     glBindVertexArray(0);
 }
 
@@ -163,18 +195,19 @@ void EffectsView::draw_beams(const World& world, const EyeView& v, Painter& pain
 }
 
 void EffectsView::sprite(const glm::vec3& centre, const glm::vec3& across, const glm::vec3& along,
-                         const glm::vec4& color, float glow, float shape) {
+                         const glm::vec4& color, float glow, float shape, float soft) {
     const Vertex corners[4] = {
-        {centre - across - along, {-1, -1}, color, glow, shape},
-        {centre + across - along, {1, -1}, color, glow, shape},
-        {centre + across + along, {1, 1}, color, glow, shape},
-        {centre - across + along, {-1, 1}, color, glow, shape},
+        {centre - across - along, {-1, -1}, color, glow, shape, soft},
+        {centre + across - along, {1, -1}, color, glow, shape, soft},
+        {centre + across + along, {1, 1}, color, glow, shape, soft},
+        {centre - across + along, {-1, 1}, color, glow, shape, soft},
     };
     for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[i]);
 }
 
 void EffectsView::particles(const ParticleSystem& system, bool in_eye, const glm::vec3& eye,
-                            const glm::vec3& right, const glm::vec3& up) {
+                            const glm::vec3& right, const glm::vec3& up, float softness,
+                            float focal_pixels) {
     // Far to near, so that nearer smoke covers farther.
     order_.clear();
     const auto& all = system.particles();
@@ -186,7 +219,10 @@ void EffectsView::particles(const ParticleSystem& system, bool in_eye, const glm
     std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a > b; });
     for (const auto& [distance, i] : order_) {
         const Particle& p = all[i];
-        const float r = p.radius();
+        // Far off, an impact still shows a few pixels across.
+        const float least =
+            focal_pixels > 0.0f ? p.look->least_pixels * std::sqrt(distance) / focal_pixels : 0.0f;
+        const float r = std::max(p.radius(), least);
         const glm::vec4 colour = p.color();
         const float speed = glm::length(p.velocity);
         if (p.look->stretch > 0.0f && speed > 1e-3f) {
@@ -196,17 +232,22 @@ void EffectsView::particles(const ParticleSystem& system, bool in_eye, const glm
             if (glm::length(side) > 1e-6f) {
                 side = glm::normalize(side) * r;
                 sprite(p.position, side, axis * (r + speed * p.look->stretch), colour, p.look->glow,
-                       0.0f);
+                       0.0f, r * softness);
                 continue;
             }
         }
-        sprite(p.position, right * r, up * r, colour, p.look->glow, 0.0f);
+        sprite(p.position, right * r, up * r, colour, p.look->glow, 0.0f, r * softness);
     }
 }
 
-void EffectsView::flush(const glm::mat4& view_projection, const EyeView& v, glm::vec3 eye) {
+void EffectsView::flush(const glm::mat4& view_projection, const EyeView& v, glm::vec3 eye,
+                        bool soft, float near_fade) {
     if (vertices_.empty()) return;
     glUseProgram(program_.id());
+    glUniform1f(u_near_fade_, near_fade);
+    glUniform1i(u_soft_, soft ? 1 : 0);
+    glUniform1i(u_depth_, depth_unit);
+    glUniform2f(u_clip_, v.near_plane, v.far_plane);
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(view_projection));
     glUniform3fv(u_eye_, 1, glm::value_ptr(eye));
     glUniform3fv(u_light_, 1, glm::value_ptr(v.light));
@@ -223,23 +264,52 @@ void EffectsView::flush(const glm::mat4& view_projection, const EyeView& v, glm:
     vertices_.clear();
 }
 
+void EffectsView::marks(const ParticleSystem& system, const std::vector<BulletHole>& all,
+                        float shape) {
+    for (const BulletHole& h : all) {
+        const DecalTuning& look = h.look ? *h.look : system.tuning().bullet_holes;
+        const glm::vec3 n = glm::normalize(h.normal);
+        const glm::vec3 base = std::abs(n.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+        const glm::vec3 t = glm::normalize(glm::cross(n, base));
+        const glm::vec3 b = glm::cross(n, t);
+        const glm::vec3 across = (t * std::cos(h.angle) + b * std::sin(h.angle)) * h.size;
+        sprite(h.position, across, glm::cross(n, across),
+               glm::vec4(glm::vec3(look.color), system.opacity(h)), 0.0f, shape, 0.0f);
+    }
+}
+
+void EffectsView::copy_depth() {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const glm::ivec2 size{viewport[2], viewport[3]};
+    GLint into = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &into);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(into));
+    glActiveTexture(GL_TEXTURE0 + depth_unit);
+    glBindTexture(GL_TEXTURE_2D, depth_.id());
+    if (size != depth_size_) {
+        depth_size_ = size;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, viewport[0], viewport[1], viewport[0], viewport[1],
+                        size.x, size.y);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void EffectsView::draw_world(const EyeView& v, const CombatFeedback* feedback,
                              const ParticleSystem* system, const glm::vec3* muzzle,
                              Painter& painter, const EffectTuning& tuning) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    if (system && !system->holes().empty()) {
-        const glm::vec3 hole_rgb(system->tuning().bullet_holes.color);
-        for (const BulletHole& h : system->holes()) {
-            const glm::vec3 n = glm::normalize(h.normal);
-            const glm::vec3 base = std::abs(n.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-            const glm::vec3 t = glm::normalize(glm::cross(n, base));
-            const glm::vec3 b = glm::cross(n, t);
-            const glm::vec3 across = (t * std::cos(h.angle) + b * std::sin(h.angle)) * h.size;
-            sprite(h.position, across, glm::cross(n, across),
-                   glm::vec4(hole_rgb, system->opacity(h)), 0.0f, 1.0f);
-        }
-        // Pulled toward the eye in depth, so a hole never flickers in and out of its wall.
+    if (system && (!system->holes().empty() || !system->scorches().empty())) {
+        // Scorches under the holes shot into them afterwards.
+        marks(*system, system->scorches(), 2.0f);
+        marks(*system, system->holes(), 1.0f);
+        // Pulled toward the eye in depth, so a mark never flickers in and out of its wall.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-2.0f, -4.0f);
         flush(v.view_projection, v, v.eye);
@@ -267,8 +337,11 @@ void EffectsView::draw_world(const EyeView& v, const CombatFeedback* feedback,
         painter.end();
     }
     if (system) {
-        particles(*system, false, v.eye, v.right, v.up);
-        flush(v.view_projection, v, v.eye);
+        const float softness = system->tuning().soft_depth;
+        particles(*system, false, v.eye, v.right, v.up, softness, v.focal_pixels);
+        const bool soft = softness > 0.0f && !vertices_.empty();
+        if (soft) copy_depth();
+        flush(v.view_projection, v, v.eye, soft, system->tuning().near_fade);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
@@ -276,7 +349,7 @@ void EffectsView::draw_world(const EyeView& v, const CombatFeedback* feedback,
 
 void EffectsView::draw_in_eye(const ParticleSystem& system, const glm::mat4& projection,
                               const EyeView& v) {
-    particles(system, true, glm::vec3(0.0f), {1, 0, 0}, {0, 1, 0});
+    particles(system, true, glm::vec3(0.0f), {1, 0, 0}, {0, 1, 0}, 0.0f, 0.0f);
     if (vertices_.empty()) return;
     EyeView clear = v;
     clear.fog_density = 0.0f;

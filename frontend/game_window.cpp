@@ -170,6 +170,10 @@ void GameWindow::record(std::unique_ptr<Recorder> recorder) {
     recorder_ = std::move(recorder);
 }
 
+void GameWindow::record_step(const std::string& line) {
+    if (recorder_) recorder_->step_played(line);
+}
+
 void GameWindow::handle(const SDL_Event& event) {
     if (console_->handle(event)) return;
     if (!player_input_ && !window_event(event)) return;
@@ -435,6 +439,7 @@ void GameWindow::draw() {
     // The scene's own screen pictures (an older mini-map) lie under the canvas, so a panel's
     // dimming covers them.
     draw_overlay(world_->service<Overlay>().run(), *painter_, *textures_);
+    draw_hud_under_panels(hud, *painter_);
     // The button under the free pointer lights up, so a player sees what a click will press.
     const CanvasElement* over =
         pointer_ && !captured_ ? layout_.hit(pointer_->x, pointer_->y) : nullptr;

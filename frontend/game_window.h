@@ -72,6 +72,8 @@ class GameWindow {
     DebugConsole& debug_console() { return *console_; }
     // From now on each frame's inputs go to `recorder` (a replay file) before the world steps.
     void record(std::unique_ptr<Recorder> recorder);
+    // A script's step that acted on the world itself joins the recording, if there is one.
+    void record_step(const std::string& line);
     // Off while a replay plays in the window: the player's mouse and keys reach only the
     // debug console and the window itself (F1, F11, closing).
     void set_player_input(bool on) { player_input_ = on; }

@@ -338,4 +338,13 @@ void draw_hud_over_canvas(const HudInput& in, Painter& painter) {
     mini_map(in, painter, eye->transform());
 }
 
+void draw_hud_under_panels(const HudInput& in, Painter& painter) {
+    // Under a panel the map keeps its look, dimmed with the rest, instead of showing the map
+    // camera's own picture.
+    if (hud_in_play(in.layout)) return;
+    const Camera* eye = Camera::main(in.world);
+    if (!eye) return;
+    mini_map(in, painter, eye->transform());
+}
+
 }  // namespace lf

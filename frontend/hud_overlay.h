@@ -51,5 +51,8 @@ void draw_hud(const HudInput& in, Painter& painter, TextCache& text);
 // Over the canvas and the overlay pass, while the HUD shows: the mini-map, drawn over the map
 // camera's picture.
 void draw_hud_over_canvas(const HudInput& in, Painter& painter);
+// Over the overlay pass and under the canvas, while a panel is up: the same mini-map, so the
+// panel's dimming covers it.
+void draw_hud_under_panels(const HudInput& in, Painter& painter);
 
 }  // namespace lf

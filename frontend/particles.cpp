@@ -11,6 +11,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "frontend/eye_view.h"
+#include "frontend/particles_surfaces.h"
 #include "kits/weapons/missile.h"
 
 namespace lf {
@@ -46,6 +48,7 @@ float Particle::radius() const {
 glm::vec4 Particle::color() const {
     if (!look) return glm::vec4(1.0f);
     glm::vec4 c = glm::mix(look->color, look->fade_to, std::clamp(life(), 0.0f, 1.0f));
+    c = glm::vec4(glm::min(glm::vec3(c) * tint, glm::vec3(1.0f)), c.a);
     if (look->fade_in > 0.0f) c.a *= std::min(1.0f, age / look->fade_in);
     return c;
 }
@@ -61,13 +64,15 @@ void ParticleSystem::set_tuning(EffectTuning tuning) {
 void ParticleSystem::clear() {
     particles_.clear();
     holes_.clear();
+    scorches_.clear();
     trails_.clear();
     random_.seed(effects_seed);
     started_ = false;
+    muzzle_ = glm::vec3(0.0f);
 }
 
 float ParticleSystem::opacity(const BulletHole& hole) const {
-    const DecalTuning& d = tuning_.bullet_holes;
+    const DecalTuning& d = hole.look ? *hole.look : tuning_.bullet_holes;
     const float left = d.lifetime - static_cast<float>(now_ - hole.born);
     if (left <= 0.0f) return 0.0f;
     return d.color.a * (d.fade > 0.0f ? std::clamp(left / d.fade, 0.0f, 1.0f) : 1.0f);
@@ -88,12 +93,19 @@ void ParticleSystem::update(const World& world, const glm::vec3& muzzle) {
     now_ = now;
     started_ = true;
     simulate(seconds);
+    // What burns at the muzzle rides on it as the weapon kicks and sways.
+    const glm::vec3 moved = muzzle - muzzle_;
+    muzzle_ = muzzle;
+    for (Particle& p : particles_) {
+        if (p.in_eye) p.position += moved;
+    }
     if (events) {
         for (const CombatEvent& e : events->since(seen_)) take(e, world, muzzle);
         seen_ = events->last_serial();
     }
     trail(world, seconds);
-    keep_holes();
+    keep(holes_);
+    keep(scorches_);
 }
 
 float ParticleSystem::pick(const Spread& s) {
@@ -108,7 +120,8 @@ glm::vec3 ParticleSystem::random_direction() {
 }
 
 void ParticleSystem::burst(const EmitterTuning& look, int count, const glm::vec3& at,
-                           const glm::vec3& direction, float scale, bool in_eye) {
+                           const glm::vec3& direction, float scale, bool in_eye,
+                           const glm::vec3& tint, float size_scale) {
     for (int i = 0; i < count; ++i) {
         glm::vec3 way = random_direction();
         // A narrow cone stays on the open side of the surface it comes off.
@@ -122,7 +135,8 @@ void ParticleSystem::burst(const EmitterTuning& look, int count, const glm::vec3
         p.position = at + heading * (look.offset * scale);
         p.velocity = heading * (pick(look.speed) * scale);
         p.lifetime = pick(look.lifetime);
-        p.size = pick(look.size) * scale;
+        p.size = pick(look.size) * (size_scale > 0.0f ? size_scale : scale);
+        p.tint = tint;
     }
     const auto most = static_cast<std::size_t>(std::max(tuning_.max_particles, 0));
     if (particles_.size() > most)
@@ -137,42 +151,38 @@ void ParticleSystem::take(const CombatEvent& e, const World& world, const glm::v
         case CombatEventKind::shot: {
             if (e.by_player) {
                 burst(t.player_flash, t.player_flash.count, muzzle, {0, 0, 1}, 1.0f, true);
+                // The smoke lives in the world, drawn through the scene's projection: it starts
+                // where that projection shows the muzzle the hands' own projection draws.
                 const Camera* eye = Camera::main(world);
-                const glm::vec3 from = eye ? eye->transform().transform_point(muzzle) : e.from;
+                const glm::vec3 from = eye ? eye->transform().transform_point(
+                                                 held_point_in_scene(muzzle, eye->field_of_view))
+                                           : e.from;
                 burst(t.player_smoke, t.player_smoke.count, from, along);
             } else {
                 burst(t.muzzle_flash, t.muzzle_flash.count, e.from, along);
                 burst(t.muzzle_smoke, t.muzzle_smoke.count, e.from, along);
             }
+            const GameObject* struck = e.struck.get();
+            glm::vec3 tint(1.0f);
+            if (struck && (e.surface == HitSurface::solid || e.surface == HitSurface::board)) {
+                if (const auto colour = dust_colour_of(*struck, t))
+                    tint = *colour / glm::max(glm::vec3(t.dust.color), glm::vec3(0.01f));
+            }
             if (e.surface == HitSurface::solid) {
-                burst(t.dust, t.dust.count, e.to, e.normal);
-                burst(t.chips, t.chips.count, e.to, e.normal);
+                burst(t.dust, t.dust.count, e.to, e.normal, 1.0f, false, tint);
+                burst(t.chips, t.chips.count, e.to, e.normal, 1.0f, false, tint);
             } else if (e.surface == HitSurface::board) {
-                burst(t.chips, t.chips.count, e.to, e.normal);
+                burst(t.chips, t.chips.count, e.to, e.normal, 1.0f, false, tint);
             } else if (e.surface == HitSurface::metal) {
                 // Sparks glance off the way the shot was going.
                 const glm::vec3 off = glm::reflect(along, e.normal) + e.normal * 0.5f;
                 burst(t.sparks, t.sparks.count, e.to, glm::normalize(off));
             }
             const bool wall = e.surface == HitSurface::solid || e.surface == HitSurface::metal;
-            if (e.by_player && wall && t.bullet_holes.cap > 0) {
-                BulletHole& h = holes_.emplace_back();
-                h.position = e.to + e.normal * hole_lift;
-                h.normal = e.normal;
-                h.size = pick(t.bullet_holes.size);
-                h.angle = random_.range_float(0.0f, glm::two_pi<float>());
-                h.born = e.time;
-                if (const GameObject* struck = e.struck.get()) {
-                    h.on = e.struck;
-                    h.attached = true;
-                    h.local_position = struck->transform().inverse_transform_point(h.position);
-                    h.local_normal = glm::inverse(struck->transform().rotation()) * h.normal;
-                }
-                const auto cap = static_cast<std::size_t>(t.bullet_holes.cap);
-                if (holes_.size() > cap)
-                    holes_.erase(holes_.begin(),
-                                 holes_.begin() + static_cast<std::ptrdiff_t>(holes_.size() - cap));
-            }
+            // A body's box is not where its limbs are drawn: a hole there would float.
+            if (e.by_player && wall && !(struck && on_body(*struck)))
+                mark(holes_, t.bullet_holes, e.to, e.normal, pick(t.bullet_holes.size), e.time,
+                     struck);
             break;
         }
         case CombatEventKind::hit:
@@ -186,13 +196,45 @@ void ParticleSystem::take(const CombatEvent& e, const World& world, const glm::v
             for (const EmitterTuning* look : {&t.blast_smoke, &t.blast_fire, &t.blast_debris}) {
                 const int count =
                     static_cast<int>(std::lround(static_cast<float>(look->count) * more));
-                burst(*look, count, e.from, {0, 1, 0}, scale);
+                burst(*look, count, e.from, {0, 1, 0}, scale, false, glm::vec3(1.0f),
+                      std::pow(scale, look->blast_growth));
             }
+            scorch(e, world);
             break;
         }
         default:
             break;
     }
+}
+
+void ParticleSystem::mark(std::vector<BulletHole>& marks, const DecalTuning& look,
+                          const glm::vec3& at, const glm::vec3& normal, float size, double born,
+                          const GameObject* on) {
+    if (look.cap <= 0) return;
+    BulletHole& h = marks.emplace_back();
+    h.look = &look;
+    h.position = at + normal * hole_lift;
+    h.normal = normal;
+    h.size = size;
+    h.angle = random_.range_float(0.0f, glm::two_pi<float>());
+    h.born = born;
+    if (on) {
+        h.on = Ref<GameObject>(const_cast<GameObject&>(*on));
+        h.attached = true;
+        h.local_position = on->transform().inverse_transform_point(h.position);
+        h.local_normal = glm::inverse(on->transform().rotation()) * h.normal;
+    }
+    const auto cap = static_cast<std::size_t>(look.cap);
+    if (marks.size() > cap)
+        marks.erase(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(marks.size() - cap));
+}
+
+void ParticleSystem::scorch(const CombatEvent& e, const World& world) {
+    const ScorchTuning& s = tuning_.scorch_marks;
+    if (s.mark.cap <= 0 || e.radius <= 0.0f) return;
+    const float ground = std::min(pick(s.mark.size) * e.radius, s.most);
+    for (const ScorchPlace& place : scorch_places(world, e.from, e.radius, ground, s))
+        mark(scorches_, s.mark, place.point, place.normal, place.radius, e.time, place.on);
 }
 
 void ParticleSystem::trail(const World& world, float seconds) {
@@ -236,16 +278,16 @@ void ParticleSystem::simulate(float seconds) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
-void ParticleSystem::keep_holes() {
-    const float lifetime = tuning_.bullet_holes.lifetime;
-    std::erase_if(holes_, [&](const BulletHole& h) {
+void ParticleSystem::keep(std::vector<BulletHole>& marks) {
+    std::erase_if(marks, [&](const BulletHole& h) {
         const double age = now_ - h.born;
+        const float lifetime = (h.look ? *h.look : tuning_.bullet_holes).lifetime;
         if (age > lifetime || age < 0.0) return true;
         if (!h.attached) return false;
         const GameObject* on = h.on.get();
         return !on || !on->active_in_hierarchy();
     });
-    for (BulletHole& h : holes_) {
+    for (BulletHole& h : marks) {
         if (const GameObject* on = h.on.get()) {
             h.position = on->transform().transform_point(h.local_position);
             h.normal = on->transform().rotation() * h.local_normal;

@@ -2,7 +2,9 @@
 // reads the world's CombatEvents after the last one it saw and bursts the looks of
 // EffectTuning for them (flashes and smoke at every muzzle, dust and chips on walls, sparks on
 // metal, a red mist on a body, fire, smoke and debris for a blast), trails smoke behind every
-// flying missile, and leaves a hole where the player's shot struck a wall or prop. Everything
+// flying missile, leaves a hole where the player's shot struck a wall or prop (never on a body,
+// whose limbs move under it) and a scorch where a blast went off. Dust and chips take the colour
+// of the surface struck (particles_surfaces.h). Everything
 // lives in game time, so a pause holds it still, and draws from a random stream of its own:
 // neither the world's gameplay draws nor its cosmetic ones move, so replays and autoplay stay
 // what they are with the window on.
@@ -30,7 +32,8 @@ struct Particle {
     glm::vec3 velocity{0.0f};
     float age = 0.0f;
     float lifetime = 1.0f;
-    float size = 0.1f;  // radius at birth
+    float size = 0.1f;     // radius at birth
+    glm::vec3 tint{1.0f};  // over its look's colours: dust takes the colour of what it came off
     // In the eye's space (x right, y up, z ahead) rather than the world's: the flash on the
     // weapon in hand, which moves with the view.
     bool in_eye = false;
@@ -40,8 +43,10 @@ struct Particle {
     glm::vec4 color() const;
 };
 
+// A mark on a surface: a bullet hole, or a blast's scorch.
 struct BulletHole {
-    glm::vec3 position{0.0f};  // in the world, just off the surface
+    const DecalTuning* look = nullptr;  // its tuning; none: a bullet hole's
+    glm::vec3 position{0.0f};           // in the world, just off the surface
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     float size = 0.05f;
     float angle = 0.0f;  // turn about the normal, radians
@@ -71,7 +76,8 @@ class ParticleSystem {
 
     const std::vector<Particle>& particles() const { return particles_; }
     const std::vector<BulletHole>& holes() const { return holes_; }
-    // How opaque a hole shows now: its colour's alpha, falling to 0 over its last `fade` seconds.
+    const std::vector<BulletHole>& scorches() const { return scorches_; }
+    // How opaque a mark shows now: its colour's alpha, falling to 0 over its last `fade` seconds.
     float opacity(const BulletHole& hole) const;
     const EffectTuning& tuning() const { return tuning_; }
     double now() const { return now_; }
@@ -85,20 +91,28 @@ class ParticleSystem {
     };
 
     void take(const shooter::CombatEvent& event, const World& world, const glm::vec3& muzzle);
-    // `count` particles of `look` at `at`, heading about `direction`, sizes and speeds scaled.
+    // `count` particles of `look` at `at`, heading about `direction`, speeds scaled by `scale`
+    // and sizes by `size_scale` (0: by `scale` too).
     void burst(const EmitterTuning& look, int count, const glm::vec3& at,
-               const glm::vec3& direction, float scale = 1.0f, bool in_eye = false);
+               const glm::vec3& direction, float scale = 1.0f, bool in_eye = false,
+               const glm::vec3& tint = glm::vec3(1.0f), float size_scale = 0.0f);
+    // A mark of `look` at `at` on `on` (when known), the oldest going past the look's cap.
+    void mark(std::vector<BulletHole>& marks, const DecalTuning& look, const glm::vec3& at,
+              const glm::vec3& normal, float size, double born, const GameObject* on);
+    void scorch(const shooter::CombatEvent& event, const World& world);
     void trail(const World& world, float seconds);
     void simulate(float seconds);
-    void keep_holes();
+    void keep(std::vector<BulletHole>& marks);
     glm::vec3 random_direction();
     float pick(const Spread& s);
 
     EffectTuning tuning_;
     Random random_;
-    std::vector<Particle> particles_;  // oldest first
-    std::vector<BulletHole> holes_;    // oldest first
+    std::vector<Particle> particles_;   // oldest first
+    std::vector<BulletHole> holes_;     // oldest first
+    std::vector<BulletHole> scorches_;  // oldest first
     std::vector<Trail> trails_;
+    glm::vec3 muzzle_{0.0f};  // at the last update
     std::uint64_t seen_ = 0;
     double now_ = 0.0;
     bool started_ = false;

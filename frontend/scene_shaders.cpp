@@ -91,31 +91,4 @@ const char* const shadow_fragment_source = R"(#version 330 core
 void main() {}
 )";
 
-// The sky: the fog's colour at the horizon deepening overhead, a glow round the sun.
-const char* const sky_vertex_source = R"(#version 330 core
-out vec2 v_ndc;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = corner;
-    gl_Position = vec4(corner, 1.0, 1.0);  // on the far plane: only where nothing else is
-}
-)";
-
-const char* const sky_fragment_source = R"(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_inverse;
-uniform vec3 u_eye;
-uniform vec3 u_horizon;
-uniform vec3 u_zenith;
-uniform vec3 u_sun;
-out vec4 o_color;
-void main() {
-    vec4 far = u_inverse * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_eye);
-    vec3 sky = mix(u_horizon, u_zenith, smoothstep(0.0, 0.6, dir.y));
-    float glow = pow(max(dot(dir, -u_sun), 0.0), 64.0);
-    o_color = vec4(sky + vec3(1.0, 0.9, 0.7) * glow * 0.6, 1.0);
-}
-)";
-
 }  // namespace lf::scene_shaders

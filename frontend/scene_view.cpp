@@ -12,6 +12,7 @@
 #include "engine/render/fog.h"
 #include "engine/render/level_surface.h"
 #include "engine/render/model.h"
+#include "engine/render/sky.h"
 #include "engine/scene/asset_library.h"
 #include "frontend/primitive_meshes.h"
 #include "frontend/scene_shaders.h"
@@ -20,7 +21,6 @@ namespace lf {
 
 namespace {
 
-const glm::vec3 sun_direction = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
 const glm::vec3 sun_color{0.66f, 0.63f, 0.56f};
 const glm::vec3 sky_ambient{0.5f, 0.53f, 0.58f};
 const glm::vec3 ground_ambient{0.4f, 0.38f, 0.35f};
@@ -84,6 +84,8 @@ SceneView::View view_of(const Camera* camera, const Fog* fog, glm::ivec2 size) {
     v.up = rotation * glm::vec3(0, 1, 0);
     v.focal_pixels = static_cast<float>(size.y) * 0.5f / std::tan(glm::radians(fov) * 0.5f);
     v.light = (sky_ambient + sun_color * 0.6f) * daylight_of(v);
+    v.near_plane = near_plane;
+    v.far_plane = far_plane;
     return v;
 }
 
@@ -105,9 +107,6 @@ SceneView::SceneView()
                                    scene_shaders::fragment_source)),
       shadow_program_(gl::compile_program("shadow", scene_shaders::vertex_source,
                                           scene_shaders::shadow_fragment_source)),
-      sky_program_(gl::compile_program("sky", scene_shaders::sky_vertex_source,
-                                       scene_shaders::sky_fragment_source)),
-      sky_vao_(gl::make_vertex_array()),
       shadow_map_(std::make_unique<ShadowMap>(shadow_texels)) {
     const GLuint p = program_.id();
     const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
@@ -136,12 +135,6 @@ SceneView::SceneView()
     s_model_ = glGetUniformLocation(sp, "u_model");
     s_skinned_ = glGetUniformLocation(sp, "u_skinned");
     s_joints_ = glGetUniformLocation(sp, "u_joints");
-    const GLuint kp = sky_program_.id();
-    k_inverse_ = glGetUniformLocation(kp, "u_inverse");
-    k_eye_ = glGetUniformLocation(kp, "u_eye");
-    k_horizon_ = glGetUniformLocation(kp, "u_horizon");
-    k_zenith_ = glGetUniformLocation(kp, "u_zenith");
-    k_sun_ = glGetUniformLocation(kp, "u_sun");
     // Primitives carry no colours of their own: they draw in their material's alone.
     glVertexAttrib4f(5, 1.0f, 1.0f, 1.0f, 1.0f);
 }
@@ -180,6 +173,7 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
     };
     collect(world, textures);
+    sunlight_ = Sky::sunlight(Sky::current(world));
     // Cameras that draw into a picture (the mini-map) go first, so the canvas shows this frame.
     for (const Camera* camera : world.find_all<Camera>()) {
         if (!camera->is_active_and_enabled() || camera->target_texture.empty()) continue;
@@ -210,7 +204,7 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
     // The sun's picture is taken every few frames; between, the scene reads the last one with
     // the matrix it was taken with, so still shadows stay put and moving ones lag a frame.
     if (frame_ % shadow_frames == 0) {
-        shadow_map_->fit(v.eye, forward, sun_direction, shadow_radius);
+        shadow_map_->fit(v.eye, forward, sunlight_, shadow_radius);
         shadow_map_->begin();
         glUseProgram(shadow_program_.id());
         glUniformMatrix4fv(s_view_projection_, 1, GL_FALSE,
@@ -222,7 +216,9 @@ void SceneView::draw(const World& world, glm::ivec2 size, TextureLibrary& textur
     ++frame_;
     draw_view(world, v, size, textures, painter, true);
     if (main) {
-        const glm::vec3 muzzle = held ? main->transform().transform_point(held->muzzle) : v.eye;
+        const glm::vec3 muzzle = held ? main->transform().transform_point(
+                                            held_point_in_scene(held->muzzle, main->field_of_view))
+                                      : v.eye;
         effects_.draw_world(v, feedback, particles, &muzzle, painter, tuning());
     }
     if (held && main) draw_viewmodel(world, *held, *main, v, size, particles);
@@ -395,30 +391,9 @@ void SceneView::draw_items(GLint u_model, GLint u_skinned, GLint u_joints, bool 
     glEnable(GL_BLEND);
 }
 
-void SceneView::draw_sky(const View& v) {
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glUseProgram(sky_program_.id());
-    const glm::mat4 inverse = glm::inverse(v.view_projection);
-    glUniformMatrix4fv(k_inverse_, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(k_eye_, 1, glm::value_ptr(v.eye));
-    const glm::vec3 horizon(v.fog_color.r, v.fog_color.g, v.fog_color.b);
-    // Overhead the same sky deepens and turns bluer, by day or by night.
-    const glm::vec3 zenith = horizon * glm::vec3(0.72f, 0.84f, 1.04f);
-    glUniform3fv(k_horizon_, 1, glm::value_ptr(horizon));
-    glUniform3fv(k_zenith_, 1, glm::value_ptr(zenith));
-    glUniform3fv(k_sun_, 1, glm::value_ptr(sun_direction));
-    glBindVertexArray(sky_vao_.id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-    glUseProgram(program_.id());
-}
-
 void SceneView::light(const View& v) {
     const float daylight = daylight_of(v);
-    glUniform3fv(u_sun_, 1, glm::value_ptr(sun_direction));
+    glUniform3fv(u_sun_, 1, glm::value_ptr(sunlight_));
     glUniform3fv(u_sun_color_, 1, glm::value_ptr(sun_color * daylight));
     glUniform3fv(u_sky_ambient_, 1, glm::value_ptr(sky_ambient * daylight));
     glUniform3fv(u_ground_ambient_, 1, glm::value_ptr(ground_ambient * daylight));
@@ -454,7 +429,11 @@ void SceneView::draw_view(const World& world, const View& v, glm::ivec2 size,
     glActiveTexture(GL_TEXTURE0);
     // The main view has a sky, drawn last so that only the pixels nothing covers pay for it; a
     // map seen from above keeps its camera's background.
-    if (shadows) draw_sky(v);
+    if (shadows) {
+        const float daylight = daylight_of(v);
+        sky_.draw(world, v, {sunlight_, sun_color * daylight, sky_ambient * daylight});
+        glUseProgram(program_.id());
+    }
 
     effects_.draw_beams(world, v, painter, tuning());
     glDisable(GL_DEPTH_TEST);
@@ -479,8 +458,9 @@ void SceneView::draw_viewmodel(const World& world, const Viewmodel& held, const 
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-    const glm::mat4 in_eye = glm::perspective(glm::radians(55.0f), aspect, 0.01f, 10.0f) *
-                             glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
+    const glm::mat4 in_eye =
+        glm::perspective(glm::radians(held_field_of_view), aspect, 0.01f, 10.0f) *
+        glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
     glUseProgram(program_.id());
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(in_eye * glm::inverse(eye)));
     // Lit as the scene is, by day or by night; the fog is for what is far away.

@@ -1,7 +1,8 @@
 // SceneView: the 3D picture from the main camera, and from every camera that draws into a
 // render texture: models posed by their clips and skinned on the GPU, the mesh renderers'
 // primitives in their materials' colours and textures, line renderers as camera-facing ribbons,
-// one sun with a shadow map around the eye, sky and ambient light, and the scene's distance fog.
+// one sun with a shadow map around the eye, sky and ambient light, and the scene's distance fog;
+// beyond them the sky, its clouds and the backdrops (frontend/sky_view.h).
 // Level geometry without a renderer or model of its own (the test levels, the mission yards)
 // shows its solid box colliders, textured by the level surface over them, so it reads. Over the
 // main view go the effects (frontend/effects_view.h: beams, tracers, bullet holes, particles;
@@ -26,6 +27,7 @@
 #include "frontend/painter.h"
 #include "frontend/particles.h"
 #include "frontend/shadow_map.h"
+#include "frontend/sky_view.h"
 #include "frontend/texture_library.h"
 #include "frontend/viewmodel.h"
 
@@ -74,7 +76,6 @@ class SceneView {
     void collect(const World& world, TextureLibrary& textures);
     void collect_models(const World& world);
     void draw_items(GLint u_model, GLint u_skinned, GLint u_joints, bool shaded, bool casters_only);
-    void draw_sky(const View& view);
     // The weapon in hand, then the particles in its space (its muzzle's flash).
     void draw_viewmodel(const World& world, const Viewmodel& held, const Camera& camera,
                         const View& view, glm::ivec2 size, const ParticleSystem* particles);
@@ -94,12 +95,12 @@ class SceneView {
 
     gl::Program program_;
     gl::Program shadow_program_;
-    gl::Program sky_program_;
-    gl::VertexArray sky_vao_;
     std::map<Primitive, Mesh> meshes_;
     ModelMeshes models_;
     std::unique_ptr<ShadowMap> shadow_map_;
     EffectsView effects_;
+    SkyView sky_;
+    glm::vec3 sunlight_{0.0f, -1.0f, 0.0f};  // the way the sun's light travels this frame
     std::vector<Item> items_;
     unsigned frames_ = 0;
     std::vector<std::vector<glm::mat4>> joints_;
@@ -117,7 +118,6 @@ class SceneView {
           u_light_matrix_ = -1, u_shadowed_ = -1, u_shadow_map_ = -1, u_texture_ = -1, u_eye_ = -1,
           u_fog_color_ = -1, u_fog_density_ = -1;
     GLint s_view_projection_ = -1, s_model_ = -1, s_skinned_ = -1, s_joints_ = -1;
-    GLint k_inverse_ = -1, k_eye_ = -1, k_horizon_ = -1, k_zenith_ = -1, k_sun_ = -1;
 };
 
 }  // namespace lf

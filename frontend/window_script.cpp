@@ -149,9 +149,12 @@ bool play_window_script(GameWindow& game, const std::string& file, std::string_v
     ScenarioDriver& driver = game.world().service<ScenarioDriver>();
     driver.frame = [&steps] { steps.frame(); };
     driver.window_step = [&steps](const Step& step) { return steps.run(step); };
+    // A recording keeps what the script did to the world besides its input and frames.
+    driver.step_played = [&game](const Step& step) { game.record_step(step.source); };
     const bool passed = play_scenario(game.world(), file, parse_scenario(text), out);
     driver.frame = nullptr;
     driver.window_step = nullptr;
+    driver.step_played = nullptr;
     return passed;
 }
 

@@ -138,6 +138,8 @@ void read_frame(Line& line, ReplayFrame& frame) {
                 FedInput::of_widget(FedInput::Kind::slide, std::move(path), {}, value));
         } else if (item == "n") {
             frame.notes.push_back(line.text());
+        } else if (item == "x") {
+            frame.steps.push_back({frame.fed.size(), line.text()});
         } else {
             line.fail("unknown item " + item);
         }
@@ -215,7 +217,14 @@ std::string write_replay_frame(const ReplayFrame& frame, double previous_seconds
         if (!items.empty()) items += ' ';
         items += item;
     };
-    for (const FedInput& f : frame.fed) {
+    std::size_t step = 0;
+    auto add_steps_before = [&](std::size_t fed) {
+        for (; step < frame.steps.size() && frame.steps[step].before <= fed; ++step)
+            add("x " + quoted(frame.steps[step].line));
+    };
+    for (std::size_t i = 0; i < frame.fed.size(); ++i) {
+        add_steps_before(i);
+        const FedInput& f = frame.fed[i];
         switch (f.kind) {
             case FedInput::Kind::press:
                 add("+" + std::string(key_name(f.key)));
@@ -246,6 +255,7 @@ std::string write_replay_frame(const ReplayFrame& frame, double previous_seconds
                 break;
         }
     }
+    add_steps_before(frame.fed.size());
     for (const std::string& note : frame.notes) add("n " + quoted(note));
     return out + (items.empty() ? "." : items) + "\n";
 }
@@ -280,9 +290,9 @@ Replay parse_replay(const std::string& text, const std::string& shown) {
                 Line count(std::string_view(raw).substr(1), where());
                 const auto n = count.number<std::uint64_t>();
                 if (n > 100'000'000) line.fail("too many empty frames in a row");
-                replay.frames.insert(replay.frames.end(), n, ReplayFrame{seconds, {}, {}});
+                replay.frames.insert(replay.frames.end(), n, ReplayFrame{seconds, {}, {}, {}});
             } else {
-                ReplayFrame frame{seconds, {}, {}};
+                ReplayFrame frame{seconds, {}, {}, {}};
                 read_frame(line, frame);
                 replay.frames.push_back(std::move(frame));
             }
@@ -358,7 +368,8 @@ ReplayWriter::~ReplayWriter() {
 }
 
 void ReplayWriter::frame(const ReplayFrame& frame) {
-    if (frame.fed.empty() && frame.notes.empty() && frame.seconds == seconds_) {
+    if (frame.fed.empty() && frame.notes.empty() && frame.steps.empty() &&
+        frame.seconds == seconds_) {
         ++empty_;
         return;
     }

@@ -19,7 +19,9 @@
 // A FRAME is items separated by spaces: +KEY / -KEY (a key pressed / released), fire1 / fire0,
 // p X,Y (the pointer), t X,Y (a tap), l DX,DY (look movement), s W,H (the screen size),
 // c "PATH" X,Y (a widget clicked, where), v "PATH" VALUE (a slider moved), n "TEXT" (a note for
-// the transcript: what a bot said it did). Floats are written so they read back exactly.
+// the transcript: what a bot said it did), x "LINE" (a step of a window script that acted on the
+// world itself, as `seed`, `pref set` or `move` do, played again at its place among the inputs).
+// Floats are written so they read back exactly.
 #pragma once
 
 #include <cstdint>
@@ -38,10 +40,19 @@
 
 namespace lf {
 
+// A script's step in a frame, played before the frame's fed input number `before`.
+struct ReplayStep {
+    std::size_t before = 0;
+    std::string line;
+
+    bool operator==(const ReplayStep&) const = default;
+};
+
 struct ReplayFrame {
     double seconds = 1.0 / 60.0;
     std::vector<FedInput> fed;
     std::vector<std::string> notes;
+    std::vector<ReplayStep> steps;
 
     bool operator==(const ReplayFrame&) const = default;
 };

@@ -1,5 +1,9 @@
 #include "app/replay/replay_session.h"
 
+#include <iterator>
+#include <utility>
+
+#include "app/scenario/scenario_runner.h"
 #include "engine/config/settings.h"
 #include "engine/core/game_object.h"
 #include "engine/input/widgets.h"
@@ -45,7 +49,18 @@ Recorder::Recorder(World& world, const SessionOptions& session, const std::files
 }
 
 void Recorder::frame(double seconds, std::vector<std::string> notes) {
-    writer_.frame({seconds, world_.service<Input>().take_fed(), std::move(notes)});
+    std::vector<FedInput> fed = world_.service<Input>().take_fed();
+    fed.insert(fed.begin(), std::make_move_iterator(fed_.begin()),
+               std::make_move_iterator(fed_.end()));
+    fed_.clear();
+    writer_.frame({seconds, std::move(fed), std::move(notes), std::exchange(steps_, {})});
+}
+
+void Recorder::step_played(std::string line) {
+    std::vector<FedInput> fed = world_.service<Input>().take_fed();
+    fed_.insert(fed_.end(), std::make_move_iterator(fed.begin()),
+                std::make_move_iterator(fed.end()));
+    steps_.push_back({fed_.size(), std::move(line)});
 }
 
 std::unique_ptr<World> make_replay_world(const ReplayHeader& header, SessionOptions session,
@@ -97,7 +112,19 @@ bool open_replay_scene(World& world, const ReplayHeader& header, std::vector<std
 
 void feed_frame(World& world, const ReplayFrame& frame, std::vector<std::string>& warnings) {
     Input& input = world.service<Input>();
-    for (const FedInput& fed : frame.fed) {
+    std::size_t step = 0;
+    auto play_steps_before = [&](std::size_t fed) {
+        for (; step < frame.steps.size() && frame.steps[step].before <= fed; ++step) {
+            const std::string& line = frame.steps[step].line;
+            if (const std::string problem = play_recorded_step(world, line); !problem.empty()) {
+                warnings.push_back("the step \"" + line + "\" at " + std::to_string(world.time()) +
+                                   " s: " + problem);
+            }
+        }
+    };
+    for (std::size_t i = 0; i < frame.fed.size(); ++i) {
+        play_steps_before(i);
+        const FedInput& fed = frame.fed[i];
         switch (fed.kind) {
             case FedInput::Kind::press:
                 input.press(fed.key);
@@ -138,6 +165,7 @@ void feed_frame(World& world, const ReplayFrame& frame, std::vector<std::string>
                 break;
         }
     }
+    play_steps_before(frame.fed.size());
 }
 
 }  // namespace lf

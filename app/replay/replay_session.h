@@ -22,11 +22,16 @@ class Recorder {
 
     // Call just before world.step(seconds); `notes` join the frame (a bot's own account).
     void frame(double seconds, std::vector<std::string> notes = {});
+    // A script's step that acted on the world itself (scenario_runner.h's is_recorded_step),
+    // kept in its place among the frame's inputs.
+    void step_played(std::string line);
     void close() { writer_.close(); }
 
   private:
     World& world_;
     ReplayWriter writer_;
+    std::vector<FedInput> fed_;  // taken early, as a step was played after them
+    std::vector<ReplayStep> steps_;
 };
 
 ReplayHeader header_of(World& world, const SessionOptions& session, std::string scene, int mission,
@@ -46,8 +51,9 @@ void apply_replay_start(World& world, const ReplayHeader& header,
 // Opens the header's scene, handing over its mission and level; false with the loader's errors.
 bool open_replay_scene(World& world, const ReplayHeader& header, std::vector<std::string>& errors);
 
-// Feeds one frame's items to the input service. A widget that is not there (the replay has gone
-// its own way) is appended to `warnings` and skipped.
+// Feeds one frame's items to the input service and plays its script steps in their places. A
+// widget that is not there (the replay has gone its own way), or a step that does not run, is
+// appended to `warnings` and skipped.
 void feed_frame(World& world, const ReplayFrame& frame, std::vector<std::string>& warnings);
 
 }  // namespace lf

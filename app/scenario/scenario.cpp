@@ -2,209 +2,20 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
 
+#include "app/scenario/scenario_reader.h"
 #include "engine/input/key.h"
 #include "engine/scene/codec.h"
 
 namespace lf {
 
+using namespace scenario_reading;
+
 namespace {
-
-constexpr std::string_view end_of_line = "the end of the line";
-
-// Thrown by the argument readers; parse_scenario turns it into the line's StepError.
-struct Refusal {
-    std::string expected;
-    std::string got;
-};
-
-struct Token {
-    std::string text;
-    bool quoted = false;
-};
-
-std::string_view trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
-// The line up to a `#` that is not inside a text.
-std::string_view strip_comment(std::string_view line) {
-    bool in_text = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (in_text && c == '\\') {
-            ++i;
-        } else if (c == '"') {
-            in_text = !in_text;
-        } else if (c == '#' && !in_text) {
-            return line.substr(0, i);
-        }
-    }
-    return line;
-}
-
-// Reads one line's tokens left to right; a step's parser decides what each one must be.
-class Reader {
-  public:
-    explicit Reader(std::string_view line) : line_(line) {}
-
-    std::optional<Token> next() {
-        skip_space();
-        if (pos_ >= line_.size()) return std::nullopt;
-        if (line_[pos_] != '"') {
-            const std::size_t start = pos_;
-            while (pos_ < line_.size() && line_[pos_] != ' ' && line_[pos_] != '\t') ++pos_;
-            return Token{std::string(line_.substr(start, pos_ - start)), false};
-        }
-        Token token{"", true};
-        for (++pos_; pos_ < line_.size(); ++pos_) {
-            const char c = line_[pos_];
-            if (c == '"') {
-                ++pos_;
-                return token;
-            }
-            if (c == '\\') {
-                const char escaped = pos_ + 1 < line_.size() ? line_[pos_ + 1] : '\0';
-                if (escaped != '"' && escaped != '\\') {
-                    throw Refusal{
-                        "\\\" or \\\\ in a text",
-                        escaped ? std::string{'\\', escaped} : "a lone \\ at the end of the line"};
-                }
-                ++pos_;
-                token.text += escaped;
-            } else {
-                token.text += c;
-            }
-        }
-        throw Refusal{"a closing quote", std::string(end_of_line)};
-    }
-
-    // The next token, which must exist; `what` names it for the message.
-    Token take(std::string_view what) {
-        auto token = next();
-        if (!token) throw Refusal{std::string(what), std::string(end_of_line)};
-        return *token;
-    }
-
-    std::string rest() {
-        skip_space();
-        std::string out(trim(line_.substr(pos_)));
-        pos_ = line_.size();
-        return out;
-    }
-
-    void finish() {
-        if (auto extra = next()) throw Refusal{std::string(end_of_line), quote(extra->text)};
-    }
-
-  private:
-    void skip_space() {
-        while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t')) ++pos_;
-    }
-
-    std::string_view line_;
-    std::size_t pos_ = 0;
-};
-
-// The whole text as a T; nullopt when any of it is left over.
-template <class T>
-std::optional<T> parse_all(std::string_view text) {
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-// An integer or a number with a dot, as a step writes them ("5", "-0.5", "5.").
-std::optional<double> decimal(std::string_view text) {
-    if (text.find('.') == std::string_view::npos) {
-        if (auto i = parse_all<long long>(text)) return static_cast<double>(*i);
-        return std::nullopt;
-    }
-    auto d = parse_all<double>(text);
-    if (!d || !std::isfinite(*d)) return std::nullopt;
-    return d;
-}
-
-// "5" is an int, "5." and "0.5" are floats.
-std::optional<Value> number_value(std::string_view text) {
-    if (text.find('.') == std::string_view::npos) {
-        if (auto i = parse_all<int>(text)) return Value(*i);
-        return std::nullopt;
-    }
-    auto d = decimal(text);
-    if (!d || std::abs(*d) > std::numeric_limits<float>::max()) return std::nullopt;
-    return Value(static_cast<float>(*d));
-}
-
-std::string name_arg(Reader& r, std::string_view what) {
-    Token t = r.take(what);
-    if (t.text.empty()) throw Refusal{std::string(what), "an empty text"};
-    return t.text;
-}
-
-Member member_arg(Reader& r, std::string_view what) {
-    Token t = r.take(what);
-    const auto dot = t.text.find('.');
-    if (t.quoted || dot == std::string::npos || dot == 0 || dot + 1 == t.text.size()) {
-        throw Refusal{std::string(what), quote(t.text)};
-    }
-    return {t.text.substr(0, dot), t.text.substr(dot + 1)};
-}
-
-// Bounded so that a typo cannot stall a run for hours or overflow the clock.
-constexpr double max_run_seconds = 3600;
-constexpr std::uint64_t max_frames = 216000;  // an hour of frames
-constexpr double max_clock_seconds = 100.0 * 366 * 86400;
-
-double seconds_from(const Token& t, std::string_view text, double most, std::string_view what) {
-    const auto seconds = t.quoted ? std::nullopt : decimal(text);
-    if (!seconds || *seconds < 0 || *seconds > most)
-        throw Refusal{std::string(what), quote(t.text)};
-    return *seconds;
-}
-
-double seconds_arg(Reader& r, double most, std::string_view what) {
-    Token t = r.take(what);
-    return seconds_from(t, t.text, most, what);
-}
-
-std::uint64_t count_arg(Reader& r, std::uint64_t most, std::string_view what) {
-    Token t = r.take(what);
-    auto n = t.quoted ? std::nullopt : parse_all<std::uint64_t>(t.text);
-    if (!n || *n > most) throw Refusal{std::string(what), quote(t.text)};
-    return *n;
-}
-
-constexpr std::string_view any_value = "an integer, a number with a dot, a \"text\" or true/false";
-
-Value value_from(const Token& t, bool allow_bool, std::string_view what) {
-    if (t.quoted) return t.text;
-    if (allow_bool && (t.text == "true" || t.text == "false")) return t.text == "true";
-    if (auto number = number_value(t.text)) return *number;
-    throw Refusal{std::string(what), quote(t.text)};
-}
-
-Value bool_arg(Reader& r) {
-    Token t = r.take("true or false");
-    if (t.quoted || (t.text != "true" && t.text != "false"))
-        throw Refusal{"true or false", quote(t.text)};
-    return t.text == "true";
-}
-
-Value text_arg(Reader& r, std::string_view what) {
-    Token t = r.take(what);
-    if (!t.quoted) throw Refusal{std::string(what), quote(t.text)};
-    return t.text;
-}
 
 // ---- the forms, one per step word ----
 
@@ -589,27 +400,6 @@ Step parse_line(std::string_view source, int line) {
     return step;
 }
 
-bool json_matches(const nlohmann::json& expected, const nlohmann::json& shown) {
-    if (expected.is_number() && shown.is_number()) {
-        if (expected.is_number_integer() && shown.is_number_integer()) return expected == shown;
-        return numbers_match(expected.get<double>(), shown.get<double>());
-    }
-    if (expected.type() != shown.type()) return false;
-    if (expected.is_array()) {
-        return expected.size() == shown.size() &&
-               std::equal(expected.begin(), expected.end(), shown.begin(), json_matches);
-    }
-    if (expected.is_object()) {
-        if (expected.size() != shown.size()) return false;
-        for (auto it = expected.begin(); it != expected.end(); ++it) {
-            auto other = shown.find(it.key());
-            if (other == shown.end() || !json_matches(*it, *other)) return false;
-        }
-        return true;
-    }
-    return expected == shown;
-}
-
 }  // namespace
 
 Scenario parse_scenario(std::string_view text) {
@@ -634,43 +424,6 @@ Scenario parse_scenario(std::string_view text) {
 
 bool is_window_step(std::string_view word) {
     return std::find(window_words.begin(), window_words.end(), word) != window_words.end();
-}
-
-bool numbers_match(double a, double b) {
-    return std::abs(a - b) <= 1e-7 * std::max({1.0, std::abs(a), std::abs(b)});
-}
-
-bool field_text_matches(std::string_view expected, std::string_view shown) {
-    expected = trim(expected);
-    shown = trim(shown);
-    // Numbers as a step writes them ("2.", "-0.5") against the field's shown number.
-    const auto a = number_value(expected);
-    const auto b = number_value(shown);
-    if (a && b) {
-        const auto as_double = [](const Value& v) {
-            return kind_of(v) == ValueKind::integer ? static_cast<double>(std::get<int>(v))
-                                                    : static_cast<double>(std::get<float>(v));
-        };
-        return numbers_match(as_double(*a), as_double(*b));
-    }
-    const auto x = nlohmann::json::parse(expected, nullptr, false);
-    const auto y = nlohmann::json::parse(shown, nullptr, false);
-    if (!x.is_discarded() && !y.is_discarded()) return json_matches(x, y);
-    return expected == shown;
-}
-
-std::string show_value(const Value& value) {
-    if (kind_of(value) == ValueKind::text) return quote(std::get<std::string>(value));
-    if (kind_of(value) == ValueKind::number) {
-        // Shortest form that reads back as the same float, with a dot so it reads back as a float.
-        char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, std::get<float>(value)).ptr;
-        std::string out(text, end);
-        if (out.find_first_of(".en") == std::string::npos) out += ".0";
-        return out;
-    }
-    if (kind_of(value) == ValueKind::none) return "nothing";
-    return to_string(value);
 }
 
 }  // namespace lf

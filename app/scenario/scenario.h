@@ -87,7 +87,8 @@ namespace lf {
 //   screenshot FILE                      string (a PNG of the window)
 //
 // ARG and VALUE: an integer (32-bit), a number with a dot (0.5, -2.), a "text", or true/false.
-// To add a step: a form in scenario.cpp's table and a function in scenario_runner.cpp's.
+// To add a step: a form in scenario.cpp's table and a function in one of the runner's files of
+// steps (scenario_steps.h).
 
 struct Member {
     std::string type;

@@ -28,6 +28,8 @@ class ScenarioDriver final : public WorldService {
 
     std::function<void()> frame;
     std::function<WindowStepResult(const Step&)> window_step;
+    // Told of every step that passed and acts on the world itself, for a recording to keep.
+    std::function<void(const Step&)> step_played;
 
     void play_frame() {
         if (frame) {

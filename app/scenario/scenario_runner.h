@@ -32,6 +32,14 @@ bool play_scenario(World& world, const std::string& file, const Scenario& scenar
 bool run_scenario(const std::string& file, std::string_view text, const SessionOptions& options,
                   std::ostream& out);
 
+// Whether a step acts on the world itself rather than through the input service or by playing
+// frames (seed, pref set, move, set, call, ...): what a recording of a script must keep.
+bool is_recorded_step(std::string_view word);
+
+// Plays a step kept in a recording (its line as the script wrote it) in `world`; empty when it
+// ran, else what went wrong.
+std::string play_recorded_step(World& world, std::string_view line);
+
 // Exit status: 0 when every file passed, 1 otherwise.
 int run_scenarios(const std::vector<std::string>& files, const SessionOptions& options,
                   std::ostream& out);

@@ -1,192 +1,155 @@
 #include "engine/navigation/crowd.h"
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 
-#include <DetourCrowd.h>
+#include <DetourCommon.h>
+#include <DetourLocalBoundary.h>
 #include <DetourNavMesh.h>
-
-#include "engine/navigation/nav_mesh.h"
+#include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
+#include <glm/geometric.hpp>
 
 namespace lf {
+
+static_assert(std::is_same_v<dtPolyRef, std::uint32_t>, "the crowd keeps polygons as 32 bits");
 
 namespace {
 
 // Where an agent joining the crowd is looked for on the mesh (half extents).
 constexpr glm::vec3 placement_extents{4.0f, 3.0f, 4.0f};
-// The crowd's own acceleration limit is kept out of the way: agents ramp their speed
-// themselves, so a change of course by avoidance may be abrupt but never slower than asked.
+// A move's mesh queries (a step along the surface, the walls near an agent) reach a few
+// polygons only.
+constexpr int query_nodes = 128;
+constexpr int most_polygons_crossed = 16;
+constexpr int most_walls = 8;
+// The acceleration limit is kept out of the way: agents ramp their speed themselves, so a
+// change of course by avoidance may be abrupt but never slower than asked.
 constexpr float free_acceleration = 1000.0f;
+// Separation: each neighbour in sight pushes the desired velocity away from it, harder the
+// nearer it is.
+constexpr float separation_weight = 2.0f;
+// Collision resolution: overlapping agents are pushed apart, each by this share of its half
+// of the overlap, in this many rounds.
+constexpr float resolve_share = 0.7f;
+constexpr int resolve_rounds = 4;
+// Walls near an agent are looked up again once it has walked this share of its sight away
+// from where they were last looked up.
+constexpr float walls_refresh = 0.25f;
 
-// Whether an agent steers round the others (obstacle avoidance) is chosen before each move from
-// the ones it had near in the last and the velocities all of them want now. Only a neighbour on
-// a collision course matters: one walking alongside, or away, needs no steering round, and
-// separation keeps them apart. With one or two that matter it steers round them, sampling
-// finely (it must find its way past one standing in a corridor); with none it follows its
-// wanted velocity exactly; in a throng (more that matter, or more than a few around) steering
-// would cost every move per neighbour and find no gap, so it leaves the spacing to separation.
+// Whether an agent steers round the others (obstacle avoidance) is chosen in each move from
+// the neighbours it has and the velocities they all want. Only a neighbour on a collision
+// course matters: one walking alongside, or away, needs no steering round, and separation
+// keeps them apart. With one or two that matter it steers round them, sampling finely (it must
+// find its way past one standing in a corridor); with none it follows its wanted velocity
+// exactly; in a throng (more that matter, or more than a few around) steering would cost
+// every move per neighbour and find no gap, so it leaves the spacing to separation.
 constexpr int throng_size = 3;
 // A neighbour matters when, both keeping their wanted velocities, they would come this close
 // (in their two radii) within the look-ahead.
 constexpr float course_margin = 1.25f;
 constexpr float look_ahead_seconds = 2.5f;
 // How far an agent looks for neighbours: out to its sight, nearer in a press, where the nearest
-// are all there is to mind and every one more in sight costs every move (DetourCrowd's
-// neighbour search, separation and collision loops all grow with what is in sight).
+// are all there is to mind.
 constexpr float sight_in_radii = 4.0f;
 constexpr float touch_in_radii = 2.5f;
 constexpr int pressed = 2;  // neighbours in sight
 constexpr int roomy = 1;
-// Avoidance sampling: fine with one other in sight, coarse in a press, where a steer round
-// the one that matters needs no fine aim (separation and the others in sight move it again).
-constexpr unsigned char fine_sampling = 0;
-constexpr unsigned char coarse_sampling = 1;
 // In a press of a large crowd an agent steers round on every other move only, half the agents
 // on even moves and half on odd ones (by slot), so the press costs half the sampling and each
-// move as much as the next: the way round changes little in one move, and separation and the
-// crowd's collision resolution keep them apart on every move. A small crowd steers on every
-// move: there it costs little.
+// move as much as the next: the way round changes little in one move, and separation and
+// collision resolution keep them apart on every move. A small crowd steers on every move.
 constexpr int pressed_steering_period = 2;
 constexpr int large_crowd = 64;
 
-const float* wanted_velocity(const dtCrowdAgent& agent) {
-    return agent.targetState == DT_CROWDAGENT_TARGET_VELOCITY ? agent.targetPos : agent.vel;
+// Avoidance samples velocities in rings of seven directions around the desired one, refined
+// round the best. Two rings refined once are the coarsest with which an agent still finds its
+// way past another standing in a corridor (five directions, or no refinement, leave it stuck);
+// in a press one ring unrefined, a quarter of the samples: separation and the others in sight
+// move it again anyway.
+constexpr dtObstacleAvoidanceParams sampling(unsigned char rings, unsigned char depth) {
+    return {.velBias = 0.4f,
+            .weightDesVel = 2.0f,
+            .weightCurVel = 0.75f,
+            .weightSide = 0.75f,
+            .weightToi = 2.5f,
+            .horizTime = 2.5f,
+            .gridSize = 33,
+            .adaptiveDivs = 7,
+            .adaptiveRings = rings,
+            .adaptiveDepth = depth};
 }
+constexpr dtObstacleAvoidanceParams fine_sampling = sampling(2, 2);
+constexpr dtObstacleAvoidanceParams coarse_sampling = sampling(1, 1);
 
-bool on_collision_course(const dtCrowdAgent& a, const dtCrowdAgent& b) {
-    const float* va = wanted_velocity(a);
-    const float* vb = wanted_velocity(b);
-    const float px = b.npos[0] - a.npos[0];
-    const float pz = b.npos[2] - a.npos[2];
-    const float vx = vb[0] - va[0];
-    const float vz = vb[2] - va[2];
-    // Walking alongside or apart: nothing to steer round (separation keeps them apart).
-    const float closing = -(px * vx + pz * vz);
-    if (closing <= 0.0f) return false;
-    const float t = std::min(closing / (vx * vx + vz * vz), look_ahead_seconds);
-    const float cx = px + vx * t;
-    const float cz = pz + vz * t;
-    const float reach = (a.params.radius + b.params.radius) * course_margin;
-    return cx * cx + cz * cz < reach * reach;
-}
-
-// DetourCrowd numbers an agent's neighbours by their place among the occupied slots at its last
-// move (which agents joining or leaving since may have shifted: then this guess is off for one
-// move).
-bool steers(dtCrowd& crowd, const dtCrowdAgent& agent, const std::vector<int>& occupied) {
-    if (agent.nneis == 0 || agent.nneis > throng_size) return false;
-    int mattering = 0;
-    for (int j = 0; j < agent.nneis; ++j) {
-        const auto place = static_cast<std::size_t>(agent.neis[j].idx);
-        if (place >= occupied.size()) continue;
-        if (on_collision_course(agent, *crowd.getAgent(occupied[place]))) ++mattering;
-    }
-    return mattering > 0 && mattering < throng_size;
-}
-
-dtCrowdAgentParams params_of(const Crowd::Body& body, bool avoid) {
-    dtCrowdAgentParams p{};
-    p.radius = body.radius;
-    p.height = body.height;
-    p.maxAcceleration = free_acceleration;
-    p.maxSpeed = body.max_speed > 0.0f ? body.max_speed : 0.0f;
-    p.collisionQueryRange = body.radius * sight_in_radii;
-    p.pathOptimizationRange = body.radius * 30.0f;
-    p.separationWeight = 2.0f;
-    p.queryFilterType = 0;
-    p.updateFlags = DT_CROWD_SEPARATION | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
-    p.obstacleAvoidanceType = fine_sampling;
-    p.userData = body.owner;
-    return p;
+float flat_length_squared(const glm::vec3& v) {
+    return v.x * v.x + v.z * v.z;
 }
 
 }  // namespace
 
-void CrowdDeleter::operator()(dtCrowd* crowd) const {
-    dtFreeCrowd(crowd);
+void CrowdDeleter::operator()(dtLocalBoundary* boundary) const {
+    delete boundary;
 }
 
-std::unique_ptr<dtCrowd, CrowdDeleter> Crowd::make(const NavMesh& mesh, int capacity) {
-    std::unique_ptr<dtCrowd, CrowdDeleter> made(dtAllocCrowd());
-    // Its neighbour grid has cells of three largest radii: the mesh's agent is the largest (a
-    // larger one makes a new mesh, and a new crowd).
-    const float largest_radius = std::max(mesh.agent_radius(), 0.1f) * 2.0f;
-    // DetourCrowd reads the mesh through a non-const pointer but never changes it.
-    if (!made ||
-        !made->init(capacity, largest_radius, const_cast<dtNavMesh*>(mesh.detour_mesh()))) {
-        return nullptr;
-    }
-    // Two rings of seven directions, refined once: the coarsest sampling of the velocities
-    // around the wanted one with which an agent still finds its way past another standing in a
-    // corridor (five directions, or no refinement, leave it stuck), at half the cost of three
-    // rings refined twice. In a press one ring, unrefined: a quarter of the samples.
-    dtObstacleAvoidanceParams avoidance = *made->getObstacleAvoidanceParams(0);
-    avoidance.adaptiveDivs = 7;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 2;
-    made->setObstacleAvoidanceParams(fine_sampling, &avoidance);
-    avoidance.adaptiveRings = 1;
-    avoidance.adaptiveDepth = 1;
-    made->setObstacleAvoidanceParams(coarse_sampling, &avoidance);
-    return made;
+void CrowdDeleter::operator()(dtObstacleAvoidanceQuery* query) const {
+    dtFreeObstacleAvoidanceQuery(query);
 }
+
+void CrowdDeleter::operator()(dtQueryFilter* filter) const {
+    delete filter;
+}
+
+Crowd::~Crowd() = default;
 
 std::unique_ptr<Crowd> Crowd::create(const NavMesh& mesh) {
     std::unique_ptr<Crowd> crowd(new Crowd(mesh));
-    crowd->crowd_ = make(mesh, first_capacity);
-    if (!crowd->crowd_) return nullptr;
-    crowd->capacity_ = first_capacity;
+    crowd->query_.reset(dtAllocNavMeshQuery());
+    crowd->avoidance_.reset(dtAllocObstacleAvoidanceQuery());
+    crowd->filter_.reset(new dtQueryFilter);
+    if (!crowd->query_ || !crowd->avoidance_ ||
+        dtStatusFailed(crowd->query_->init(mesh.detour_mesh(), query_nodes)) ||
+        !crowd->avoidance_->init(most_neighbours, most_walls)) {
+        return nullptr;
+    }
+    crowd->agents_.resize(first_capacity);
+    crowd->walls_.resize(first_capacity);
     return crowd;
 }
 
 bool Crowd::grow() {
-    if (capacity_ >= largest_capacity) return false;
-    const int capacity = std::min(capacity_ * 2, largest_capacity);
-    auto larger = make(mesh_, capacity);
-    if (!larger) return false;
-    // DetourCrowd gives the first free slot: filling the new one in order, with stand-ins for
-    // the free slots, keeps every agent's slot.
-    std::vector<int> stand_ins;
-    for (int slot = 0; slot < capacity_; ++slot) {
-        const dtCrowdAgent* agent = crowd_->getAgent(slot);
-        if (!agent->active) {
-            const dtCrowdAgentParams p = params_of({}, false);
-            stand_ins.push_back(larger->addAgent(agent->npos, &p));
-            continue;
-        }
-        larger->addAgent(agent->npos, &agent->params);
-        dtCrowdAgent* moved = larger->getEditableAgent(slot);
-        for (int i = 0; i < 3; ++i) {
-            moved->vel[i] = agent->vel[i];
-            moved->dvel[i] = agent->dvel[i];
-            moved->nvel[i] = agent->nvel[i];
-        }
-        moved->desiredSpeed = agent->desiredSpeed;
-        moved->nneis = agent->nneis;
-        std::copy(agent->neis, agent->neis + agent->nneis, moved->neis);
-        if (agent->targetState == DT_CROWDAGENT_TARGET_VELOCITY)
-            larger->requestMoveVelocity(slot, agent->targetPos);
-    }
-    for (int slot : stand_ins) larger->removeAgent(slot);
-    crowd_ = std::move(larger);
-    capacity_ = capacity;
+    if (capacity() >= largest_capacity) return false;
+    const auto larger = static_cast<std::size_t>(std::min(capacity() * 2, largest_capacity));
+    agents_.resize(larger);
+    walls_.resize(larger);
     return true;
 }
 
 int Crowd::add(const glm::vec3& position, const Body& body) {
-    if (size() == capacity_ && !grow()) return -1;
-    // Placed here rather than by DetourCrowd, whose search reaches only as far as the agents
-    // are large.
-    const auto on_mesh = mesh_.nearest_point(position, placement_extents);
-    if (!on_mesh) return -1;
-    const dtCrowdAgentParams p = params_of(body, false);
-    const int slot = crowd_->addAgent(&on_mesh->x, &p);
-    if (slot < 0) return -1;
-    // An agent placed off the mesh is added but cannot walk: refuse it.
-    if (crowd_->getAgent(slot)->state != DT_CROWDAGENT_STATE_WALKING) {
-        crowd_->removeAgent(slot);
+    if (size() == capacity() && !grow()) return -1;
+    dtPolyRef polygon = 0;
+    glm::vec3 on_mesh(0.0f);
+    if (dtStatusFailed(query_->findNearestPoly(&position.x, &placement_extents.x, filter_.get(),
+                                               &polygon, &on_mesh.x)) ||
+        polygon == 0) {
         return -1;
     }
+    // The first free slot.
+    int slot = 0;
+    for (int taken : occupied_) {
+        if (taken != slot) break;
+        ++slot;
+    }
+    Agent& agent = agents_[static_cast<std::size_t>(slot)];
+    agent = Agent{};
+    agent.position = on_mesh;
+    agent.polygon = polygon;
+    agent.slot = slot;
+    agent.range = body.radius * sight_in_radii;
     occupied_.insert(std::lower_bound(occupied_.begin(), occupied_.end(), slot), slot);
+    if (auto& walls = walls_[static_cast<std::size_t>(slot)]) walls->reset();
+    set_body(slot, body);
     return slot;
 }
 
@@ -194,68 +157,287 @@ void Crowd::remove(int slot) {
     const auto it = std::lower_bound(occupied_.begin(), occupied_.end(), slot);
     if (it == occupied_.end() || *it != slot) return;
     occupied_.erase(it);
-    crowd_->removeAgent(slot);
+    agents_[static_cast<std::size_t>(slot)] = Agent{};
 }
 
 void Crowd::set_body(int slot, const Body& body) {
-    const dtCrowdAgentParams& was = crowd_->getAgent(slot)->params;
-    dtCrowdAgentParams p = params_of(body, was.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE);
-    p.obstacleAvoidanceType = was.obstacleAvoidanceType;
-    p.collisionQueryRange = std::clamp(was.collisionQueryRange, body.radius * touch_in_radii,
-                                       body.radius * sight_in_radii);
-    crowd_->updateAgentParameters(slot, &p);
+    Agent& agent = agents_[static_cast<std::size_t>(slot)];
+    agent.radius = body.radius;
+    agent.height = body.height;
+    agent.max_speed = std::max(body.max_speed, 0.0f);
+    agent.owner = body.owner;
+    agent.range =
+        std::clamp(agent.range, body.radius * touch_in_radii, body.radius * sight_in_radii);
 }
 
 void Crowd::want_velocity(int slot, const glm::vec3& velocity) {
-    crowd_->requestMoveVelocity(slot, &velocity.x);
+    Agent& agent = agents_[static_cast<std::size_t>(slot)];
+    agent.wanted = velocity;
+    agent.has_wanted = true;
 }
 
 void Crowd::halt(int slot) {
-    const float zero[3] = {0.0f, 0.0f, 0.0f};
-    crowd_->requestMoveVelocity(slot, zero);
-    dtCrowdAgent* agent = crowd_->getEditableAgent(slot);
-    for (int i = 0; i < 3; ++i) agent->vel[i] = agent->nvel[i] = agent->dvel[i] = 0.0f;
+    Agent& agent = agents_[static_cast<std::size_t>(slot)];
+    agent.wanted = agent.velocity = agent.planned = agent.desired = glm::vec3(0.0f);
+    agent.has_wanted = true;
 }
 
 glm::vec3 Crowd::position(int slot) const {
-    const float* p = crowd_->getAgent(slot)->npos;
-    return {p[0], p[1], p[2]};
+    return agents_[static_cast<std::size_t>(slot)].position;
 }
 
 glm::vec3 Crowd::velocity(int slot) const {
-    const float* v = crowd_->getAgent(slot)->vel;
-    return {v[0], v[1], v[2]};
+    return agents_[static_cast<std::size_t>(slot)].velocity;
 }
 
 void Crowd::update(float dt) {
-    for (int i : occupied_) {
-        const dtCrowdAgent* agent = crowd_->getAgent(i);
+    const std::size_t count = occupied_.size();
+    ground_.resize(count);
+    float farthest_sight = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        Agent& agent = agents_[static_cast<std::size_t>(occupied_[i])];
+        if (agent.seen >= pressed)
+            agent.range = std::max(agent.range * 0.8f, agent.radius * touch_in_radii);
+        if (agent.seen <= roomy)
+            agent.range = std::min(agent.range * 1.25f, agent.radius * sight_in_radii);
+        farthest_sight = std::max(farthest_sight, agent.range);
+        ground_[i] = {agent.position.x, agent.position.z};
+    }
+    grid_.bin(ground_, farthest_sight);
+    const std::vector<int>& order = grid_.order();
+    moving_.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        moving_[k] =
+            agents_[static_cast<std::size_t>(occupied_[static_cast<std::size_t>(order[k])])];
+    }
+
+    find_neighbours();
+    steer();
+    for (std::size_t k = 0; k < count; ++k) {
+        const int place = static_cast<int>(k);
+        const int seen = near_[k].count;
         const bool steering_move =
-            size() <= large_crowd || agent->nneis < pressed ||
-            (moves_ + static_cast<unsigned>(i)) % pressed_steering_period == 0;
-        const bool avoid = steering_move && steers(*crowd_, *agent, occupied_);
-        const bool avoiding = agent->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
-        const float radius = agent->params.radius;
-        float range = agent->params.collisionQueryRange;
-        if (agent->nneis >= pressed) range = std::max(range * 0.8f, radius * touch_in_radii);
-        if (agent->nneis <= roomy) range = std::min(range * 1.25f, radius * sight_in_radii);
-        const unsigned char sampling = agent->nneis >= pressed ? coarse_sampling : fine_sampling;
-        if (avoid != avoiding || range != agent->params.collisionQueryRange ||
-            sampling != agent->params.obstacleAvoidanceType) {
-            dtCrowdAgentParams p = agent->params;
-            p.updateFlags = DT_CROWD_SEPARATION | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
-            p.collisionQueryRange = range;
-            p.obstacleAvoidanceType = sampling;
-            crowd_->updateAgentParameters(i, &p);
+            count <= large_crowd || seen < pressed ||
+            (moves_ + static_cast<unsigned>(moving_[k].slot)) % pressed_steering_period == 0;
+        int course[throng_size];
+        const int course_count = steering_move ? steers_round(place, course) : 0;
+        plan(place, course, course_count, seen >= pressed);
+    }
+
+    // Each takes the planned velocity (within the acceleration limit) for the move.
+    next_.resize(count);
+    const float most_change = free_acceleration * dt;
+    for (std::size_t k = 0; k < count; ++k) {
+        Agent& agent = moving_[k];
+        glm::vec3 change = agent.planned - agent.velocity;
+        const float size = glm::length(change);
+        if (size > most_change) change *= most_change / size;
+        agent.velocity += change;
+        if (glm::length(agent.velocity) > 0.0001f) {
+            next_[k] = agent.position + agent.velocity * dt;
+        } else {
+            agent.velocity = glm::vec3(0.0f);
+            next_[k] = agent.position;
         }
     }
-    crowd_->update(dt, nullptr);
+    resolve_collisions();
+    move_on_mesh();
+    for (std::size_t k = 0; k < count; ++k) {
+        moving_[k].seen = near_[k].count;
+        agents_[static_cast<std::size_t>(moving_[k].slot)] = moving_[k];
+    }
     ++moves_;
 }
 
-void* Crowd::owner_of(int slot) const {
-    const dtCrowdAgent* agent = crowd_->getAgent(slot);
-    return agent->active ? agent->params.userData : nullptr;
+void Crowd::find_neighbours() {
+    const std::size_t count = moving_.size();
+    spots_.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Agent& agent = moving_[k];
+        spots_[k] = {agent.position.x, agent.position.z, agent.position.y, agent.height * 0.5f};
+    }
+    near_.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Spot me = spots_[k];
+        const float range = moving_[k].range;
+        Neighbours& found = near_[k];
+        found.count = 0;
+        float distance[most_neighbours];
+        grid_.each_run_near({me.x, me.z}, range, [&](int first, int last) {
+            for (int j = first; j < last; ++j) {
+                const Spot& other = spots_[static_cast<std::size_t>(j)];
+                if (j == static_cast<int>(k) ||
+                    std::abs(me.y - other.y) >= me.half_height + other.half_height) {
+                    continue;
+                }
+                const float dx = me.x - other.x;
+                const float dz = me.z - other.z;
+                const float d = dx * dx + dz * dz;
+                if (d > range * range) continue;
+                // The nearest most_neighbours, ties by place (runs come in place order).
+                if (found.count == most_neighbours && d >= distance[most_neighbours - 1]) continue;
+                int at = std::min(found.count, most_neighbours - 1);
+                for (; at > 0 && distance[at - 1] > d; --at) {
+                    distance[at] = distance[at - 1];
+                    found.place[at] = found.place[at - 1];
+                }
+                distance[at] = d;
+                found.place[at] = j;
+                found.count = std::min(found.count + 1, most_neighbours);
+            }
+        });
+    }
+}
+
+void Crowd::steer() {
+    for (std::size_t k = 0; k < moving_.size(); ++k) {
+        Agent& agent = moving_[k];
+        if (!agent.has_wanted) continue;
+        glm::vec3 desired = agent.wanted;
+        float speed = glm::length(desired);
+        if (speed > agent.max_speed) {
+            desired *= agent.max_speed / speed;
+            speed = agent.max_speed;
+        }
+        agent.desired_speed = speed;
+        const float reach = agent.range;
+        glm::vec3 away(0.0f);
+        float pushing = 0.0f;
+        const Neighbours& near = near_[k];
+        for (int j = 0; j < near.count; ++j) {
+            glm::vec3 from =
+                agent.position - moving_[static_cast<std::size_t>(near.place[j])].position;
+            from.y = 0.0f;
+            const float d = flat_length_squared(from);
+            if (d < 0.00001f || d > reach * reach) continue;
+            const float distance = std::sqrt(d);
+            const float closeness = distance / reach;
+            away += from * (separation_weight * (1.0f - closeness * closeness) / distance);
+            pushing += 1.0f;
+        }
+        if (pushing > 0.0001f) {
+            desired += away * (1.0f / pushing);
+            // Pulled back under the wanted speed by the square of the overshoot: a soldier
+            // pushed aside by the press slows a little.
+            const float have = glm::dot(desired, desired);
+            if (have > speed * speed) desired *= speed * speed / have;
+        }
+        agent.desired = desired;
+    }
+}
+
+int Crowd::steers_round(int place, int* course) const {
+    const Neighbours& near = near_[static_cast<std::size_t>(place)];
+    if (near.count == 0 || near.count > throng_size) return 0;
+    const Agent& a = moving_[static_cast<std::size_t>(place)];
+    const glm::vec3& va = a.has_wanted ? a.wanted : a.velocity;
+    int mattering = 0;
+    for (int j = 0; j < near.count; ++j) {
+        const Agent& b = moving_[static_cast<std::size_t>(near.place[j])];
+        const glm::vec3& vb = b.has_wanted ? b.wanted : b.velocity;
+        const float px = b.position.x - a.position.x;
+        const float pz = b.position.z - a.position.z;
+        const float vx = vb.x - va.x;
+        const float vz = vb.z - va.z;
+        // Walking alongside or apart: nothing to steer round (separation keeps them apart).
+        const float closing = -(px * vx + pz * vz);
+        if (closing <= 0.0f) continue;
+        const float t = std::min(closing / (vx * vx + vz * vz), look_ahead_seconds);
+        const float cx = px + vx * t;
+        const float cz = pz + vz * t;
+        const float reach = (a.radius + b.radius) * course_margin;
+        if (cx * cx + cz * cz < reach * reach) course[mattering++] = near.place[j];
+    }
+    return mattering < throng_size ? mattering : 0;
+}
+
+void Crowd::plan(int place, const int* course, int course_count, bool coarse) {
+    Agent& agent = moving_[static_cast<std::size_t>(place)];
+    if (course_count == 0) {
+        agent.planned = agent.desired;
+        return;
+    }
+    // Only the ones it would run into, and the walls.
+    avoidance_->reset();
+    for (int j = 0; j < course_count; ++j) {
+        const Agent& other = moving_[static_cast<std::size_t>(course[j])];
+        avoidance_->addCircle(&other.position.x, other.radius, &other.velocity.x, &other.desired.x);
+    }
+    auto& walls = walls_[static_cast<std::size_t>(agent.slot)];
+    if (!walls) walls.reset(new dtLocalBoundary);
+    const float refresh = agent.range * walls_refresh;
+    if (dtVdist2DSqr(&agent.position.x, walls->getCenter()) > refresh * refresh) {
+        walls->update(agent.polygon, &agent.position.x, agent.range, query_.get(), filter_.get());
+    }
+    for (int j = 0; j < walls->getSegmentCount(); ++j) {
+        const float* s = walls->getSegment(j);
+        // Only the walls it faces.
+        if (dtTriArea2D(&agent.position.x, s, s + 3) < 0.0f) continue;
+        avoidance_->addSegment(s, s + 3);
+    }
+    avoidance_->sampleVelocityAdaptive(&agent.position.x, agent.radius, agent.desired_speed,
+                                       &agent.velocity.x, &agent.desired.x, &agent.planned.x,
+                                       coarse ? &coarse_sampling : &fine_sampling);
+}
+
+void Crowd::resolve_collisions() {
+    const std::size_t count = moving_.size();
+    push_.resize(count);
+    for (int round = 0; round < resolve_rounds; ++round) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const Agent& agent = moving_[k];
+            glm::vec3 push(0.0f);
+            float pushing = 0.0f;
+            const Neighbours& near = near_[k];
+            for (int j = 0; j < near.count; ++j) {
+                const auto other_place = static_cast<std::size_t>(near.place[j]);
+                const Agent& other = moving_[other_place];
+                glm::vec3 from = next_[k] - next_[other_place];
+                from.y = 0.0f;
+                const float reach = agent.radius + other.radius;
+                const float d = flat_length_squared(from);
+                if (d > reach * reach) continue;
+                const float distance = std::sqrt(d);
+                float share = 0.0f;
+                if (distance < 0.0001f) {
+                    // On top of each other: apart sideways to the way it wants to go, the two
+                    // of them opposite ways.
+                    from = agent.slot > other.slot
+                               ? glm::vec3(-agent.desired.z, 0.0f, agent.desired.x)
+                               : glm::vec3(agent.desired.z, 0.0f, -agent.desired.x);
+                    share = 0.01f;
+                } else {
+                    share = (1.0f / distance) * ((reach - distance) * 0.5f) * resolve_share;
+                }
+                push += from * share;
+                pushing += 1.0f;
+            }
+            if (pushing > 0.0001f) push *= 1.0f / pushing;
+            push_[k] = push;
+        }
+        for (std::size_t k = 0; k < count; ++k) next_[k] += push_[k];
+    }
+}
+
+void Crowd::move_on_mesh() {
+    for (std::size_t k = 0; k < moving_.size(); ++k) {
+        Agent& agent = moving_[k];
+        // Not moved: the same place on the same polygon.
+        if (next_[k] == agent.position) continue;
+        glm::vec3 reached(0.0f);
+        dtPolyRef crossed[most_polygons_crossed];
+        int crossed_count = 0;
+        if (dtStatusFailed(query_->moveAlongSurface(agent.polygon, &agent.position.x, &next_[k].x,
+                                                    filter_.get(), &reached.x, crossed,
+                                                    &crossed_count, most_polygons_crossed))) {
+            continue;
+        }
+        if (crossed_count > 0) agent.polygon = crossed[crossed_count - 1];
+        float height = agent.position.y;
+        query_->getPolyHeight(agent.polygon, &reached.x, &height);
+        reached.y = height;
+        agent.position = reached;
+    }
 }
 
 }  // namespace lf

@@ -1,33 +1,45 @@
-// Crowd: the agents of one navigation mesh moved together by DetourCrowd, so that they keep
-// apart (separation, collision resolution) and steer around each other (obstacle avoidance).
-// Agents give it the velocity they want each frame; the crowd moves them once per frame, on the
-// mesh. It knows nothing of components: NavMeshAgent owns its slot.
-// DetourCrowd walks all its slots in every move, taken or not, so the crowd starts small and
-// doubles when full (the agents keep their slots, places and velocities).
+// Crowd: the agents of one navigation mesh moved together, so that they keep apart
+// (separation, collision resolution) and steer around each other and the walls (obstacle
+// avoidance), each move constrained to the mesh's surface. Agents give it the velocity they want
+// each frame; the crowd moves them once per frame. It knows nothing of components: NavMeshAgent
+// owns its slot.
+// The move is the crowd's own, on Detour's queries: agents are binned into a grid and copied in
+// its order for the move, so an agent's neighbours lie near it in memory, and each minds only
+// its nearest few (crowd.cpp). The same agents given the same wants move the same, bit for bit.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-class dtCrowd;
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/neighbour_grid.h"
+
+class dtLocalBoundary;
+class dtObstacleAvoidanceQuery;
+class dtQueryFilter;
 
 namespace lf {
 
-class NavMesh;
-
 struct CrowdDeleter {
-    void operator()(dtCrowd* crowd) const;
+    void operator()(dtLocalBoundary* boundary) const;
+    void operator()(dtObstacleAvoidanceQuery* query) const;
+    void operator()(dtQueryFilter* filter) const;
 };
 
 class Crowd {
   public:
     static constexpr int first_capacity = 64;
     static constexpr int largest_capacity = 4096;
+    // The neighbours an agent minds (the nearest ones in sight).
+    static constexpr int most_neighbours = 6;
 
-    // Null when DetourCrowd cannot take the mesh.
+    // Null when Detour cannot query the mesh.
     static std::unique_ptr<Crowd> create(const NavMesh& mesh);
+    ~Crowd();
 
     struct Body {
         float radius = 0.5f;
@@ -41,16 +53,17 @@ class Crowd {
     void remove(int slot);
     void set_body(int slot, const Body& body);
 
-    // The velocity wanted for the next move; a halt also stops the slot's current velocity.
+    // The velocity wanted for the next move (no faster than the body's top speed); a halt also
+    // stops the slot's current velocity.
     void want_velocity(int slot, const glm::vec3& velocity);
     void halt(int slot);
 
     glm::vec3 position(int slot) const;
     glm::vec3 velocity(int slot) const;
 
-    // Moves every slot by `dt` seconds. Obstacle avoidance is turned on for the slots that had
-    // one or two others near them on a collision course in the last move, on every other move
-    // for those in a press (crowd.cpp).
+    // Moves every slot by `dt` seconds. Obstacle avoidance is used by the agents that have one
+    // or two neighbours on a collision course, on every other move for those in a press of a
+    // large crowd (crowd.cpp).
     void update(float dt);
 
     // Calls `visit(owner)` for every occupied slot, in slot order.
@@ -58,24 +71,70 @@ class Crowd {
     void each_owner(F&& visit) const;
 
     int size() const { return static_cast<int>(occupied_.size()); }
-    int capacity() const { return capacity_; }
+    // Slots held (they grow, doubling, as agents join).
+    int capacity() const { return static_cast<int>(agents_.size()); }
 
   private:
+    struct Agent {
+        glm::vec3 position{0.0f};  // on the mesh
+        glm::vec3 velocity{0.0f};  // of the last move
+        glm::vec3 desired{0.0f};   // the wanted velocity with separation, this move
+        glm::vec3 planned{0.0f};   // the desired one after avoidance
+        glm::vec3 wanted{0.0f};    // as its owner asked
+        float radius = 0.5f;
+        float height = 2.0f;
+        float max_speed = 0.0f;
+        float range = 2.0f;  // how far it sees neighbours
+        float desired_speed = 0.0f;
+        std::uint32_t polygon = 0;  // the mesh polygon it stands on
+        int slot = -1;
+        int seen = 0;  // neighbours in sight at its last move
+        bool has_wanted = false;
+        void* owner = nullptr;
+    };
+    struct Neighbours {
+        int count = 0;
+        int place[most_neighbours];  // in the move's order, nearest first
+    };
+    // Where an agent stands, packed for the neighbour search.
+    struct Spot {
+        float x, z, y, half_height;
+    };
+
     explicit Crowd(const NavMesh& mesh) : mesh_(mesh) {}
-    static std::unique_ptr<dtCrowd, CrowdDeleter> make(const NavMesh& mesh, int capacity);
     bool grow();
-    void* owner_of(int slot) const;
+
+    void find_neighbours();
+    void steer();
+    // The neighbours on a collision course with the agent at `place` (into `course`), when it
+    // should steer round them: one or two of them, not in a throng.
+    int steers_round(int place, int* course) const;
+    void plan(int place, const int* course, int course_count, bool coarse);
+    void resolve_collisions();
+    void move_on_mesh();
 
     const NavMesh& mesh_;
-    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
-    int capacity_ = 0;
-    std::vector<int> occupied_;  // sorted
-    unsigned moves_ = 0;         // updates so far: staggers the steering of pressed agents
+    std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query_;
+    std::unique_ptr<dtObstacleAvoidanceQuery, CrowdDeleter> avoidance_;
+    std::unique_ptr<dtQueryFilter, CrowdDeleter> filter_;                // every polygon walkable
+    std::vector<Agent> agents_;                                          // by slot
+    std::vector<std::unique_ptr<dtLocalBoundary, CrowdDeleter>> walls_;  // by slot, on first need
+    std::vector<int> occupied_;                                          // sorted
+    unsigned moves_ = 0;  // updates so far: staggers the steering of pressed agents
+
+    // The move's working copies, in the grid's order.
+    NeighbourGrid grid_;
+    std::vector<glm::vec2> ground_;
+    std::vector<Spot> spots_;
+    std::vector<Agent> moving_;
+    std::vector<glm::vec3> next_;  // where each is going in this move
+    std::vector<glm::vec3> push_;  // collision resolution's push
+    std::vector<Neighbours> near_;
 };
 
 template <class F>
 void Crowd::each_owner(F&& visit) const {
-    for (int slot : occupied_) visit(owner_of(slot));
+    for (int slot : occupied_) visit(agents_[static_cast<std::size_t>(slot)].owner);
 }
 
 }  // namespace lf

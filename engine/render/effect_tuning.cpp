@@ -62,7 +62,8 @@ EffectTuning::EffectTuning() {
             .fade_to = {0.72f, 0.7f, 0.64f, 0.0f},
             .gravity = 0.6f,
             .drag = 3.0f,
-            .offset = 0.04f};
+            .offset = 0.04f,
+            .least_pixels = 2.5f};
     chips = {.count = 5,
              .lifetime = {0.3f, 0.6f},
              .speed = {2.5f, 5.0f},
@@ -72,7 +73,8 @@ EffectTuning::EffectTuning() {
              .fade_to = {0.35f, 0.32f, 0.28f, 0.6f},
              .gravity = 9.8f,
              .drag = 0.5f,
-             .offset = 0.03f};
+             .offset = 0.03f,
+             .least_pixels = 1.0f};
     sparks = {.count = 10,
               .lifetime = {0.15f, 0.4f},
               .speed = {3.0f, 8.0f},
@@ -85,7 +87,8 @@ EffectTuning::EffectTuning() {
               .drag = 1.0f,
               .glow = 1.0f,
               .stretch = 0.025f,
-              .offset = 0.03f};
+              .offset = 0.03f,
+              .least_pixels = 1.2f};
     blood = {.count = 8,
              .lifetime = {0.25f, 0.55f},
              .speed = {0.8f, 2.5f},
@@ -96,7 +99,8 @@ EffectTuning::EffectTuning() {
              .fade_to = {0.45f, 0.02f, 0.02f, 0.0f},
              .gravity = 2.0f,
              .drag = 3.0f,
-             .offset = 0.05f};
+             .offset = 0.05f,
+             .least_pixels = 2.0f};
     blast_fire = {.count = 30,
                   .lifetime = {0.4f, 0.9f},
                   .speed = {2.0f, 6.0f},
@@ -130,7 +134,8 @@ EffectTuning::EffectTuning() {
                     .gravity = 9.8f,
                     .drag = 0.4f,
                     .glow = 0.6f,
-                    .stretch = 0.02f};
+                    .stretch = 0.015f,
+                    .blast_growth = 0.3f};
     missile_flame = {.count = 1,
                      .rate = 60.0f,
                      .lifetime = {0.06f, 0.12f},
@@ -142,16 +147,21 @@ EffectTuning::EffectTuning() {
                      .fade_to = {1.0f, 0.35f, 0.05f, 0.0f},
                      .glow = 1.0f};
     missile_smoke = {.count = 1,
-                     .rate = 60.0f,
+                     .rate = 40.0f,
                      .lifetime = {1.2f, 2.2f},
                      .speed = {0.1f, 0.5f},
                      .cone = 1.0f,
                      .size = {0.12f, 0.18f},
-                     .grow = 3.5f,
-                     .color = {0.6f, 0.59f, 0.57f, 0.7f},
+                     .grow = 3.0f,
+                     .color = {0.6f, 0.59f, 0.57f, 0.4f},
                      .fade_to = {0.75f, 0.75f, 0.74f, 0.0f},
                      .gravity = -0.3f,
                      .drag = 1.0f};
+    surface_dust = {{"concrete", {0.7f, 0.68f, 0.64f}},
+                    {"asphalt", {0.45f, 0.45f, 0.46f}},
+                    {"metal", {0.56f, 0.57f, 0.59f}},
+                    {"sand", {0.86f, 0.73f, 0.5f}},
+                    {"snow", {0.94f, 0.96f, 1.0f}}};
 }
 
 namespace {
@@ -203,6 +213,17 @@ struct Reader {
         }
         out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
     }
+    bool rgb(const json& v, const std::string& path, glm::vec3& out) const {
+        bool ok = v.is_array() && v.size() == 3;
+        for (std::size_t i = 0; ok && i < 3; ++i)
+            ok = finite_number(v[i]) && v[i].get<double>() >= 0.0 && v[i].get<double>() <= 1.0;
+        if (!ok) {
+            fail(path, "expected [red, green, blue], each from 0 to 1");
+            return false;
+        }
+        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        return true;
+    }
 
     using Field = std::function<void(const json&, const std::string&)>;
     // Reads each key of the record `v` by its field; unknown keys are reported.
@@ -220,6 +241,19 @@ struct Reader {
             }
             it->second(value, path + "." + key);
         }
+    }
+
+    // A decal's keys, and any more the caller reads.
+    void decal(const json& v, const std::string& path, DecalTuning& d,
+               std::map<std::string, Field> more = {}) const {
+        more.insert(
+            {{"lifetime",
+              [&](const json& x, const std::string& p) { number(x, p, d.lifetime, 0, 3600); }},
+             {"fade", [&](const json& x, const std::string& p) { number(x, p, d.fade, 0, 3600); }},
+             {"cap", [&](const json& x, const std::string& p) { whole(x, p, d.cap, 0, 10000); }},
+             {"size", [&](const json& x, const std::string& p) { spread(x, p, d.size, 10.0f); }},
+             {"color", [&](const json& x, const std::string& p) { colour(x, p, d.color); }}});
+        record(v, path, more);
     }
 
     void emitter(const json& v, const std::string& path, EmitterTuning& e) const {
@@ -245,7 +279,11 @@ struct Reader {
              {"offset",
               [&](const json& x, const std::string& p) { number(x, p, e.offset, 0, 100); }},
              {"fade_in",
-              [&](const json& x, const std::string& p) { number(x, p, e.fade_in, 0, 60); }}});
+              [&](const json& x, const std::string& p) { number(x, p, e.fade_in, 0, 60); }},
+             {"least_pixels",
+              [&](const json& x, const std::string& p) { number(x, p, e.least_pixels, 0, 100); }},
+             {"blast_growth",
+              [&](const json& x, const std::string& p) { number(x, p, e.blast_growth, 0, 2); }}});
     }
 };
 
@@ -281,7 +319,6 @@ EffectTuning EffectTuning::load(const std::filesystem::path& file, std::vector<s
         EmitterTuning* e = look;
         emitters[key] = [&r, e](const json& x, const std::string& p) { r.emitter(x, p, *e); };
     }
-    DecalTuning& d = out.bullet_holes;
     r.record(
         doc, "$",
         {{"max_particles",
@@ -292,26 +329,39 @@ EffectTuning EffectTuning::load(const std::filesystem::path& file, std::vector<s
           [&](const json& x, const std::string& p) {
               r.number(x, p, out.blast_radius, 0.01f, 1000.0f);
           }},
+         {"near_fade",
+          [&](const json& x, const std::string& p) { r.number(x, p, out.near_fade, 0, 100); }},
+         {"soft_depth",
+          [&](const json& x, const std::string& p) { r.number(x, p, out.soft_depth, 0, 100); }},
          {"beam_pixels",
           [&](const json& x, const std::string& p) { r.spread(x, p, out.beam_pixels, 100.0f); }},
          {"tracer_pixels",
           [&](const json& x, const std::string& p) { r.spread(x, p, out.tracer_pixels, 100.0f); }},
          {"emitters", [&](const json& x, const std::string& p) { r.record(x, p, emitters); }},
-         {"bullet_holes", [&](const json& x, const std::string& p) {
-              r.record(
-                  x, p,
-                  {{"lifetime",
-                    [&](const json& y, const std::string& q) {
-                        r.number(y, q, d.lifetime, 0.0f, 3600.0f);
-                    }},
-                   {"fade", [&](const json& y,
-                                const std::string& q) { r.number(y, q, d.fade, 0.0f, 3600.0f); }},
-                   {"cap",
-                    [&](const json& y, const std::string& q) { r.whole(y, q, d.cap, 0, 10000); }},
-                   {"size",
-                    [&](const json& y, const std::string& q) { r.spread(y, q, d.size, 10.0f); }},
-                   {"color",
-                    [&](const json& y, const std::string& q) { r.colour(y, q, d.color); }}});
+         {"bullet_holes",
+          [&](const json& x, const std::string& p) { r.decal(x, p, out.bullet_holes); }},
+         {"scorch_marks",
+          [&](const json& x, const std::string& p) {
+              ScorchTuning& s = out.scorch_marks;
+              r.decal(
+                  x, p, s.mark,
+                  {{"most", [&](const json& y,
+                                const std::string& q) { r.number(y, q, s.most, 0.0f, 100.0f); }},
+                   {"walls", [&](const json& y, const std::string& q) {
+                        r.number(y, q, s.walls, 0.0f, 10.0f);
+                    }}});
+          }},
+         {"flat_share",
+          [&](const json& x, const std::string& p) { r.number(x, p, out.flat_share, 0, 1); }},
+         {"surface_dust", [&](const json& x, const std::string& p) {
+              if (!x.is_object()) {
+                  r.fail(p, "expected a record of texture names");
+                  return;
+              }
+              for (const auto& [name, value] : x.items()) {
+                  glm::vec3 c(0.0f);
+                  if (r.rgb(value, p + "." + name, c)) out.surface_dust[name] = c;
+              }
           }}});
     return out;
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 namespace lf {
@@ -33,6 +35,8 @@ struct EmitterTuning {
     float stretch = 0.0f;                       // drawn out along its flight, seconds of it
     float offset = 0.0f;                        // born this far out along the direction
     float fade_in = 0.0f;                       // seconds its alpha takes to rise from 0
+    float least_pixels = 0.0f;  // radius on screen at least, so it shows from far off
+    float blast_growth = 1.0f;  // sizes grow with a blast's scale to this power (0: never)
 };
 
 struct DecalTuning {
@@ -43,6 +47,17 @@ struct DecalTuning {
     glm::vec4 color{0.07f, 0.065f, 0.06f, 0.92f};
 };
 
+// The dark mark a blast leaves on the ground under it and on the walls it reaches.
+struct ScorchTuning {
+    DecalTuning mark{.lifetime = 40.0f,
+                     .fade = 10.0f,
+                     .cap = 12,
+                     .size = {0.32f, 0.4f},  // the ground mark's radius, shares of the blast's
+                     .color = {0.035f, 0.03f, 0.025f, 0.82f}};
+    float most = 3.0f;   // a mark's radius at most, units
+    float walls = 0.7f;  // walls within this share of the blast's radius are marked too
+};
+
 struct EffectTuning {
     int max_particles = 2500;  // live at most; the oldest go first
     // A blast of this radius shows its emitters as they stand; others scale with theirs.
@@ -50,6 +65,10 @@ struct EffectTuning {
     // How wide beams (laser sights) and tracers show on screen, in pixels, at any distance.
     Spread beam_pixels{1.5f, 3.0f};
     Spread tracer_pixels{1.0f, 4.0f};
+    // A puff fades out over this many of its radii before what lies behind it (0: cut hard).
+    float soft_depth = 1.0f;
+    // Puffs fade out over this many units before the eye, so one at the eye fills no screen.
+    float near_fade = 1.2f;
     EmitterTuning muzzle_flash;  // a soldier's shot, at his muzzle
     EmitterTuning player_flash;  // the player's shot, on the weapon in hand
     EmitterTuning muzzle_smoke;  // a soldier's shot
@@ -64,6 +83,12 @@ struct EffectTuning {
     EmitterTuning missile_flame;  // behind a flying missile
     EmitterTuning missile_smoke;  // its trail
     DecalTuning bullet_holes;     // where the player's shots strike walls and props
+    ScorchTuning scorch_marks;    // where blasts go off
+    // The colour of the dust a shot raises off each level texture; dust and chips take it, the
+    // chips as much darker as their own colour is than the dust's. A surface of one flat colour
+    // (a prop, a model) gives its own colour, this share of it over the dust's.
+    std::map<std::string, glm::vec3> surface_dust;
+    float flat_share = 0.7f;
 
     EffectTuning();
 

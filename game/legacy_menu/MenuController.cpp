@@ -15,90 +15,18 @@
 #include "game/services/Adwell_Ads.h"
 #include "game/services/CheckForConnection.h"
 
+#include "game/legacy_menu/MenuController_Shared.h"
+#include "game/mission/Mission_Calls.h"
+
+using namespace Menu_Shared;
+
 namespace {
-
-using Objects = MenuController::Objects;
-
-lf::Prefs& prefs() {
-    return lf::world().prefs();
-}
-
-struct Weapon_Row {
-    int button;
-    int price;
-    std::string_view key;
-    Objects MenuController::*labels;
-};
-
-constexpr std::array<Weapon_Row, 7> weapon_rows = {{
-    {2, 2000, Saved_Keys::unlockedRapture, &MenuController::weapon01Labels},
-    {3, 1000, Saved_Keys::unlockedM16, &MenuController::weapon02Labels},
-    {4, 1500, Saved_Keys::unlockedShotGun, &MenuController::weapon03Labels},
-    {5, 3500, Saved_Keys::unlockedGrenade, &MenuController::weapon04Labels},
-    {6, 2500, Saved_Keys::unlockA400, &MenuController::weapon05Labels},
-    {7, 3000, Saved_Keys::unlockMP44, &MenuController::weapon06Labels},
-    {8, 5000, Saved_Keys::unlockSilencer, &MenuController::weapon07Labels},
-}};
-
-struct Health_Pack {
-    int button;
-    int price;
-    int medikits;
-    int health;
-    lf::Ref<lf::GameObject> MenuController::*marker;
-};
-
-constexpr std::array<Health_Pack, 3> health_packs = {{
-    {1, 2500, 1, 1, &MenuController::h1},
-    {2, 5000, 3, 2, &MenuController::h2},
-    {3, 10000, 4, 3, &MenuController::h3},
-}};
 
 constexpr std::array<Objects MenuController::*, Saved_Keys::Legacy_Regions> lock_lists = {
     &MenuController::lockSpritesLevels01, &MenuController::lockSpritesLevels02,
     &MenuController::lockSpritesLevels03, &MenuController::lockSpritesLevels04,
     &MenuController::lockSpritesLevels05, &MenuController::lockSpritesLevels06,
     &MenuController::lockSpritesLevels07};
-
-// An owned weapon shows its "owned" label (entry 0) in place of its price (entry 1).
-void Show_Owned(const Objects& labels) {
-    if (labels.size() > 0) Set_Shown(labels[0], true);
-    if (labels.size() > 1) Set_Shown(labels[1], false);
-}
-
-enum class Tween_Kind { position, alpha, scale };
-
-lf::widgets::Tween* Tween_Of(const lf::GameObject& object, Tween_Kind kind) {
-    switch (kind) {
-        case Tween_Kind::position:
-            return object.get_component<lf::widgets::PositionTween>();
-        case Tween_Kind::alpha:
-            return object.get_component<lf::widgets::AlphaTween>();
-        case Tween_Kind::scale:
-            return object.get_component<lf::widgets::ScaleTween>();
-    }
-    return nullptr;
-}
-
-// Plays the object's tween of that kind forward or in reverse; an object without one stays put.
-void Play(const lf::GameObject& object, Tween_Kind kind, bool forward) {
-    lf::widgets::Tween* tween = Tween_Of(object, kind);
-    if (!tween) return;
-    if (forward)
-        tween->play_forward();
-    else
-        tween->play_reverse();
-}
-
-void Play(const lf::Ref<lf::GameObject>& object, Tween_Kind kind, bool forward) {
-    if (const lf::GameObject* o = object.get()) Play(*o, kind, forward);
-}
-
-// The legacy sound manager is found by name; a scene without it plays no clicks.
-void Sound(const char* operation) {
-    if (lf::GameObject* sounds = lf::world().find("SoundController"))
-        lf::world().send_message(*sounds, operation, {}, false);
-}
 
 }  // namespace
 
@@ -118,7 +46,7 @@ void MenuController::awake() {
         }
         GameController::isFromGamePlay = false;
     }
-    Sound("changeBGClipforMenus");
+    Mission_Calls::Music("changeBGClipforMenus");
 }
 
 void MenuController::CheckForConnection() {
@@ -152,22 +80,22 @@ void MenuController::update() {
     if (!world().service<lf::Input>().back_pressed()) return;
     switch (sceneCounter) {
         case 1:
-            Sound("playButtonsSound");
+            Mission_Calls::Music("playButtonsSound");
             Set_Shown(quitPanel, true);
             Set_Shown(menuPanel, false);
             break;
         case 2:
-            Sound("playButtonsSound");
+            Mission_Calls::Music("playButtonsSound");
             sceneCounter = 1;
             start_routine(Levels_To_Menu());
             break;
         case 4:
-            Sound("playButtonsSound");
+            Mission_Calls::Music("playButtonsSound");
             sceneCounter = 1;
             start_routine(Store_To_Menu(storePanel));
             break;
         case 5:
-            Sound("playButtonsSound");
+            Mission_Calls::Music("playButtonsSound");
             sceneCounter = 1;
             start_routine(Store_To_Menu(HealthPanel));
             break;
@@ -199,7 +127,7 @@ void MenuController::lockLevelsMethod() {
 // ---- main menu and levels screen ----
 
 void MenuController::playMethod() {
-    Sound("playButtonBulletSound");
+    Mission_Calls::Music("playButtonBulletSound");
     start_routine(Menu_To_Levels());
     sceneCounter = 2;
 }
@@ -260,7 +188,7 @@ lf::GameObject* MenuController::Current_Missions_Panel() const {
 // ---- regions ----
 
 void MenuController::levelmethod() {
-    Sound("playButtonsSound");
+    Mission_Calls::Music("playButtonsSound");
     int region = currentLevelClicked;
     if (isNotFromNextPreviousButtons) {
         isNotFromNextPreviousButtons = false;
@@ -289,13 +217,13 @@ lf::Routine MenuController::Show_Region_Panel() {
 }
 
 void MenuController::nextMethod() {
-    Sound("playButtonBulletSound");
+    Mission_Calls::Music("playButtonBulletSound");
     if (lf::widgets::SpringToTarget* spring = Region_Spring())
         Page_To(*spring, Next_Region_Page(spring->target.x, currentLevelClicked));
 }
 
 void MenuController::previousMethod() {
-    Sound("playButtonBulletSound");
+    Mission_Calls::Music("playButtonBulletSound");
     if (lf::widgets::SpringToTarget* spring = Region_Spring())
         Page_To(*spring, Previous_Region_Page(spring->target.x));
 }
@@ -335,7 +263,7 @@ void MenuController::levelMissionsMethod07() {
 }
 
 void MenuController::Choose_Level(int region) {
-    Sound("playButtonsSound");
+    Mission_Calls::Music("playButtonsSound");
     Show_Interstitial_Ads();
     const std::optional<int> level = Pressed_Number();
     if (!level) return;
@@ -362,155 +290,26 @@ lf::Routine MenuController::callTheScene() {
 // ---- quit prompt and camera pan ----
 
 void MenuController::yesMethod() {
-    Sound("playButtonBulletSound");
+    Mission_Calls::Music("playButtonBulletSound");
     world().platform().app->quit();
 }
 
 void MenuController::noMethon() {
-    Sound("playButtonBulletSound");
+    Mission_Calls::Music("playButtonBulletSound");
     Set_Shown(quitPanel, false);
     Set_Shown(menuPanel, true);
     sceneCounter = 1;
 }
 
 void MenuController::backToRegionMethod() {
-    Sound("playButtonsSound");
+    Mission_Calls::Music("playButtonsSound");
     tweenPanel(4000.0f, 2000.0f);
-}
-
-// ---- store and health screens ----
-
-void MenuController::storeButtonMethod() {
-    Sound("playButtonBulletSound");
-    start_routine(Menu_To_Store());
-    sceneCounter = 4;
-}
-
-void MenuController::backToMenuFromStore() {
-    sceneCounter = 1;
-    start_routine(Store_To_Menu(storePanel));
-}
-
-void MenuController::healthButtonMethod() {
-    Sound("playButtonBulletSound");
-    start_routine(Menu_To_Health());
-    sceneCounter = 5;
-}
-
-void MenuController::backToMenuFromHealth() {
-    sceneCounter = 1;
-    start_routine(Store_To_Menu(HealthPanel));
-}
-
-lf::Routine MenuController::Menu_To_Store() {
-    Play(logo, Tween_Kind::scale, true);
-    Play(logo, Tween_Kind::position, true);
-    Play(playButton, Tween_Kind::position, true);
-    Play(playButton, Tween_Kind::alpha, true);
-    co_await lf::wait(0.5);
-    Play(playButton, Tween_Kind::alpha, true);
-    Set_Shown(storePanel, true);
-    Play(storeBG, Tween_Kind::alpha, true);
-    Play(storeWeaponsPanel, Tween_Kind::position, true);
-    Play(storeMedicPanel, Tween_Kind::position, true);
-}
-
-lf::Routine MenuController::Menu_To_Health() {
-    Play(logo, Tween_Kind::scale, true);
-    Play(logo, Tween_Kind::position, true);
-    Play(playButton, Tween_Kind::position, true);
-    Play(playButton, Tween_Kind::alpha, true);
-    co_await lf::wait(0.5);
-    Play(playButton, Tween_Kind::alpha, true);
-    Set_Shown(HealthPanel, true);
-    Play(storeBG, Tween_Kind::alpha, true);
-    Play(storeMedicPanel, Tween_Kind::position, true);
-}
-
-lf::Routine MenuController::Store_To_Menu(lf::Ref<lf::GameObject> panel) {
-    Play(playButton, Tween_Kind::alpha, false);
-    Play(storeBG, Tween_Kind::alpha, false);
-    Play(storeWeaponsPanel, Tween_Kind::position, false);
-    if (lf::GameObject* medic = storeMedicPanel.get()) {
-        if (auto* tween = medic->get_component<lf::widgets::PositionTween>())
-            tween->start_delay = 0.0f;
-    }
-    Play(storeMedicPanel, Tween_Kind::position, false);
-    co_await lf::wait(0.5);
-    Play(playButton, Tween_Kind::alpha, false);
-    Set_Shown(panel, false);
-    Play(logo, Tween_Kind::scale, false);
-    Play(logo, Tween_Kind::position, false);
-    Play(playButton, Tween_Kind::position, false);
-    Play(playButton, Tween_Kind::alpha, false);
-}
-
-// ---- purchases with points ----
-
-void MenuController::weaponsStoreMethod() {
-    const std::optional<int> pressed = Pressed_Number();
-    if (!pressed) return;
-    for (const Weapon_Row& row : weapon_rows) {
-        if (row.button != *pressed) continue;
-        if (prefs().get_int(row.key) > 0) return;
-        unlockWeapon(row.price, this->*row.labels, std::string(row.key));
-        return;
-    }
-}
-
-void MenuController::unlockWeapon(int weaponPrice, Objects& currentWeapon,
-                                  const std::string& unlockedWeaponString) {
-    const int points = prefs().get_int(Saved_Keys::Points);
-    if (points < weaponPrice) {
-        Sound("playRefusedSound");
-        Set_Shown(popUp, true);
-        return;
-    }
-    Sound("playPurchaseSound");
-    prefs().set_int(Saved_Keys::Points, points - weaponPrice);
-    Show_Points();
-    prefs().set_int(unlockedWeaponString, 1);
-    Show_Owned(currentWeapon);
-}
-
-void MenuController::medicKitMethod() {
-    const std::optional<int> pressed = Pressed_Number();
-    if (!pressed) return;
-    for (const Health_Pack& pack : health_packs) {
-        if (pack.button != *pressed) continue;
-        const int points = prefs().get_int(Saved_Keys::Points);
-        if (points < pack.price) {
-            Sound("playRefusedSound");
-            Set_Shown(popup_m, true);
-            return;
-        }
-        Sound("playPurchaseSound");
-        Set_Shown(this->*pack.marker, true);
-        prefs().set_int(Saved_Keys::MedicKits,
-                        prefs().get_int(Saved_Keys::MedicKits) + pack.medikits);
-        prefs().set_int(Saved_Keys::Points, points - pack.price);
-        Show_Points();
-        prefs().set_int(Saved_Keys::health, pack.health);
-        return;
-    }
-}
-
-void MenuController::closePopUp() {
-    Set_Shown(popUp, false);
-}
-
-void MenuController::closePopUpm() {
-    Set_Shown(popup_m, false);
-}
-
-void MenuController::close() {
-    Set_Shown(test, false);
 }
 
 // ---- settings panel ----
 
 void MenuController::settingMethod() {
-    Sound("playButtonsSound");
+    Mission_Calls::Music("playButtonsSound");
     start_routine(moveSettingsPanelDown ? Open_Settings() : Close_Settings());
 }
 
@@ -585,34 +384,4 @@ std::optional<int> MenuController::Pressed_Number() const {
         return std::nullopt;
     }
     return number;
-}
-
-// ---- store links ----
-
-// Each link clicks as it opens.
-void MenuController::Open_Store_Page(std::string_view path, std::string_view id_setting) const {
-    Sound("playButtonsSound");
-    const lf::Settings& settings = world().service<lf::Settings>();
-    world().platform().urls->open_url(settings.text("store.address") + std::string(path) +
-                                      "?id=" + settings.text(id_setting));
-}
-
-void MenuController::moreGamesMethod() {
-    Open_Store_Page("/store/apps/dev", "store.developer_id");
-}
-
-void MenuController::moreGameMethod() {
-    Open_Store_Page("/store/apps/developer", "store.developer_id");
-}
-
-void MenuController::rateUsMethod() {
-    Open_Store_Page("/store/apps/details", "store.package_id");
-}
-
-void MenuController::Marrowfield() {
-    Open_Store_Page("/store/apps/details", "store.other_games.Marrowfield");
-}
-
-void MenuController::Rotorvale() {
-    Open_Store_Page("/store/apps/details", "store.other_games.Rotorvale");
 }

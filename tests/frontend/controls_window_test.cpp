@@ -16,6 +16,10 @@ struct SliderCase {
     float saved_range;   // the saved value at the track's right end
 };
 
+void PrintTo(const SliderCase& c, std::ostream* os) {
+    *os << c.scene << " " << c.slider;
+}
+
 class SliderDrag : public WindowTest, public ::testing::WithParamInterface<SliderCase> {
   protected:
     void mouse(Uint32 type, float x, float y) {

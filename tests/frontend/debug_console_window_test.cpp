@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/store/prefs.h"
+#include "game/actors/LookAtPlayer.h"
 #include "tests/frontend/window_fixture.h"
 
 namespace lf::test {
@@ -76,6 +77,49 @@ TEST_F(WindowTest, AWindowSessionRecordedPlaysBackHeadlessToTheSameState) {
     EXPECT_LT(glm::distance(again, player), 1e-4f);
     EXPECT_EQ(played.world->prefs().entries(), saved);
     EXPECT_EQ(played.world->time_scale(), scale) << "Esc paused the run in both";
+}
+
+// A script's steps that act on the world itself (its seed, a saved value, the player carried to
+// the bomb, the bomb planted by a call) are kept in the recording, so the replay defuses too.
+TEST_F(WindowTest, AScriptsOwnStepsAreKeptSoItsReplayEndsTheSame) {
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / "window_script_steps.lfreplay";
+    game().record(std::make_unique<Recorder>(world(), SessionOptions{}, file, "GamePlayRegion01"));
+    open("GamePlayRegion01");
+    script(R"(
+        seed 7
+        pref set Madikit int 3
+        mouse click Start
+        wait 0.3
+        call GameController.Plant_Bomb
+        wait 5.2
+        expect active //Bomb true
+        move //PlayerController to //BombZone
+        wait 0.2
+        key tap e
+        wait 1.8
+        expect field LookAtPlayer.is_Bomb_defuse true
+    )");
+    const glm::vec3 player = world().find_path("PlayerController")->transform().position();
+    const auto saved = world().prefs().entries();
+    const double time = world().time();
+    game().record(nullptr);
+    const auto next_draw = world().random().range_int(0, 1 << 30);
+
+    const Playback played = play_replay(read_replay(file), {});
+    ASSERT_TRUE(played.errors.empty()) << played.errors.front();
+    for (const std::string& w : played.warnings)
+        EXPECT_NE(w.find("other scenes or templates"), std::string::npos) << w;
+    World& again = *played.world;
+    const GameObject* zone = again.find("BombZone");
+    ASSERT_NE(zone, nullptr) << "the bomb planted, and its zone not yet gone";
+    EXPECT_TRUE(zone->get_component<LookAtPlayer>()->is_Bomb_defuse);
+    EXPECT_LT(glm::distance(again.find_path("PlayerController")->transform().position(), player),
+              1e-4f);
+    EXPECT_EQ(again.prefs().entries(), saved);
+    EXPECT_EQ(again.prefs().get_int("Madikit"), 3);
+    EXPECT_DOUBLE_EQ(again.time(), time);
+    EXPECT_EQ(again.random().range_int(0, 1 << 30), next_draw) << "the script's seed";
 }
 
 TEST(WindowReplay, ABotsRunPlaysInTheWindowAndEndsInAScreenshotAtItsTime) {

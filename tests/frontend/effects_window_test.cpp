@@ -1,6 +1,7 @@
 // Effects in the window, driven by window script steps: a shot at a wall leaves a dark hole that
 // outlasts its dust, the pause holds the dust where it is, a beam held on the eye is a thin line
-// (and one far off still shows), and the bomb going off fills its place with fire.
+// (and one far off still shows), the bomb going off fills its place with fire, dust off the
+// desert's sand is sand-coloured, and a missile's blast leaves a scorch on the ground.
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -131,6 +132,55 @@ TEST_F(EffectsWindowTest, TheBombGoingOffFillsItsPlaceWithFire) {
     const int before = warm(game().picture());
     script("call GameController.BombBlast\nwait 0.1\n");
     EXPECT_GT(warm(game().picture()), before + 4000) << "fire over the bomb's place";
+}
+
+TEST_F(EffectsWindowTest, DustOffTheDesertsSandIsSandColoured) {
+    world().prefs().set_int(std::string(Saved_Keys::Madikit), 9);
+    open("GamePlayRegion03");
+    script("mouse click Start\nwait 0.3\n");
+    // Looking down at the sand 5 units ahead.
+    script("move //PlayerController 0 1 -45\nlook //Camera 0 0 -41\nwait 0.5\n");
+    const Picture before = game().picture();
+    script("mouse click 640 360\nmouse down\nwait 0.05\nmouse up\nwait 0.05\n");
+    const Picture dusty = game().picture();
+    // The pixels the dust changed, and how warm they are (red over blue), against the sand's own.
+    int changed = 0;
+    long warm_dust = 0, warm_sand = 0;
+    for (int y = 260; y < 460; ++y) {
+        for (int x = 540; x < 740; ++x) {
+            const std::uint32_t a = before.rgb(x, y);
+            const std::uint32_t b = dusty.rgb(x, y);
+            if (std::abs(brightness(a) - brightness(b)) < 24) continue;
+            ++changed;
+            warm_sand += static_cast<int>((a >> 16) & 0xff) - static_cast<int>(a & 0xff);
+            warm_dust += static_cast<int>((b >> 16) & 0xff) - static_cast<int>(b & 0xff);
+        }
+    }
+    ASSERT_GT(changed, 60) << "dust rose where the shot struck";
+    EXPECT_GT(warm_dust / changed, 45) << "tan, not concrete's grey";
+    EXPECT_GT(warm_dust, warm_sand / 2);
+}
+
+TEST_F(EffectsWindowTest, AMissilesBlastLeavesAScorchOnTheGround) {
+    start_mission();
+    // Looking down at a spot of the yard's ground 6 units ahead.
+    script("move //PlayerController 24 1 -37\nlook //Camera 30 0 -37\nwait 0.3\n");
+    const Picture before = game().picture();
+    GameObject* missile =
+        world().instantiate("EnemyMissile", glm::vec3(30, 0.3f, -37), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(missile, nullptr);
+    script("call ExplosiveDamage.Explode\nwait 0.1\n");
+    ASSERT_FALSE(game().particles().scorches().empty());
+    // The fire and smoke gone, the mark stays.
+    script("wait 4.5\n");
+    const Picture after = game().picture();
+    EXPECT_GT(darkened(before, after, 30, 150), 600) << "a dark scorch where the missile burst";
+    int far_off = 0;
+    for (int y = 420; y < 600; ++y) {
+        for (int x = 200; x < 400; ++x)
+            far_off += brightness(before.rgb(x, y)) - brightness(after.rgb(x, y)) > 150 ? 1 : 0;
+    }
+    EXPECT_LT(far_off, 20) << "and nothing dark left far from it";
 }
 
 }  // namespace

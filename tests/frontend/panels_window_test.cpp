@@ -33,6 +33,10 @@ struct FirstFrameTap {
     const char* expect;  // a step that holds once the button has acted
 };
 
+void PrintTo(const FirstFrameTap& c, std::ostream* os) {
+    *os << c.ending << ", then " << c.panel << "/" << c.button;
+}
+
 class TapOnThePanelsFirstFrame : public PanelsWindowTest,
                                  public ::testing::WithParamInterface<FirstFrameTap> {};
 

@@ -323,6 +323,19 @@ TEST_F(PlayWindowTest, TheBombMarkerAppearsOncePlantedWithItsDistance) {
         << "the diamond drawn where the bomb is";
 }
 
+TEST_F(PlayWindowTest, UnderThePanelsTheMiniMapKeepsItsLook) {
+    // Before Start and under the pause panel the map square shows the HUD's dark map dimmed,
+    // not the map camera's own grey picture that sits beneath it.
+    world().prefs().set_int(std::string(Saved_Keys::Madikit), 9);
+    open("GamePlayRegion01");
+    const ScreenRect map{44, 64, 120, 120};
+    const auto camera_grey = [&] { return count_near(game().picture(), map, 0x42413D, 8); };
+    EXPECT_LT(camera_grey(), 200) << "under the start panel";
+    script(
+        "mouse click Start\nwait 0.3\nkey tap escape\nwait 0.1\nexpect active //PausePanel true\n");
+    EXPECT_LT(camera_grey(), 200) << "under the pause panel";
+}
+
 class SmallWindowTest : public PlayWindowTest {
   protected:
     SmallWindowTest() : PlayWindowTest(WindowOptions{960, 540}) {}

@@ -23,6 +23,11 @@ struct ScreenState {
     std::vector<std::string> clicks;  // buttons pressed in turn, a second apart
 };
 
+void PrintTo(const ScreenState& s, std::ostream* os) {
+    *os << s.scene;
+    for (const auto& c : s.clicks) *os << " > " << c;
+}
+
 // From each scene's first screen, every panel a player opens with the mouse.
 const std::vector<ScreenState> states = {
     {"Main_MenuS", {}},

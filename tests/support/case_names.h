@@ -1,4 +1,5 @@
 // Readable names for the cases of parameterised tests: gtest allows letters, digits and '_'.
+// Each case struct also has a PrintTo, or gtest lists it as its raw bytes (addresses included).
 #pragma once
 
 #include <cctype>

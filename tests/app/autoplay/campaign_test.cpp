@@ -69,6 +69,10 @@ struct Purchase {
     std::vector<std::string> taps;  // from the main menu, Store tapped already
 };
 
+void PrintTo(const Purchase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StorePurchase : public ::testing::TestWithParam<Purchase> {};
 
 TEST_P(StorePurchase, ReachesTheNextMissionsWeapons) {

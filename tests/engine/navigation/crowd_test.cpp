@@ -2,6 +2,8 @@
 // their way, and the mesh is built for the largest of them.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,19 @@ namespace {
 
 float flat_distance(const glm::vec3& a, const glm::vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// The mesh of a bare 40 x 40 floor, for crowds driven directly.
+std::unique_ptr<NavMesh> floor_mesh() {
+    NavBox floor;
+    floor.center = {0.0f, -0.5f, 0.0f};
+    floor.half_axes[0] = {20.0f, 0.0f, 0.0f};
+    floor.half_axes[1] = {0.0f, 0.5f, 0.0f};
+    floor.half_axes[2] = {0.0f, 0.0f, 20.0f};
+    std::string error;
+    auto mesh = NavMesh::build({floor}, {}, error);
+    EXPECT_TRUE(mesh) << error;
+    return mesh;
 }
 
 TEST_F(NavTest, TwoAgentsSentToOnePointArriveSideBySideWithoutOverlapping) {
@@ -108,6 +123,78 @@ TEST_F(NavTest, TheMeshIsBuiltAgainForALargerAgent) {
     run_for(6.0);
     EXPECT_LT(flat_distance(position(small), {-5, 0, -5}), 0.05f);
     EXPECT_LT(flat_distance(position(large), {10, 0, 10}), 0.05f);
+}
+
+TEST(CrowdTest, ASlotGivenUpAndTakenAgainStartsStillWhereItsNewAgentJoined) {
+    const auto mesh = floor_mesh();
+    ASSERT_TRUE(mesh);
+    auto crowd = Crowd::create(*mesh);
+    ASSERT_TRUE(crowd);
+    const int first = crowd->add({-5, 0, 0}, {});
+    crowd->want_velocity(first, {3, 0, 0});
+    for (int i = 0; i < 30; ++i) crowd->update(1.0f / 60.0f);
+    ASSERT_GT(crowd->velocity(first).x, 2.9f);
+    crowd->remove(first);
+    const int again = crowd->add({5, 0, 5}, {});
+    ASSERT_EQ(again, first) << "the freed slot is the first free one";
+    EXPECT_EQ(crowd->velocity(again), glm::vec3(0.0f));
+    for (int i = 0; i < 30; ++i) crowd->update(1.0f / 60.0f);
+    EXPECT_LT(flat_distance(crowd->position(again), {5, 0, 5}), 1e-4f);
+}
+
+TEST(CrowdTest, AWantedVelocityIsHeldToTheBodysTopSpeed) {
+    const auto mesh = floor_mesh();
+    ASSERT_TRUE(mesh);
+    auto crowd = Crowd::create(*mesh);
+    ASSERT_TRUE(crowd);
+    Crowd::Body body;
+    body.max_speed = 2.0f;
+    const int slot = crowd->add({-10, 0, 0}, body);
+    for (int i = 0; i < 60; ++i) {
+        crowd->want_velocity(slot, {10, 0, 0});
+        crowd->update(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(flat_distance(crowd->position(slot), {-10, 0, 0}), 2.0f, 0.02f);
+}
+
+// Rows of a large crowd walking through each other (separation, avoidance, collisions, slots
+// given up and taken again) end in the same places to the bit, crowd after crowd.
+TEST(CrowdTest, TheSameWantsMoveTwoCrowdsTheSameToTheBit) {
+    const auto mesh = floor_mesh();
+    ASSERT_TRUE(mesh);
+    const auto run = [&] {
+        auto crowd = Crowd::create(*mesh);
+        std::vector<int> slots;
+        for (int row = 0; row < 10; ++row) {
+            for (int column = 0; column < 12; ++column) {
+                slots.push_back(crowd->add({-8.0f + 1.3f * static_cast<float>(column), 0.0f,
+                                            -6.0f + 1.2f * static_cast<float>(row)},
+                                           {}));
+            }
+        }
+        for (int frame = 0; frame < 240; ++frame) {
+            for (std::size_t i = 0; i < slots.size(); ++i) {
+                const float along = (i / 12) % 2 == 0 ? 3.0f : -3.0f;
+                crowd->want_velocity(slots[i], {along, 0.0f, 0.1f * static_cast<float>(i % 3)});
+            }
+            if (frame == 100) {
+                crowd->remove(slots[30]);
+                slots[30] = crowd->add({0, 0, 12}, {});
+            }
+            crowd->update(1.0f / 60.0f);
+        }
+        std::vector<glm::vec3> places;
+        for (int slot : slots) places.push_back(crowd->position(slot));
+        return places;
+    };
+    const std::vector<glm::vec3> once = run();
+    const std::vector<glm::vec3> twice = run();
+    ASSERT_EQ(once.size(), twice.size());
+    for (std::size_t i = 0; i < once.size(); ++i) {
+        EXPECT_EQ(once[i].x, twice[i].x) << i;
+        EXPECT_EQ(once[i].y, twice[i].y) << i;
+        EXPECT_EQ(once[i].z, twice[i].z) << i;
+    }
 }
 
 }  // namespace

@@ -115,6 +115,10 @@ struct BrokenInstance {
     std::string error;    // after "assets/scenes/placed.json: "
 };
 
+void PrintTo(const BrokenInstance& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BrokenInstanceTest : public InstanceTest,
                            public ::testing::WithParamInterface<BrokenInstance> {};
 

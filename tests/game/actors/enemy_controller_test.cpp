@@ -26,6 +26,15 @@ struct RangeCase {
     float engageDistance = 35.0f;  // the soldier's own, from its template
 };
 
+std::string name_of(const RangeCase& c) {
+    return "At" + std::to_string(static_cast<int>(std::lround(c.distance * 10.0f))) + "Within" +
+           std::to_string(static_cast<int>(c.engageDistance));
+}
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
 class EngagementRange : public SoldierTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(EngagementRange, StandsByAtItsEngageDistanceOrMoreAndNeverRelocates) {
@@ -46,14 +55,11 @@ TEST_P(EngagementRange, StandsByAtItsEngageDistanceOrMoreAndNeverRelocates) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Distances, EngagementRange,
-    ::testing::Values(RangeCase{35.0f, false}, RangeCase{60.0f, false}, RangeCase{34.9f, true},
-                      RangeCase{49.9f, true, 50.0f}, RangeCase{50.0f, false, 50.0f}),
-    [](const auto& info) {
-        return "At" + std::to_string(static_cast<int>(std::lround(info.param.distance * 10.0f))) +
-               "Within" + std::to_string(static_cast<int>(info.param.engageDistance));
-    });
+INSTANTIATE_TEST_SUITE_P(Distances, EngagementRange,
+                         ::testing::Values(RangeCase{35.0f, false}, RangeCase{60.0f, false},
+                                           RangeCase{34.9f, true}, RangeCase{49.9f, true, 50.0f},
+                                           RangeCase{50.0f, false, 50.0f}),
+                         [](const auto& info) { return name_of(info.param); });
 
 TEST_F(SoldierStates, FirstRelocationInTheFirstFrameStrictlyAfterStartPlusEight) {
     EnemyController& soldier = spawn(rifleman, {0.0f, 0.0f, 0.0f}, two_points);
@@ -96,6 +102,14 @@ struct PointsCase {
     std::vector<int> visits;  // index of the point each relocation heads for
 };
 
+std::string name_of(const PointsCase& c) {
+    return std::to_string(c.points.size()) + "Points";
+}
+
+void PrintTo(const PointsCase& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
 class HidingPoints : public SoldierTest, public ::testing::WithParamInterface<PointsCase> {};
 
 TEST_P(HidingPoints, RelocationsRunThroughThePointsInCyclicOrderFromPointOne) {
@@ -116,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PointsCase{two_points, {1, 0, 1}},
                       PointsCase{{{4.0f, 0.0f, 0.0f}, {-4.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -4.0f}},
                                  {1, 2, 0, 1}}),
-    [](const auto& info) { return std::to_string(info.param.points.size()) + "Points"; });
+    [](const auto& info) { return name_of(info.param); });
 
 TEST_F(SoldierStates, AnIdleSoldierOnlyAimsAndItsGunStillFires) {
     place_player({0.0f, 1.0f, 10.0f});
@@ -156,6 +170,16 @@ struct LaunchCase {
     bool firesMissiles = false;  // what a new kind's template says where it has no name rule
 };
 
+std::string name_of(const LaunchCase& c) {
+    const std::string kind = c.kind;
+    return kind.substr(kind.find('/') + 1) + (c.firesMissiles ? "FiringMissiles" : "") + "Facing" +
+           std::to_string(static_cast<int>(c.yaw));
+}
+
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
 class MissileLaunch : public SoldierTest, public ::testing::WithParamInterface<LaunchCase> {};
 
 TEST_P(MissileLaunch, OnlyARocketGunnerFacingThePlayersTriggerLaunchesAtMostOncePerSecond) {
@@ -181,12 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LaunchCase{rocket_gunner, 0.0f, 3}, LaunchCase{rocket_gunner, 180.0f, 0},
                       LaunchCase{rocket_gunner, 90.0f, 0}, LaunchCase{rifleman, 0.0f, 0},
                       LaunchCase{rifleman, 0.0f, 3, true}, LaunchCase{rifleman, 180.0f, 0, true}),
-    [](const auto& info) {
-        const std::string kind = info.param.kind;
-        return kind.substr(kind.find('/') + 1) +
-               (info.param.firesMissiles ? "FiringMissiles" : "") + "Facing" +
-               std::to_string(static_cast<int>(info.param.yaw));
-    });
+    [](const auto& info) { return name_of(info.param); });
 
 TEST_F(SoldierStates, DeathStopsItAtOnceTakesItsGunAndRemovesItThreeSecondsLater) {
     EnemyController& soldier = spawn(rifleman, {0.0f, 0.0f, 0.0f}, {{0.0f, 0.0f, -12.0f}});

@@ -114,6 +114,14 @@ struct ReachCase {
     bool hit;
 };
 
+std::string name_of(const ReachCase& c) {
+    return "At" + std::to_string(static_cast<int>(c.wall * 10));
+}
+
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
 class LaserReach : public LaserTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(LaserReach, EndsAtASurfaceWithinSixHundredElseDrawsFiveThousand) {
@@ -131,9 +139,7 @@ TEST_P(LaserReach, EndsAtASurfaceWithinSixHundredElseDrawsFiveThousand) {
 INSTANTIATE_TEST_SUITE_P(Walls, LaserReach,
                          ::testing::Values(ReachCase{5.0f, true}, ReachCase{599.5f, true},
                                            ReachCase{600.5f, false}, ReachCase{2000.0f, false}),
-                         [](const auto& info) {
-                             return "At" + std::to_string(static_cast<int>(info.param.wall * 10));
-                         });
+                         [](const auto& info) { return name_of(info.param); });
 
 TEST_F(LaserTest, TheCircleLiesOnTheSurfaceItsUpAlongTheNormal) {
     // Pointing down at the floor: the marker lies flat, unrotated.

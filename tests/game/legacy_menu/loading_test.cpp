@@ -52,6 +52,10 @@ struct FlagCase {
     const char* scene;
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FlagsToScene : public RegionLoader, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(FlagsToScene, OpensTheSceneOfTheLastSetFlag) {

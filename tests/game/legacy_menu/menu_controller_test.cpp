@@ -330,6 +330,10 @@ struct WeaponCase {
     int points_after;
 };
 
+void PrintTo(const WeaponCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WeaponPurchase : public LegacyMenu, public ::testing::WithParamInterface<WeaponCase> {};
 
 TEST_P(WeaponPurchase, PaysOnlyForAnAffordableWeaponNotYetOwned) {

@@ -17,6 +17,10 @@ struct PageCase {
     std::optional<Region_Page> page;
 };
 
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Paging : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(Paging, MovesToThePageOfTheFirstMatchingRow) {

@@ -129,6 +129,14 @@ struct DelayCase {
     float hi;
 };
 
+std::string name_of(const DelayCase& c) {
+    return "From" + test::case_name(c.min_delay) + "To" + test::case_name(c.max_delay);
+}
+
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
 class DelayedDeathTest : public DamageHandlerTest,
                          public ::testing::WithParamInterface<DelayCase> {};
 
@@ -159,10 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, DelayedDeathTest,
                                            DelayCase{1.0f, 1.0f, 1.0f, 1.0f},
                                            DelayCase{2.0f, 0.5f, 0.5f, 2.0f},  // given swapped
                                            DelayCase{0.0f, 0.0f, 0.0f, 0.0f}),
-                         [](const auto& info) {
-                             return "From" + test::case_name(info.param.min_delay) + "To" +
-                                    test::case_name(info.param.max_delay);
-                         });
+                         [](const auto& info) { return name_of(info.param); });
 
 TEST_F(DamageHandlerTest, DelayedDeathsAreSpreadOverTheWindow) {
     record_reports();
@@ -183,6 +188,10 @@ struct NameCase {
     const char* name;
     bool dies;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlayerNeverDiesTest : public DamageHandlerTest,
                             public ::testing::WithParamInterface<NameCase> {};

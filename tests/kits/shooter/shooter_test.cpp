@@ -28,6 +28,17 @@ struct CasingCase {
     bool eject_casings = true;  // the field says for any gun what the name says for one
 };
 
+std::string name_of(const CasingCase& c) {
+    std::string name;
+    for (const char ch : std::string(c.name))
+        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+    return name + (c.eject_casings ? "" : "SaidNoCasings");
+}
+
+void PrintTo(const CasingCase& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
 class CasingTest : public ShooterTest, public ::testing::WithParamInterface<CasingCase> {};
 
 TEST_P(CasingTest, EjectsACasingPerShotExceptOnTheRocketGunner) {
@@ -42,12 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Names, CasingTest,
                                            CasingCase{"Police_Rocket_Gunner(Clone)", 1},
                                            CasingCase{"Gun", 1}, CasingCase{"Gun", 0, false},
                                            CasingCase{"Police_Rocket_Gunner", 0, false}),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.name))
-                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return name + (info.param.eject_casings ? "" : "SaidNoCasings");
-                         });
+                         [](const auto& info) { return name_of(info.param); });
 
 TEST_F(ShooterTest, FiresAtMostFireRateTimesASecondOfGameTime) {
     Shooter& s = gun("Gun");

@@ -25,6 +25,14 @@ struct SavedCase {
     float expected;
 };
 
+std::string name_of(const SavedCase& c) {
+    return c.saved ? "Saved" + test::case_name(c.value) : std::string("NotSaved");
+}
+
+void PrintTo(const SavedCase& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
 class SensitivityTest : public TouchLookTest, public ::testing::WithParamInterface<SavedCase> {};
 
 TEST_P(SensitivityTest, ReadsTheSavedSensitivityOnceForBothAxes) {
@@ -54,10 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, SensitivityTest,
                          ::testing::Values(SavedCase{false, 0.0f, 0.5f},
                                            SavedCase{true, 0.8f, 0.8f},
                                            SavedCase{true, 2.0f, 2.0f}),
-                         [](const auto& info) {
-                             return info.param.saved ? "Saved" + test::case_name(info.param.value)
-                                                     : std::string("NotSaved");
-                         });
+                         [](const auto& info) { return name_of(info.param); });
 
 TEST_F(TouchLookTest, PitchStopsAtItsLimits) {
     TouchLook& look = rig();

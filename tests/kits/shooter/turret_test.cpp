@@ -75,6 +75,17 @@ struct PlayerDistanceCase {
     float player_distance = 40.0f;  // the turret's own, from its template
 };
 
+std::string name_of(const PlayerDistanceCase& c) {
+    const auto tenths = [](float v) {
+        return std::to_string(static_cast<int>(std::lround(v * 10.0f)));
+    };
+    return "At" + tenths(c.distance) + "Within" + tenths(c.player_distance);
+}
+
+void PrintTo(const PlayerDistanceCase& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
 class PlayerDistanceTest : public TurretTest,
                            public ::testing::WithParamInterface<PlayerDistanceCase> {};
 
@@ -87,18 +98,14 @@ TEST_P(PlayerDistanceTest, LooksOnlyWhileThePlayerIsNearerThanItsPlayerDistance)
     EXPECT_EQ(turret->has_target(), GetParam().finds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Distances, PlayerDistanceTest,
-    ::testing::Values(PlayerDistanceCase{10.0f, true}, PlayerDistanceCase{39.9f, true},
-                      PlayerDistanceCase{40.0f, false}, PlayerDistanceCase{60.0f, false},
-                      PlayerDistanceCase{59.9f, true, 60.0f},
-                      PlayerDistanceCase{60.0f, false, 60.0f}),
-    [](const auto& info) {
-        const auto tenths = [](float v) {
-            return std::to_string(static_cast<int>(std::lround(v * 10.0f)));
-        };
-        return "At" + tenths(info.param.distance) + "Within" + tenths(info.param.player_distance);
-    });
+INSTANTIATE_TEST_SUITE_P(Distances, PlayerDistanceTest,
+                         ::testing::Values(PlayerDistanceCase{10.0f, true},
+                                           PlayerDistanceCase{39.9f, true},
+                                           PlayerDistanceCase{40.0f, false},
+                                           PlayerDistanceCase{60.0f, false},
+                                           PlayerDistanceCase{59.9f, true, 60.0f},
+                                           PlayerDistanceCase{60.0f, false, 60.0f}),
+                         [](const auto& info) { return name_of(info.param); });
 
 TEST_F(TurretTest, NoPlayerNoTarget) {
     candidate("Trigger", {0.0f, 0.0f, 10.0f});
@@ -144,6 +151,14 @@ struct AngleCase {
     bool fires;
 };
 
+std::string name_of(const AngleCase& c) {
+    return "Degrees" + test::case_name(c.degrees) + "Height" + test::case_name(c.height);
+}
+
+void PrintTo(const AngleCase& c, std::ostream* os) {
+    *os << name_of(c);
+}
+
 class FireAngleTest : public TurretTest, public ::testing::WithParamInterface<AngleCase> {};
 
 TEST_P(FireAngleTest, FiresOnlyWithinItsFireAngle) {
@@ -163,10 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, FireAngleTest,
                                            AngleCase{-30.0f, 0.0f, false},
                                            AngleCase{90.0f, 0.0f, false},
                                            AngleCase{5.0f, 6.0f, true}),  // height plays no part
-                         [](const auto& info) {
-                             return "Degrees" + test::case_name(info.param.degrees) + "Height" +
-                                    test::case_name(info.param.height);
-                         });
+                         [](const auto& info) { return name_of(info.param); });
 
 TEST_F(TurretTest, NeverTurns) {
     player_at({0.0f, 0.0f, -5.0f});
