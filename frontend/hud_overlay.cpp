@@ -307,12 +307,20 @@ EdgeArrow edge_arrow(float bearing, glm::ivec2 size, glm::vec2 low, glm::vec2 hi
     return {centre + d * std::max(std::min(tx, ty), 0.0f), d};
 }
 
-bool hud_in_play(const CanvasLayout& layout) {
-    if (!layout.find("Pause")) return false;
+namespace {
+
+// A mission's start, pause or end panel is up.
+bool panel_up(const CanvasLayout& layout) {
     for (const char* panel : {"Start", "Resume", "Home", "Restart", "Next level"}) {
-        if (layout.find(panel)) return false;
+        if (layout.find(panel)) return true;
     }
-    return true;
+    return false;
+}
+
+}  // namespace
+
+bool hud_in_play(const CanvasLayout& layout) {
+    return layout.find("Pause") && !panel_up(layout);
 }
 
 void draw_hud(const HudInput& in, Painter& painter, TextCache& text) {
@@ -341,7 +349,7 @@ void draw_hud_over_canvas(const HudInput& in, Painter& painter) {
 void draw_hud_under_panels(const HudInput& in, Painter& painter) {
     // Under a panel the map keeps its look, dimmed with the rest, instead of showing the map
     // camera's own picture.
-    if (hud_in_play(in.layout)) return;
+    if (!panel_up(in.layout)) return;
     const Camera* eye = Camera::main(in.world);
     if (!eye) return;
     mini_map(in, painter, eye->transform());

@@ -14,6 +14,7 @@
 #include "engine/store/prefs.h"
 #include "game/actors/LookAtPlayer.h"
 #include "tests/frontend/window_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace lf::test {
 namespace {
@@ -42,8 +43,8 @@ TEST_F(WindowTest, F1OpensTheDebugConsoleOverTheGameAndItTakesTheMouseUntilClose
 }
 
 TEST_F(WindowTest, AWindowSessionRecordedPlaysBackHeadlessToTheSameState) {
-    const std::filesystem::path file =
-        std::filesystem::path(::testing::TempDir()) / "window_session.lfreplay";
+    const TempDir dir;
+    const std::filesystem::path file = dir.path() / "window_session.lfreplay";
     game().record(std::make_unique<Recorder>(world(), SessionOptions{}, file, "GamePlayRegion01"));
     open("GamePlayRegion01");
     script("mouse click Start\nwait 0.5\n");
@@ -82,8 +83,8 @@ TEST_F(WindowTest, AWindowSessionRecordedPlaysBackHeadlessToTheSameState) {
 // A script's steps that act on the world itself (its seed, a saved value, the player carried to
 // the bomb, the bomb planted by a call) are kept in the recording, so the replay defuses too.
 TEST_F(WindowTest, AScriptsOwnStepsAreKeptSoItsReplayEndsTheSame) {
-    const std::filesystem::path file =
-        std::filesystem::path(::testing::TempDir()) / "window_script_steps.lfreplay";
+    const TempDir dir;
+    const std::filesystem::path file = dir.path() / "window_script_steps.lfreplay";
     game().record(std::make_unique<Recorder>(world(), SessionOptions{}, file, "GamePlayRegion01"));
     open("GamePlayRegion01");
     script(R"(
@@ -123,7 +124,8 @@ TEST_F(WindowTest, AScriptsOwnStepsAreKeptSoItsReplayEndsTheSame) {
 }
 
 TEST(WindowReplay, ABotsRunPlaysInTheWindowAndEndsInAScreenshotAtItsTime) {
-    const std::filesystem::path folder = ::testing::TempDir();
+    const TempDir dir;
+    const std::filesystem::path& folder = dir.path();
     MissionRunOptions run;
     run.give_up_after = 4.0;
     run.record = folder / "bot_run.lfreplay";

@@ -22,6 +22,7 @@
 #include "frontend/particles.h"
 #include "kits/shooter/combat_events.h"
 #include "kits/weapons/missile.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace lf {
@@ -483,7 +484,8 @@ TEST(EffectTuningFile, TheShippedFileReadsCleanAndABrokenKeyIsNamedAndKeepsItsDe
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_GT(shipped.bullet_holes.cap, 0);
 
-    const auto file = std::filesystem::path(testing::TempDir()) / "effects_test.json";
+    const test::TempDir dir;
+    const auto file = dir.path() / "effects_test.json";
     struct Case {
         const char* body;
         const char* error;
