@@ -17,8 +17,9 @@ std::string words_of(World& world, std::string_view path) {
     return text ? text->text : "(no text at " + std::string(path) + ")";
 }
 
-TEST_F(WindowTest, TheDailyCardDueIsLitAndTheHintSaysToClickItUntilItIsClaimed) {
+TEST_F(WindowTest, ADailyRewardDueIsMarkedOnTheMenuAndItsCardIsLitWithAHintUntilClaimed) {
     open("Main_MenuS");
+    EXPECT_TRUE(shows("Canvas/MainMenu/Daily_Reward/Due")) << "the menu marks a reward due";
     click("Daily_Reward");
     run_for(0.2);
     const auto framed = [&](std::string_view day) {
@@ -45,6 +46,9 @@ TEST_F(WindowTest, TheDailyCardDueIsLitAndTheHintSaysToClickItUntilItIsClaimed) 
         << "tomorrow's card is not lit while the time runs";
     EXPECT_EQ(words_of(world(), "Canvas/DailyReward/ClaimHint"),
               "The next card lights up when the time runs out.");
+    click("Canvas/DailyReward/Back");
+    run_for(0.2);
+    EXPECT_FALSE(shows("Canvas/MainMenu/Daily_Reward/Due")) << "and not once it is claimed";
 }
 
 TEST_F(WindowTest, AWeaponNotOwnedOffersNoEquipAndOneBoughtCanBeEquipped) {
