@@ -38,8 +38,8 @@ void play_frames(World& world, std::uint64_t frames) {
 }
 
 Result run(World& world, const Step& step) {
-    play_frames(world, static_cast<std::uint64_t>(
-                           std::llround(std::get<double>(step.args[0]) / frame_seconds)));
+    play_frames(world, static_cast<std::uint64_t>(std::llround(std::get<double>(step.args[0]) /
+                                                               ScenarioDriver::frame_seconds)));
     return pass();
 }
 
@@ -213,8 +213,8 @@ Result press(World& world, const Step& step) {
 Result hold(World& world, const Step& step) {
     Input& input = world.service<Input>();
     input.press(key_arg(step));
-    play_frames(world, static_cast<std::uint64_t>(
-                           std::llround(std::get<double>(step.args[1]) / frame_seconds)));
+    play_frames(world, static_cast<std::uint64_t>(std::llround(std::get<double>(step.args[1]) /
+                                                               ScenarioDriver::frame_seconds)));
     input.release(key_arg(step));
     return pass();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <type_traits>
 
 #include <DetourCommon.h>
@@ -56,11 +57,12 @@ constexpr float sight_in_radii = 4.0f;
 constexpr float touch_in_radii = 2.5f;
 constexpr int pressed = 2;  // neighbours in sight
 constexpr int roomy = 1;
-// In a press of a large crowd an agent steers round on every other move only, half the agents
-// on even moves and half on odd ones (by slot), so the press costs half the sampling and each
-// move as much as the next: the way round changes little in one move, and separation and
-// collision resolution keep them apart on every move. A small crowd steers on every move.
-constexpr int pressed_steering_period = 2;
+// In a press of a large crowd an agent looks for its way round on every other move only, half
+// the agents on even moves and half on odd ones (by slot), so the press costs half the sampling
+// and each move as much as the next: the way round changes little in one move, so in between
+// it keeps the last one, and separation and collision resolution keep them apart on every
+// move. A small crowd looks on every move.
+constexpr int steering_period = 2;
 constexpr int large_crowd = 64;
 
 // Avoidance samples velocities in rings of seven directions around the desired one, refined
@@ -104,7 +106,7 @@ void CrowdDeleter::operator()(dtQueryFilter* filter) const {
 Crowd::~Crowd() = default;
 
 std::unique_ptr<Crowd> Crowd::create(const NavMesh& mesh) {
-    std::unique_ptr<Crowd> crowd(new Crowd(mesh));
+    std::unique_ptr<Crowd> crowd(new Crowd);
     crowd->query_.reset(dtAllocNavMeshQuery());
     crowd->avoidance_.reset(dtAllocObstacleAvoidanceQuery());
     crowd->filter_.reset(new dtQueryFilter);
@@ -113,21 +115,25 @@ std::unique_ptr<Crowd> Crowd::create(const NavMesh& mesh) {
         !crowd->avoidance_->init(most_neighbours, most_walls)) {
         return nullptr;
     }
-    crowd->agents_.resize(first_capacity);
-    crowd->walls_.resize(first_capacity);
+    crowd->grow();
     return crowd;
 }
 
 bool Crowd::grow() {
     if (capacity() >= largest_capacity) return false;
-    const auto larger = static_cast<std::size_t>(std::min(capacity() * 2, largest_capacity));
-    agents_.resize(larger);
-    walls_.resize(larger);
+    const int had = capacity();
+    const int larger = had == 0 ? first_capacity : std::min(had * 2, largest_capacity);
+    agents_.resize(static_cast<std::size_t>(larger));
+    walls_.resize(static_cast<std::size_t>(larger));
+    for (int slot = had; slot < larger; ++slot) {
+        free_.push_back(slot);
+        std::push_heap(free_.begin(), free_.end(), std::greater<>());
+    }
     return true;
 }
 
 int Crowd::add(const glm::vec3& position, const Body& body) {
-    if (size() == capacity() && !grow()) return -1;
+    if (free_.empty() && !grow()) return -1;
     dtPolyRef polygon = 0;
     glm::vec3 on_mesh(0.0f);
     if (dtStatusFailed(query_->findNearestPoly(&position.x, &placement_extents.x, filter_.get(),
@@ -135,17 +141,14 @@ int Crowd::add(const glm::vec3& position, const Body& body) {
         polygon == 0) {
         return -1;
     }
-    // The first free slot.
-    int slot = 0;
-    for (int taken : occupied_) {
-        if (taken != slot) break;
-        ++slot;
-    }
+    // The lowest free slot.
+    std::pop_heap(free_.begin(), free_.end(), std::greater<>());
+    const int slot = free_.back();
+    free_.pop_back();
     Agent& agent = agents_[static_cast<std::size_t>(slot)];
     agent = Agent{};
     agent.position = on_mesh;
     agent.polygon = polygon;
-    agent.slot = slot;
     agent.range = body.radius * sight_in_radii;
     occupied_.insert(std::lower_bound(occupied_.begin(), occupied_.end(), slot), slot);
     if (auto& walls = walls_[static_cast<std::size_t>(slot)]) walls->reset();
@@ -158,6 +161,8 @@ void Crowd::remove(int slot) {
     if (it == occupied_.end() || *it != slot) return;
     occupied_.erase(it);
     agents_[static_cast<std::size_t>(slot)] = Agent{};
+    free_.push_back(slot);
+    std::push_heap(free_.begin(), free_.end(), std::greater<>());
 }
 
 void Crowd::set_body(int slot, const Body& body) {
@@ -178,7 +183,7 @@ void Crowd::want_velocity(int slot, const glm::vec3& velocity) {
 
 void Crowd::halt(int slot) {
     Agent& agent = agents_[static_cast<std::size_t>(slot)];
-    agent.wanted = agent.velocity = agent.planned = agent.desired = glm::vec3(0.0f);
+    agent.wanted = agent.velocity = glm::vec3(0.0f);
     agent.has_wanted = true;
 }
 
@@ -191,6 +196,32 @@ glm::vec3 Crowd::velocity(int slot) const {
 }
 
 void Crowd::update(float dt) {
+    gather();
+    find_neighbours();
+    steer();
+    planned_.resize(moving_.size());
+    for (std::size_t k = 0; k < moving_.size(); ++k) {
+        const int place = static_cast<int>(k);
+        const int seen = near_[k].count;
+        const bool steering_move =
+            moving_.size() <= large_crowd ||
+            (moves_ + static_cast<unsigned>(moving_[k].slot)) % steering_period == 0;
+        int course[throng_size];
+        const int course_count = steers_round(place, course);
+        // Between its steering moves an agent still on its way round keeps to it.
+        if (steering_move || course_count == 0 || !moving_[k].steering) {
+            plan(place, course, steering_move ? course_count : 0, seen >= pressed);
+        } else {
+            keep_way_round(place);
+        }
+    }
+    integrate(dt);
+    resolve_collisions();
+    move_on_mesh();
+    ++moves_;
+}
+
+void Crowd::gather() {
     const std::size_t count = occupied_.size();
     ground_.resize(count);
     float farthest_sight = 0.0f;
@@ -206,74 +237,54 @@ void Crowd::update(float dt) {
     grid_.bin(ground_, farthest_sight);
     const std::vector<int>& order = grid_.order();
     moving_.resize(count);
+    spots_.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
-        moving_[k] =
-            agents_[static_cast<std::size_t>(occupied_[static_cast<std::size_t>(order[k])])];
-    }
-
-    find_neighbours();
-    steer();
-    for (std::size_t k = 0; k < count; ++k) {
-        const int place = static_cast<int>(k);
-        const int seen = near_[k].count;
-        const bool steering_move =
-            count <= large_crowd || seen < pressed ||
-            (moves_ + static_cast<unsigned>(moving_[k].slot)) % pressed_steering_period == 0;
-        int course[throng_size];
-        const int course_count = steering_move ? steers_round(place, course) : 0;
-        plan(place, course, course_count, seen >= pressed);
-    }
-
-    // Each takes the planned velocity (within the acceleration limit) for the move.
-    next_.resize(count);
-    const float most_change = free_acceleration * dt;
-    for (std::size_t k = 0; k < count; ++k) {
-        Agent& agent = moving_[k];
-        glm::vec3 change = agent.planned - agent.velocity;
-        const float size = glm::length(change);
-        if (size > most_change) change *= most_change / size;
-        agent.velocity += change;
-        if (glm::length(agent.velocity) > 0.0001f) {
-            next_[k] = agent.position + agent.velocity * dt;
-        } else {
-            agent.velocity = glm::vec3(0.0f);
-            next_[k] = agent.position;
+        const int slot = occupied_[static_cast<std::size_t>(order[k])];
+        const Agent& agent = agents_[static_cast<std::size_t>(slot)];
+        Moving& m = moving_[k];
+        m.position = agent.position;
+        m.velocity = agent.velocity;
+        m.radius = agent.radius;
+        m.range = agent.range;
+        m.polygon = agent.polygon;
+        m.slot = slot;
+        m.has_wanted = agent.has_wanted;
+        m.steering = agent.steering;
+        m.intent = agent.has_wanted ? agent.wanted : agent.velocity;
+        m.desired = glm::vec3(0.0f);
+        m.desired_speed = 0.0f;
+        if (agent.has_wanted) {
+            m.desired = agent.wanted;
+            m.desired_speed = glm::length(agent.wanted);
+            if (m.desired_speed > agent.max_speed) {
+                m.desired *= agent.max_speed / m.desired_speed;
+                m.desired_speed = agent.max_speed;
+            }
         }
+        spots_[k] = {agent.position.x, agent.position.z, agent.position.y, agent.height * 0.5f,
+                     agent.range};
     }
-    resolve_collisions();
-    move_on_mesh();
-    for (std::size_t k = 0; k < count; ++k) {
-        moving_[k].seen = near_[k].count;
-        agents_[static_cast<std::size_t>(moving_[k].slot)] = moving_[k];
-    }
-    ++moves_;
 }
 
 void Crowd::find_neighbours() {
-    const std::size_t count = moving_.size();
-    spots_.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const Agent& agent = moving_[k];
-        spots_[k] = {agent.position.x, agent.position.z, agent.position.y, agent.height * 0.5f};
-    }
+    const std::size_t count = spots_.size();
     near_.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
         const Spot me = spots_[k];
-        const float range = moving_[k].range;
         Neighbours& found = near_[k];
         found.count = 0;
         float distance[most_neighbours];
-        grid_.each_run_near({me.x, me.z}, range, [&](int first, int last) {
+        grid_.each_run_near({me.x, me.z}, me.range, [&](int first, int last) {
             for (int j = first; j < last; ++j) {
+                // Most in the cells near are out of sight: the distance is looked at first.
                 const Spot& other = spots_[static_cast<std::size_t>(j)];
-                if (j == static_cast<int>(k) ||
-                    std::abs(me.y - other.y) >= me.half_height + other.half_height) {
-                    continue;
-                }
                 const float dx = me.x - other.x;
                 const float dz = me.z - other.z;
                 const float d = dx * dx + dz * dz;
-                if (d > range * range) continue;
+                if (d > me.range * me.range || j == static_cast<int>(k) ||
+                    std::abs(me.y - other.y) >= me.half_height + other.half_height) {
+                    continue;
+                }
                 // The nearest most_neighbours, ties by place (runs come in place order).
                 if (found.count == most_neighbours && d >= distance[most_neighbours - 1]) continue;
                 int at = std::min(found.count, most_neighbours - 1);
@@ -291,15 +302,8 @@ void Crowd::find_neighbours() {
 
 void Crowd::steer() {
     for (std::size_t k = 0; k < moving_.size(); ++k) {
-        Agent& agent = moving_[k];
+        Moving& agent = moving_[k];
         if (!agent.has_wanted) continue;
-        glm::vec3 desired = agent.wanted;
-        float speed = glm::length(desired);
-        if (speed > agent.max_speed) {
-            desired *= agent.max_speed / speed;
-            speed = agent.max_speed;
-        }
-        agent.desired_speed = speed;
         const float reach = agent.range;
         glm::vec3 away(0.0f);
         float pushing = 0.0f;
@@ -316,29 +320,27 @@ void Crowd::steer() {
             pushing += 1.0f;
         }
         if (pushing > 0.0001f) {
-            desired += away * (1.0f / pushing);
+            agent.desired += away * (1.0f / pushing);
             // Pulled back under the wanted speed by the square of the overshoot: a soldier
             // pushed aside by the press slows a little.
-            const float have = glm::dot(desired, desired);
-            if (have > speed * speed) desired *= speed * speed / have;
+            const float have = glm::dot(agent.desired, agent.desired);
+            const float speed = agent.desired_speed;
+            if (have > speed * speed) agent.desired *= speed * speed / have;
         }
-        agent.desired = desired;
     }
 }
 
 int Crowd::steers_round(int place, int* course) const {
     const Neighbours& near = near_[static_cast<std::size_t>(place)];
     if (near.count == 0 || near.count > throng_size) return 0;
-    const Agent& a = moving_[static_cast<std::size_t>(place)];
-    const glm::vec3& va = a.has_wanted ? a.wanted : a.velocity;
+    const Moving& a = moving_[static_cast<std::size_t>(place)];
     int mattering = 0;
     for (int j = 0; j < near.count; ++j) {
-        const Agent& b = moving_[static_cast<std::size_t>(near.place[j])];
-        const glm::vec3& vb = b.has_wanted ? b.wanted : b.velocity;
+        const Moving& b = moving_[static_cast<std::size_t>(near.place[j])];
         const float px = b.position.x - a.position.x;
         const float pz = b.position.z - a.position.z;
-        const float vx = vb.x - va.x;
-        const float vz = vb.z - va.z;
+        const float vx = b.intent.x - a.intent.x;
+        const float vz = b.intent.z - a.intent.z;
         // Walking alongside or apart: nothing to steer round (separation keeps them apart).
         const float closing = -(px * vx + pz * vz);
         if (closing <= 0.0f) continue;
@@ -352,15 +354,17 @@ int Crowd::steers_round(int place, int* course) const {
 }
 
 void Crowd::plan(int place, const int* course, int course_count, bool coarse) {
-    Agent& agent = moving_[static_cast<std::size_t>(place)];
+    Moving& agent = moving_[static_cast<std::size_t>(place)];
+    glm::vec3& planned = planned_[static_cast<std::size_t>(place)];
+    agent.steering = course_count > 0;
     if (course_count == 0) {
-        agent.planned = agent.desired;
+        planned = agent.desired;
         return;
     }
     // Only the ones it would run into, and the walls.
     avoidance_->reset();
     for (int j = 0; j < course_count; ++j) {
-        const Agent& other = moving_[static_cast<std::size_t>(course[j])];
+        const Moving& other = moving_[static_cast<std::size_t>(course[j])];
         avoidance_->addCircle(&other.position.x, other.radius, &other.velocity.x, &other.desired.x);
     }
     auto& walls = walls_[static_cast<std::size_t>(agent.slot)];
@@ -376,8 +380,36 @@ void Crowd::plan(int place, const int* course, int course_count, bool coarse) {
         avoidance_->addSegment(s, s + 3);
     }
     avoidance_->sampleVelocityAdaptive(&agent.position.x, agent.radius, agent.desired_speed,
-                                       &agent.velocity.x, &agent.desired.x, &agent.planned.x,
+                                       &agent.velocity.x, &agent.desired.x, &planned.x,
                                        coarse ? &coarse_sampling : &fine_sampling);
+    agents_[static_cast<std::size_t>(agent.slot)].steered = planned;
+}
+
+void Crowd::keep_way_round(int place) {
+    const Moving& agent = moving_[static_cast<std::size_t>(place)];
+    glm::vec3 way = agents_[static_cast<std::size_t>(agent.slot)].steered;
+    const float speed = glm::length(way);
+    if (speed > agent.desired_speed) way *= agent.desired_speed / speed;
+    planned_[static_cast<std::size_t>(place)] = way;
+}
+
+void Crowd::integrate(float dt) {
+    // Each takes the planned velocity (within the acceleration limit) for the move.
+    next_.resize(moving_.size());
+    const float most_change = free_acceleration * dt;
+    for (std::size_t k = 0; k < moving_.size(); ++k) {
+        Moving& agent = moving_[k];
+        glm::vec3 change = planned_[k] - agent.velocity;
+        const float size = glm::length(change);
+        if (size > most_change) change *= most_change / size;
+        agent.velocity += change;
+        if (glm::length(agent.velocity) > 0.0001f) {
+            next_[k] = agent.position + agent.velocity * dt;
+        } else {
+            agent.velocity = glm::vec3(0.0f);
+            next_[k] = agent.position;
+        }
+    }
 }
 
 void Crowd::resolve_collisions() {
@@ -385,13 +417,13 @@ void Crowd::resolve_collisions() {
     push_.resize(count);
     for (int round = 0; round < resolve_rounds; ++round) {
         for (std::size_t k = 0; k < count; ++k) {
-            const Agent& agent = moving_[k];
+            const Moving& agent = moving_[k];
             glm::vec3 push(0.0f);
             float pushing = 0.0f;
             const Neighbours& near = near_[k];
             for (int j = 0; j < near.count; ++j) {
                 const auto other_place = static_cast<std::size_t>(near.place[j]);
-                const Agent& other = moving_[other_place];
+                const Moving& other = moving_[other_place];
                 glm::vec3 from = next_[k] - next_[other_place];
                 from.y = 0.0f;
                 const float reach = agent.radius + other.radius;
@@ -419,24 +451,31 @@ void Crowd::resolve_collisions() {
     }
 }
 
+// Each goes as far toward where it is going as the mesh lets it, and keeps what the move left.
 void Crowd::move_on_mesh() {
     for (std::size_t k = 0; k < moving_.size(); ++k) {
-        Agent& agent = moving_[k];
+        Moving& m = moving_[k];
         // Not moved: the same place on the same polygon.
-        if (next_[k] == agent.position) continue;
-        glm::vec3 reached(0.0f);
-        dtPolyRef crossed[most_polygons_crossed];
-        int crossed_count = 0;
-        if (dtStatusFailed(query_->moveAlongSurface(agent.polygon, &agent.position.x, &next_[k].x,
-                                                    filter_.get(), &reached.x, crossed,
-                                                    &crossed_count, most_polygons_crossed))) {
-            continue;
+        if (next_[k] != m.position) {
+            glm::vec3 reached(0.0f);
+            dtPolyRef crossed[most_polygons_crossed];
+            int crossed_count = 0;
+            if (dtStatusSucceed(query_->moveAlongSurface(m.polygon, &m.position.x, &next_[k].x,
+                                                         filter_.get(), &reached.x, crossed,
+                                                         &crossed_count, most_polygons_crossed))) {
+                if (crossed_count > 0) m.polygon = crossed[crossed_count - 1];
+                float height = m.position.y;
+                query_->getPolyHeight(m.polygon, &reached.x, &height);
+                reached.y = height;
+                m.position = reached;
+            }
         }
-        if (crossed_count > 0) agent.polygon = crossed[crossed_count - 1];
-        float height = agent.position.y;
-        query_->getPolyHeight(agent.polygon, &reached.x, &height);
-        reached.y = height;
-        agent.position = reached;
+        Agent& agent = agents_[static_cast<std::size_t>(m.slot)];
+        agent.position = m.position;
+        agent.velocity = m.velocity;
+        agent.polygon = m.polygon;
+        agent.seen = near_[k].count;
+        agent.steering = m.steering;
     }
 }
 

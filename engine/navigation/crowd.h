@@ -61,9 +61,9 @@ class Crowd {
     glm::vec3 position(int slot) const;
     glm::vec3 velocity(int slot) const;
 
-    // Moves every slot by `dt` seconds. Obstacle avoidance is used by the agents that have one
-    // or two neighbours on a collision course, on every other move for those in a press of a
-    // large crowd (crowd.cpp).
+    // Moves every slot by `dt` seconds. An agent with one or two neighbours on a collision
+    // course steers round them (obstacle avoidance); in a large crowd it looks for its way
+    // round on alternate moves and keeps it in between (crowd.cpp).
     void update(float dt);
 
     // Calls `visit(owner)` for every occupied slot, in slot order.
@@ -75,61 +75,79 @@ class Crowd {
     int capacity() const { return static_cast<int>(agents_.size()); }
 
   private:
+    // What an agent keeps from move to move, by slot.
     struct Agent {
         glm::vec3 position{0.0f};  // on the mesh
         glm::vec3 velocity{0.0f};  // of the last move
-        glm::vec3 desired{0.0f};   // the wanted velocity with separation, this move
-        glm::vec3 planned{0.0f};   // the desired one after avoidance
         glm::vec3 wanted{0.0f};    // as its owner asked
+        glm::vec3 steered{0.0f};   // the way round the last time it steered round others
         float radius = 0.5f;
         float height = 2.0f;
         float max_speed = 0.0f;
-        float range = 2.0f;  // how far it sees neighbours
-        float desired_speed = 0.0f;
+        float range = 2.0f;         // how far it sees neighbours
         std::uint32_t polygon = 0;  // the mesh polygon it stands on
-        int slot = -1;
-        int seen = 0;  // neighbours in sight at its last move
+        int seen = 0;               // neighbours in sight at its last move
         bool has_wanted = false;
+        bool steering = false;  // steered round others at its last move
         void* owner = nullptr;
+    };
+    // An agent in the move, in the grid's order: what the passes over its neighbours read.
+    struct Moving {
+        glm::vec3 position{0.0f};
+        glm::vec3 velocity{0.0f};
+        glm::vec3 intent{0.0f};   // the velocity it means to walk at: wanted, or kept
+        glm::vec3 desired{0.0f};  // with separation
+        float radius = 0.5f;
+        float range = 2.0f;
+        float desired_speed = 0.0f;
+        std::uint32_t polygon = 0;
+        int slot = -1;
+        bool has_wanted = false;
+        bool steering = false;  // steered round others in this move, or keeps on its way round
     };
     struct Neighbours {
         int count = 0;
         int place[most_neighbours];  // in the move's order, nearest first
     };
-    // Where an agent stands, packed for the neighbour search.
+    // Where an agent stands and how far it sees, packed for the neighbour search.
     struct Spot {
-        float x, z, y, half_height;
+        float x, z, y, half_height, range;
     };
 
-    explicit Crowd(const NavMesh& mesh) : mesh_(mesh) {}
+    Crowd() = default;
     bool grow();
 
+    void gather();
     void find_neighbours();
     void steer();
     // The neighbours on a collision course with the agent at `place` (into `course`), when it
     // should steer round them: one or two of them, not in a throng.
     int steers_round(int place, int* course) const;
     void plan(int place, const int* course, int course_count, bool coarse);
+    // Between steering moves an agent still on a collision course keeps its way round.
+    void keep_way_round(int place);
+    void integrate(float dt);
     void resolve_collisions();
     void move_on_mesh();
 
-    const NavMesh& mesh_;
     std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query_;
     std::unique_ptr<dtObstacleAvoidanceQuery, CrowdDeleter> avoidance_;
     std::unique_ptr<dtQueryFilter, CrowdDeleter> filter_;                // every polygon walkable
     std::vector<Agent> agents_;                                          // by slot
     std::vector<std::unique_ptr<dtLocalBoundary, CrowdDeleter>> walls_;  // by slot, on first need
     std::vector<int> occupied_;                                          // sorted
-    unsigned moves_ = 0;  // updates so far: staggers the steering of pressed agents
+    std::vector<int> free_;  // the free slots, a heap with the lowest on top
+    unsigned moves_ = 0;     // updates so far: staggers the steering of pressed agents
 
     // The move's working copies, in the grid's order.
     NeighbourGrid grid_;
     std::vector<glm::vec2> ground_;
     std::vector<Spot> spots_;
-    std::vector<Agent> moving_;
-    std::vector<glm::vec3> next_;  // where each is going in this move
-    std::vector<glm::vec3> push_;  // collision resolution's push
+    std::vector<Moving> moving_;
     std::vector<Neighbours> near_;
+    std::vector<glm::vec3> planned_;  // the desired velocity after avoidance
+    std::vector<glm::vec3> next_;     // where each is going in this move
+    std::vector<glm::vec3> push_;     // collision resolution's push
 };
 
 template <class F>

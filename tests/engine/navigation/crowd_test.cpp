@@ -49,11 +49,19 @@ TEST_F(NavTest, TwoAgentsSentToOnePointArriveSideBySideWithoutOverlapping) {
     EXPECT_LT(flat_distance(position(b), point), a.radius + b.radius + 0.3f);
 }
 
-TEST_F(NavTest, AnAgentSteersAroundAnotherStandingInACorridor) {
+// With more agents standing far off than a small crowd holds, or none: a large crowd looks for
+// the way round on alternate moves only.
+class CorridorTest : public NavTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CorridorTest, AnAgentSteersAroundAnotherStandingInACorridor) {
     floor();
     // A corridor four units wide along x, walls on both sides.
     box("NorthWall", {0, 1, 2.5f}, {30, 2, 1});
     box("SouthWall", {0, 1, -2.5f}, {30, 2, 1});
+    for (int i = 0; i < GetParam(); ++i) {
+        agent_at({-19.0f + 2.0f * static_cast<float>(i % 20), 0.0f,
+                  8.0f + 3.0f * static_cast<float>(i / 20)});
+    }
     NavMeshAgent& standing = agent_at({0, 0, 0});
     NavMeshAgent& walker = agent_at({-10, 0, 0});
     const glm::vec3 to{10, 0, 0};
@@ -71,6 +79,8 @@ TEST_F(NavTest, AnAgentSteersAroundAnotherStandingInACorridor) {
     // The one standing may have been nudged aside, never carried along.
     EXPECT_LT(flat_distance(position(standing), {0, 0, 0}), 1.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bystanders, CorridorTest, ::testing::Values(0, 80));
 
 TEST_F(NavTest, TheCrowdGrowsPastItsFirstSizeAndEveryAgentKeepsItsPlaceAndItsDistance) {
     floor();
