@@ -28,6 +28,7 @@
 #include "frontend/debug_console.h"
 #include "frontend/particles.h"
 #include "frontend/subtitles.h"
+#include "frontend/ui_notice.h"
 #include "frontend/window.h"
 
 union SDL_Event;
@@ -86,6 +87,9 @@ class GameWindow {
         return place ? std::optional<ScreenRect>(place->close) : std::nullopt;
     }
     bool mouse_captured() const { return captured_; }
+    // Addresses the game opens go through `opener`, and the window says what came of each.
+    void set_url_opener(std::unique_ptr<UrlOpener> opener);
+    const UiNotice& notice() const { return notice_; }
     const CombatFeedback& feedback() const { return feedback_; }
     const ParticleSystem& particles() const { return particles_; }
     // The HUD's hints drawn in the last frame (what to press), in drawing order.
@@ -140,6 +144,7 @@ class GameWindow {
 
     Window window_;
     Subtitles subtitles_;
+    UiNotice notice_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<SceneView> scene_view_;

@@ -153,7 +153,7 @@ int run_play(const SessionOptions& session, PlayRequest request, std::ostream& o
         if (!request.replay.empty()) return replay(session, request, out, err);
         GameWindow game(session, request.window);
         if (request.screenshot.empty() && request.script.empty()) {
-            game.world().platform().urls = std::make_unique<SystemUrlOpener>();
+            game.set_url_opener(std::make_unique<SystemUrlOpener>());
             game.world().platform().app = std::make_unique<AppControl>();
         }
         if (!request.record.empty()) {
