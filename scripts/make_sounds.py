@@ -115,6 +115,15 @@ def footstep(p, lowpass, ring_hz=None):
     return p.mix(*parts)
 
 
+def soft_footstep(p, hiss_hz, band_hz, length):
+    """A step into loose ground: a muffled thud under a longer crunch of grains."""
+    thud = p.synth(0.09, "brownnoise", "lowpass", "500", "fade", "l", "0.005", "0.09", "0.08",
+                   "gain", "3")
+    crunch = p.synth(length, "whitenoise", "bandpass", f"{hiss_hz}", f"{band_hz}h", "tremolo",
+                     "55", "60", "fade", "l", "0.02", f"{length}", f"{length * 0.7}", "vol", "0.45")
+    return p.mix(thud, p.join(p.silence(0.01), crunch))
+
+
 def melody_music(p, notes, bass, beat, instrument, length, tempo_reverb):
     bar_notes = [p.synth(beat, instrument, n, "fade", "0", f"{beat}", f"{beat * 0.6}", "vol",
                          "0.5") for n in notes]
@@ -194,6 +203,8 @@ RECIPES = {
     # Steps and hits.
     "Footstep_Concrete": lambda p, n: footstep(p, 900),
     "Footstep_Metal": lambda p, n: footstep(p, 1600, ring_hz=640),
+    "Footstep_Sand": lambda p, n: soft_footstep(p, 2600, 1400, 0.22),
+    "Footstep_Snow": lambda p, n: soft_footstep(p, 4200, 2200, 0.26),
     "Impact_Wall": lambda p, n: p.mix(
         p.synth(0.15, "whitenoise", "bandpass", "1800", "1200h", "fade", "l", "0", "0.15",
                 "0.14"),
@@ -363,7 +374,8 @@ RADIO_PRESS = ("compand", "0.002,0.08", "-70,-70,-60,-30,-40,-10,0,-5", "-3", "-
 # Peak level in dB of clips that should sit below the shots and voices (default -1).
 LEVEL = {
     "ButtonClick": -8, "UI_Hover": -14, "UI_Back": -8, "Weapon_DryFire": -8, "Weapon_Switch": -8,
-    "Weapon_Reload": -6, "Footstep_Concrete": -10, "Footstep_Metal": -10, "BombBeep": -6,
+    "Weapon_Reload": -6, "Footstep_Concrete": -10, "Footstep_Metal": -10,
+    "Footstep_Sand": -11, "Footstep_Snow": -11, "BombBeep": -6,
     "Shot_Silencer": -6, "MenuMusic": -6, "LegacyMenuMusic": -6, "test/audio_Music": -6,
     "Impact_Wall": -6, "Impact_Metal": -6, "Impact_Body": -6, "Shot_Pistol": -3, "Shot_Rapture": -3,
     "Shot_M16": -3, "Shot_ShotGun": -3, "Shot_Grenade": -3, "Shot_A400": -3, "Shot_MP44": -3,

@@ -10,6 +10,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/level_surface.h"
 #include "kits/shooter/surface.h"
 
 namespace lf::shooter {
@@ -56,7 +57,14 @@ void PlayerMotor::step_sounds(const glm::vec3& moved, bool grounded) {
              transform().position(), {0.0f, -1.0f, 0.0f}, 3.0f, LayerMask::default_raycast(),
              QueryTriggers::ignore)) {
         if (&hit.collider->game_object().root() == &game_object().root()) continue;
-        if (surface_of(hit.collider->game_object()) == Surface::metal) clip = &metal_step_sound;
+        const GameObject& ground = hit.collider->game_object();
+        if (surface_of(ground) == Surface::metal) {
+            clip = &metal_step_sound;
+        } else if (const LevelSurface* laid = LevelSurface::over(ground)) {
+            for (const SurfaceStep& step : surface_step_sounds) {
+                if (step.surface == laid->texture) clip = &step.sound;
+            }
+        }
         break;
     }
     world().service<AudioService>().play_effect(clip->name, "Footsteps");

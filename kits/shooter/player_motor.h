@@ -1,16 +1,32 @@
 // PlayerMotor: walks the player's CharacterController (on the same object) from the move input:
 // W/A/S/D or the arrow keys, or a stick the HUD sets with set_move(). Gravity pulls it down
 // while it is off the ground. Every `step_length` walked on the ground sounds a step (unplaced:
-// the player is the listener), on metal where the ground under it is metal.
+// the player is the listener): on metal where the ground under it is metal, else the sound the
+// ground's surface texture (sand, snow) picks, else the plain step.
 #pragma once
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/render/material.h"
 #include "engine/scene/asset_ref.h"
 
 namespace lf::shooter {
+
+// The step heard on ground laid with one surface texture.
+struct SurfaceStep {
+    TextureRef surface;
+    ClipRef sound;
+
+    template <class V>
+    static void fields(V& v) {
+        v("surface", &SurfaceStep::surface);
+        v("sound", &SurfaceStep::sound);
+    }
+};
 
 class PlayerMotor : public Behaviour {
   public:
@@ -18,6 +34,7 @@ class PlayerMotor : public Behaviour {
     float step_length = 2.0f;
     ClipRef step_sound;
     ClipRef metal_step_sound;
+    std::vector<SurfaceStep> surface_step_sounds;
 
     void update() override;
 
@@ -31,6 +48,7 @@ class PlayerMotor : public Behaviour {
         v("step_length", &PlayerMotor::step_length);
         v("step_sound", &PlayerMotor::step_sound);
         v("metal_step_sound", &PlayerMotor::metal_step_sound);
+        v("surface_step_sounds", &PlayerMotor::surface_step_sounds);
     }
 
   private:

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <set>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -275,6 +276,33 @@ TEST_F(EventSounds, StepsSoundByTheGroundUnderTheWalker) {
         ASSERT_TRUE(step);
         EXPECT_FALSE(step->position) << "the player's own steps";
         EXPECT_EQ(all(clip).size(), 1u) << "one step in 3.5 m at 2 m a step";
+    }
+}
+
+TEST_F(EventSounds, StepsOnSandAndSnowSoundOfTheirGround) {
+    // Walked straight on from the first start of the desert and the snowfield: loose ground,
+    // not the plain step.
+    const std::tuple<int, const char*, const char*> missions[] = {
+        {3, "GamePlayRegion03", "Footstep_Sand"}, {5, "GamePlayRegion05new", "Footstep_Snow"}};
+    for (const auto& [number, scene, clip] : missions) {
+        SCOPED_TRACE(clip);
+        Game_Controller::Instance().selected_Mission = number;
+        Game_Controller::Instance().selected_Level = 1;
+        world.set_time_scale(1.0f);
+        open(scene);
+        run_frames(1);
+        ASSERT_TRUE(click("Canvas/StartingPanel/Start"));
+        run_frames(1);
+        shooter::hooks().player_hit = nullptr;
+        weapons::hooks().player_collider_hit = nullptr;
+        Input& input = world.service<Input>();
+        run_frames(10);
+        const double since = world.time();
+        input.press(Key::w);
+        run_for(1.0);
+        input.release(Key::w);
+        EXPECT_TRUE(first(clip, since));
+        EXPECT_FALSE(first("Footstep_Concrete", since));
     }
 }
 
