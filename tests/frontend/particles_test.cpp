@@ -346,8 +346,9 @@ TEST_F(ParticlesTest, DustAndChipsTakeTheColourOfWhatWasStruck) {
         EXPECT_NEAR(glm::distance(born_colour(t.chips), chips), 0.0f, 1e-3f);
         // They fade where they meet the wall they came off (the shot's normal through its end).
         for (const Particle& p : effects.particles()) {
-            if (p.look == &t.dust || p.look == &t.chips)
+            if (p.look == &t.dust || p.look == &t.chips) {
                 EXPECT_LT(glm::distance(p.surface, glm::vec4(0, 0, -1, 10)), 1e-4f);
+            }
         }
     }
     // Metal still sparks in the sparks' own colour.
