@@ -502,9 +502,23 @@ void GameWindow::draw() {
         draw_text(*painter_, *text_, *it, pixels, box, theme::label);
         bottom = box.y - 6.0f;
     }
+    if (const std::string* notice = notice_.shown(world_->unscaled_time())) {
+        const glm::vec2 extent = text_->measure(*notice, pixels);
+        const float width = std::min(extent.x + 20.0f, static_cast<float>(size.x) - 8.0f);
+        const ScreenRect box{(static_cast<float>(size.x) - width) * 0.5f,
+                             static_cast<float>(size.y) * 0.14f, width, extent.y + 8.0f};
+        painter_->rect(box, {0.0f, 0.0f, 0.0f, 0.75f});
+        draw_text(*painter_, *text_, *notice, pixels, box, theme::label);
+    }
     draw_cards();
     painter_->end();
     console_->draw(*world_);
+}
+
+void GameWindow::set_url_opener(std::unique_ptr<UrlOpener> opener) {
+    world_->platform().urls = std::make_unique<NoticeUrlOpener>(
+        std::move(opener),
+        [this](std::string words) { notice_.show(std::move(words), world_->unscaled_time()); });
 }
 
 std::optional<GameWindow::CardPlace> GameWindow::shown_card() const {

@@ -28,6 +28,7 @@
 #include "frontend/debug_console.h"
 #include "frontend/particles.h"
 #include "frontend/subtitles.h"
+#include "frontend/ui_notice.h"
 #include "frontend/window.h"
 
 union SDL_Event;
@@ -86,13 +87,16 @@ class GameWindow {
         return place ? std::optional<ScreenRect>(place->close) : std::nullopt;
     }
     bool mouse_captured() const { return captured_; }
+    // Addresses the game opens go through `opener`, and the window says what came of each.
+    void set_url_opener(std::unique_ptr<UrlOpener> opener);
+    const UiNotice& notice() const { return notice_; }
     const CombatFeedback& feedback() const { return feedback_; }
     const ParticleSystem& particles() const { return particles_; }
     // The HUD's hints drawn in the last frame (what to press), in drawing order.
     const std::vector<std::string>& hud_hints() const { return hud_hints_; }
     // Seconds of a press taken as fire that a panel coming up ignores: a player firing as the
     // run ends would otherwise press the panel's button under the pointer unseen.
-    static constexpr double panel_click_guard = 0.4;
+    static constexpr double panel_click_guard = 0.6;
 
     // Opens a scene now; the loader's errors are appended to `errors`.
     bool open_scene(std::string_view name, std::vector<std::string>* errors = nullptr);
@@ -140,6 +144,7 @@ class GameWindow {
 
     Window window_;
     Subtitles subtitles_;
+    UiNotice notice_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<SceneView> scene_view_;

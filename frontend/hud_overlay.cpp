@@ -121,6 +121,21 @@ void damage_arrows(const HudInput& in, Painter& painter, float scale, const Tran
     }
 }
 
+// A shade behind the HUD's top and bottom rows, so their white words stay readable over a
+// white cloud, snow or a bright wall.
+void row_shades(const HudInput& in, Painter& painter, float scale) {
+    const float w = static_cast<float>(in.size.x);
+    const float h = static_cast<float>(in.size.y);
+    const glm::vec4 dark{0.0f, 0.0f, 0.0f, 0.42f};
+    const glm::vec4 clear{0.0f, 0.0f, 0.0f, 0.0f};
+    const auto shade = [&](float from, float to, const glm::vec4& a, const glm::vec4& b) {
+        painter.triangle(flat({0, from}), flat({w, from}), flat({w, to}), a, a, b);
+        painter.triangle(flat({0, from}), flat({w, to}), flat({0, to}), a, b, b);
+    };
+    shade(0.0f, 96.0f * scale, dark, clear);
+    shade(h - 112.0f * scale, h, clear, dark);
+}
+
 // Red at the screen's edges, fading inwards, pulsing.
 void low_health_veil(const HudInput& in, Painter& painter) {
     const float w = static_cast<float>(in.size.x);
@@ -380,6 +395,7 @@ std::vector<std::string> draw_hud(const HudInput& in, Painter& painter, TextCach
     const float scale = in.layout.scale();
     const glm::vec2 centre{static_cast<float>(in.size.x) * 0.5f,
                            static_cast<float>(in.size.y) * 0.5f};
+    row_shades(in, painter, scale);
     if (const CanvasElement* health = in.layout.find("PlayerHealth"); health && health->image) {
         if (health->image->fill_amount() < low_health) low_health_veil(in, painter);
     }

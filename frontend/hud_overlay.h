@@ -66,7 +66,8 @@ float bearing_to(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3
 // The run is on and no panel is up: the HUD's pause button shows and no panel's button does.
 bool hud_in_play(const CanvasLayout& layout);
 
-// Under the canvas, while in play (a panel covers them): the veil, the damage arrows, the bomb
+// Under the canvas, while in play (a panel covers them): a shade behind the top and bottom
+// rows, the veil, the damage arrows, the bomb
 // marker, the crosshair, the hit marker and the ammo hint. Returns the hints' words drawn.
 std::vector<std::string> draw_hud(const HudInput& in, Painter& painter, TextCache& text);
 // Over the canvas and the overlay pass, while the HUD shows: the mini-map, drawn over the map

@@ -17,8 +17,9 @@ void main() {
 }
 )";
 
-// A backdrop fades with distance through its share of the fog, rising out of the ground's; a cloud fades into the horizon's
-// colour the lower it stands in the sky, as the far sky is hazier than the near.
+// A backdrop fades with distance through its share of the fog, rising out of the ground's; a cloud
+// fades into the horizon's colour the lower it stands in the sky, as the far sky is hazier than the
+// near.
 const char* const shape_fragment_source = R"(#version 330 core
 in vec3 v_world;
 in vec4 v_color;

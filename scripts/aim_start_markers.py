@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns every start marker of the mission scenes the way to go: towards the bomb, or, where a
-wall or crate stands close in that direction, the nearest open direction beside it, so that a
-level never opens facing a wall. Writes the yaw into each marker's transform ("rotation"), which
+wall or crate stands close in that direction (or a ledge too high to step onto stands in the
+way of a walk), the nearest open direction beside it, so that a level never opens facing a wall
+and walking straight on goes somewhere. Writes the yaw into each marker's transform ("rotation"), which
 the mission set-up gives the player. Run again after moving markers, walls or the bomb:
     python3 scripts/aim_start_markers.py [SCENE.json...]
 """
@@ -13,6 +14,8 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 EYE = 1.7        # eye height above the marker's ground
 OPEN = 20.0      # free distance that counts as a way to go
+KNEE = 0.45      # above the ground: what stands higher than a step there stops a walk
+WALK = 20.0      # free distance at knee height that counts as a way to walk
 STEP = 5         # degrees between the directions tried
 
 
@@ -78,10 +81,11 @@ def aim(path):
         x, y, z = m["transform"]["position"]
         towards = math.degrees(math.atan2(bomb[0] - x, bomb[2] - z))
         tries = sorted(range(-180, 180, STEP), key=lambda d: abs(d))
-        seen = [(d, free_distance(x, z, y + EYE, towards + d, walls)) for d in tries]
-        longest = max(f for _, f in seen)
-        need = min(OPEN, longest)
-        turn = next(d for d, f in seen if f >= need)
+        seen = [(d, free_distance(x, z, y + EYE, towards + d, walls),
+                 free_distance(x, z, y + KNEE, towards + d, walls)) for d in tries]
+        need_eye = min(OPEN, max(e for _, e, _ in seen))
+        need_walk = min(WALK, max(k for _, e, k in seen if e >= need_eye))
+        turn = next(d for d, e, k in seen if e >= need_eye and k >= need_walk)
         yaw = round((towards + turn) % 360.0)
         m["transform"]["rotation"] = [0, yaw, 0]
     path.write_text(json.dumps(scene, indent=2) + "\n")

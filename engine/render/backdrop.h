@@ -8,7 +8,7 @@
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/render/model.h"
-#include "engine/render/sky.h"
+#include "engine/scene/bounded.h"
 
 namespace lf {
 

@@ -69,7 +69,7 @@ TEST_F(HintsWindowTest, AFallDarkensTheScreenAndFireDoesNotPressThePanel) {
     EXPECT_FALSE(game().mouse_captured()) << "the panel gives the mouse back";
     // The next press comes at once, where the pointer was (Restart lies near the middle).
     click("Restart");
-    script("wait 0.5\nexpect active //FailedPanel true\n");
+    script("wait 0.8\nexpect active //FailedPanel true\n");
     EXPECT_FALSE(shows("Start")) << "a press meant as fire restarts nothing";
     click("Restart");
     script("wait 1\n");

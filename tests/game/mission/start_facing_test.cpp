@@ -1,5 +1,5 @@
 // Every level of every mission opens with the player looking over open ground the way to go,
-// never at a wall or a crate an arm's length away.
+// never at a wall or a crate an arm's length away, nor with a ledge across the walk ahead.
 #include <cmath>
 #include <string>
 
@@ -15,20 +15,32 @@ constexpr const char* scenes[] = {
 
 class StartFacing : public MissionTest, public ::testing::WithParamInterface<int> {
   protected:
-    // How far the eye sees straight ahead before the level's own geometry stops it (soldiers,
-    // the player's own capsule and trigger volumes let the look through).
-    float open_ahead() {
-        const Transform& eye = world.find("Camera")->transform();
-        const glm::vec3 ahead = eye.forward();
+    // How far a line from `from` runs before the level's own geometry stops it (soldiers, the
+    // player's own capsule and trigger volumes let it through).
+    float open_along(const glm::vec3& from, const glm::vec3& direction, float far = 200.0f) {
         for (const RaycastHit& hit : world.service<Physics>().raycast_all(
-                 eye.position(), ahead, 200.0f, LayerMask::default_raycast(),
-                 QueryTriggers::ignore)) {
+                 from, direction, far, LayerMask::default_raycast(), QueryTriggers::ignore)) {
             const GameObject* o = &hit.collider->game_object();
             while (o->parent()) o = o->parent();
             if (o->name() == "PlayerController" || o->name().ends_with("(Clone)")) continue;
             return hit.distance;
         }
-        return 200.0f;
+        return far;
+    }
+    // How far the eye sees straight ahead.
+    float open_ahead() {
+        const Transform& eye = world.find("Camera")->transform();
+        return open_along(eye.position(), eye.forward());
+    }
+    // How far the player walks straight ahead before something higher than a step (a ledge,
+    // sandbags) stops the walk: the same line at knee height over the ground under the eye.
+    float walk_ahead() {
+        const Transform& eye = world.find("Camera")->transform();
+        const float ground = open_along(eye.position(), {0, -1, 0}, 10.0f);
+        const glm::vec3 knee = eye.position() - glm::vec3(0.0f, ground - 0.45f, 0.0f);
+        glm::vec3 ahead = eye.forward();
+        ahead.y = 0.0f;
+        return open_along(knee, glm::normalize(ahead));
     }
 };
 
@@ -44,6 +56,8 @@ TEST_P(StartFacing, EveryLevelLooksOverOpenGroundTowardsTheBomb) {
         ASSERT_TRUE(click("Canvas/StartingPanel/Start"));
         run_frames(1);
         EXPECT_GE(open_ahead(), 20.0f);
+        // The headings were worked out from the markers, a hand's width from the eye.
+        EXPECT_GE(walk_ahead(), 19.5f) << "walking straight on";
         // Level, and within a right angle of the bomb.
         const glm::vec3 ahead = world.find("Camera")->transform().forward();
         EXPECT_NEAR(ahead.y, 0.0f, 1e-3f);
