@@ -27,7 +27,7 @@ out vec2 v_corner;
 out vec4 v_color;
 out float v_glow;
 out float v_shape;
-out float v_distance;
+out vec3 v_world;
 out float v_soft;
 out float v_above;
 void main() {
@@ -40,7 +40,7 @@ void main() {
     v_color = a_color;
     v_glow = a_glow;
     v_shape = a_shape;
-    v_distance = length(a_position - u_eye);
+    v_world = a_position;
     gl_Position = u_view_projection * vec4(a_position, 1.0);
 }
 )";
@@ -57,15 +57,18 @@ in vec2 v_corner;
 in vec4 v_color;
 in float v_glow;
 in float v_shape;
-in float v_distance;
+in vec3 v_world;
 in float v_soft;
 in float v_above;
 uniform vec3 u_light;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform float u_near_fade;
+uniform vec3 u_eye;
 out vec4 o_color;
 void main() {
+    // Per fragment: a sprite as large as the eye is near has corners far off but a middle at it.
+    float distance = length(v_world - u_eye);
     float r2 = dot(v_corner, v_corner);
     if (r2 >= 1.0) discard;
     vec3 rgb = v_color.rgb;
@@ -73,7 +76,7 @@ void main() {
     if (v_shape < 0.5) {
         a = v_color.a * pow(1.0 - r2, 1.5);
         if (v_soft > 0.0) a *= clamp(v_above / v_soft, 0.0, 1.0);
-        if (u_near_fade > 0.0) a *= clamp(v_distance / u_near_fade, 0.0, 1.0);
+        if (u_near_fade > 0.0) a *= clamp(distance / u_near_fade, 0.0, 1.0);
     } else if (v_shape > 1.5) {
         float r = sqrt(r2);
         float angle = atan(v_corner.y, v_corner.x);
@@ -86,7 +89,7 @@ void main() {
         rgb *= mix(0.4, 2.2, smoothstep(0.45, 0.8, r));
     }
     vec3 lit = rgb * mix(u_light, vec3(1.0), v_glow);
-    float d = v_distance * u_fog_density;
+    float d = distance * u_fog_density;
     float fog = clamp(1.0 - exp(-d * d), 0.0, 1.0);
     lit = mix(lit, u_fog_color, fog);
     float adds = v_glow * (1.0 - fog);

@@ -8,7 +8,6 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
-#include <glm/vector_relational.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -31,6 +30,8 @@ constexpr float cast_height = 0.5f;
 constexpr int wall_directions = 8;
 // A wall mark is at least this share of the ground mark's size.
 constexpr float least_wall_share = 0.3f;
+// A face takes a mark when its shorter side is at least this many of the mark's radii.
+constexpr float fitting = 1.2f;
 
 glm::vec3 rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -60,14 +61,10 @@ bool moves(const GameObject& object) {
     return false;
 }
 
-bool holds(const BoxCollider& box, const glm::vec3& point) {
-    const glm::vec3 local = box.game_object().transform().inverse_transform_point(point);
-    return glm::all(glm::lessThanEqual(glm::abs(local - box.center), box.size * 0.5f));
-}
-
 struct BoxHit {
     float distance = 0.0f;
     glm::vec3 normal{0.0f};
+    float narrowest = 0.0f;  // the face's shorter side in the world
 };
 
 // Where the ray from `origin` along unit `direction` enters `box`, within `reach`; none when it
@@ -101,13 +98,14 @@ std::optional<BoxHit> enter(const BoxCollider& box, const glm::vec3& origin,
     u[(axis + 1) % 3] = 1.0f;
     v[(axis + 2) % 3] = 1.0f;
     const glm::vec3 p = t.transform_point(box.center);
-    glm::vec3 n =
-        glm::cross(t.transform_point(box.center + u) - p, t.transform_point(box.center + v) - p);
+    const glm::vec3 across_u = t.transform_point(box.center + u * box.size) - p;
+    const glm::vec3 across_v = t.transform_point(box.center + v * box.size) - p;
+    glm::vec3 n = glm::cross(across_u, across_v);
     const float length = glm::length(n);
     if (length < 1e-9f) return std::nullopt;
     n /= length;
     if (glm::dot(n, direction) > 0.0f) n = -n;
-    return BoxHit{near, n};
+    return BoxHit{near, n, std::min(glm::length(across_u), glm::length(across_v))};
 }
 
 }  // namespace
@@ -153,24 +151,31 @@ std::vector<ScorchPlace> scorch_places(const World& world, const glm::vec3& cent
     for (const BoxCollider* box : world.find_all<BoxCollider>()) {
         if (!box->is_active_and_enabled() || box->is_trigger) continue;
         const GameObject& object = box->game_object();
-        // What went off, or what it went off in, takes no mark of its own.
-        if (object.destroy_pending() || moves(object) || on_body(object) || holds(*box, centre))
-            continue;
+        // What went off is going: it takes no mark.
+        if (object.destroy_pending() || moves(object) || on_body(object)) continue;
         solid.push_back(box);
     }
     // The nearest hit on each box: a wall two rays reach is marked once.
     std::vector<std::pair<const BoxCollider*, ScorchPlace>> marks;
     const glm::vec3 origin = centre + glm::vec3(0.0f, cast_height, 0.0f);
+    // A mark only goes on a face about as wide as itself: hung over a small box's edges it would
+    // float in the air. Looking down, a small box (the bomb's own case) is passed over for the
+    // ground under it; sideways it shields what is behind it.
     const auto cast = [&](const glm::vec3& direction, float reach, bool ground) {
+        const auto size_at = [&](float distance) {
+            if (ground) return ground_radius;
+            const float share = 1.0f - (distance - cast_height) / reach;
+            return ground_radius * std::clamp(share, least_wall_share, 1.0f);
+        };
         const BoxCollider* nearest = nullptr;
         BoxHit best{reach, {}};
         for (const BoxCollider* box : solid) {
-            if (const auto hit = enter(*box, origin, direction, best.distance)) {
-                nearest = box;
-                best = *hit;
-            }
+            const auto hit = enter(*box, origin, direction, best.distance);
+            if (!hit || (ground && hit->narrowest < size_at(hit->distance) * fitting)) continue;
+            nearest = box;
+            best = *hit;
         }
-        if (!nearest) return;
+        if (!nearest || best.narrowest < size_at(best.distance) * fitting) return;
         // The ground below is a floor, a wall is upright: a ledge's edge is neither.
         if (ground ? best.normal.y < 0.7f : std::abs(best.normal.y) > 0.5f) return;
         ScorchPlace place;
@@ -178,12 +183,7 @@ std::vector<ScorchPlace> scorch_places(const World& world, const glm::vec3& cent
         place.normal = best.normal;
         place.on = &nearest->game_object();
         place.ground = ground;
-        if (ground) {
-            place.radius = ground_radius;
-        } else {
-            const float share = 1.0f - (best.distance - cast_height) / reach;
-            place.radius = ground_radius * std::clamp(share, least_wall_share, 1.0f);
-        }
+        place.radius = size_at(best.distance);
         const auto it = std::find_if(marks.begin(), marks.end(),
                                      [&](const auto& m) { return m.first == nearest; });
         if (it == marks.end())

@@ -63,7 +63,7 @@ EffectTuning::EffectTuning() {
             .gravity = 0.6f,
             .drag = 3.0f,
             .offset = 0.04f,
-            .least_pixels = 2.5f};
+            .least_pixels = 4.0f};
     chips = {.count = 5,
              .lifetime = {0.3f, 0.6f},
              .speed = {2.5f, 5.0f},

@@ -68,7 +68,7 @@ struct EffectTuning {
     // A puff fades out over this many of its radii before the surface it came off (0: cut hard).
     float soft_depth = 1.0f;
     // Puffs fade out over this many units before the eye, so one at the eye fills no screen.
-    float near_fade = 1.2f;
+    float near_fade = 2.0f;
     EmitterTuning muzzle_flash;  // a soldier's shot, at his muzzle
     EmitterTuning player_flash;  // the player's shot, on the weapon in hand
     EmitterTuning muzzle_smoke;  // a soldier's shot

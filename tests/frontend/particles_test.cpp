@@ -389,6 +389,9 @@ TEST_F(ParticlesTest, ABlastScorchesTheGroundBelowAndTheWallsItReachesAndTheMark
     GameObject& barrel = box("Barrel", {0, 0.5f, -2}, {0.6f, 1, 0.6f});
     barrel.add_component<Rigidbody>();
     GameObject& bomb = box("Bomb", {0, 0.15f, 0}, {0.4f, 0.3f, 0.4f});
+    // A case under the blast too small to hold its mark, and a post beside it too narrow.
+    GameObject& case_ = box("Case", {0, 0.05f, 0}, {0.8f, 0.1f, 0.8f});
+    GameObject& post = box("Post", {0, 1, -2.5f}, {0.2f, 2, 0.2f});
     update();
     CombatEvent blast;
     blast.kind = CombatEventKind::explosion;
@@ -399,11 +402,13 @@ TEST_F(ParticlesTest, ABlastScorchesTheGroundBelowAndTheWallsItReachesAndTheMark
     std::map<const GameObject*, const BulletHole*> on;
     for (const BulletHole& h : effects.scorches()) on[h.on.get()] = &h;
     ASSERT_EQ(on.size(), 2u) << "the ground and the near wall; not the far wall, the barrel that "
-                                "moves, or the bomb that went off";
+                                "moves, the bomb that went off, or boxes too small for a mark";
     ASSERT_TRUE(on.contains(&ground));
     ASSERT_TRUE(on.contains(&near_wall));
     EXPECT_FALSE(on.contains(&far_wall));
     EXPECT_FALSE(on.contains(&bomb));
+    EXPECT_FALSE(on.contains(&case_));
+    EXPECT_FALSE(on.contains(&post));
     const BulletHole& floor_mark = *on[&ground];
     EXPECT_NEAR(floor_mark.position.y, 0.0f, 0.01f);
     EXPECT_GT(floor_mark.normal.y, 0.99f);
