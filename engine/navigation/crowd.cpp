@@ -57,11 +57,11 @@ constexpr float sight_in_radii = 4.0f;
 constexpr float touch_in_radii = 2.5f;
 constexpr int pressed = 2;  // neighbours in sight
 constexpr int roomy = 1;
-// In a press of a large crowd an agent looks for its way round on every other move only, half
-// the agents on even moves and half on odd ones (by slot), so the press costs half the sampling
-// and each move as much as the next: the way round changes little in one move, so in between
-// it keeps the last one, and separation and collision resolution keep them apart on every
-// move. A small crowd looks on every move.
+// In a large crowd an agent looks for its way round on every other move only, half the agents
+// on even moves and half on odd ones (by slot), so the crowd costs half the sampling and each
+// move as much as the next: the way round changes little in one move, so in between it keeps
+// the last one, and separation and collision resolution keep them apart on every move. A small
+// crowd (every mission's) looks on every move.
 constexpr int steering_period = 2;
 constexpr int large_crowd = 64;
 
