@@ -63,6 +63,9 @@ constexpr int roomy = 1;
 // the last one, and separation and collision resolution keep them apart on every move. A small
 // crowd (every mission's) looks on every move.
 constexpr int steering_period = 2;
+// There, too, the way round one walking by is sampled coarsely: only one standing in the way
+// needs the fine aim. Slower than this counts as standing.
+constexpr float standing_speed = 0.1f;
 constexpr int large_crowd = 64;
 
 // Avoidance samples velocities in rings of seven directions around the desired one, refined
@@ -210,7 +213,9 @@ void Crowd::update(float dt) {
         const int course_count = steers_round(place, course);
         // Between its steering moves an agent still on its way round keeps to it.
         if (steering_move || course_count == 0 || !moving_[k].steering) {
-            plan(place, course, steering_move ? course_count : 0, seen >= pressed);
+            const bool large = moving_.size() > large_crowd;
+            plan(place, course, steering_move ? course_count : 0,
+                 seen >= pressed || (large && !round_one_standing(course, course_count)));
         } else {
             keep_way_round(place);
         }
@@ -328,6 +333,14 @@ void Crowd::steer() {
             if (have > speed * speed) agent.desired *= speed * speed / have;
         }
     }
+}
+
+bool Crowd::round_one_standing(const int* course, int course_count) const {
+    for (int j = 0; j < course_count; ++j) {
+        const glm::vec3& intent = moving_[static_cast<std::size_t>(course[j])].intent;
+        if (flat_length_squared(intent) < standing_speed * standing_speed) return true;
+    }
+    return false;
 }
 
 int Crowd::steers_round(int place, int* course) const {
