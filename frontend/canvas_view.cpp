@@ -26,6 +26,14 @@ bool has_label(const CanvasElement& button, const CanvasLayout& layout) {
     return false;
 }
 
+Color darker(Color c) {
+    c.r *= 0.45f;
+    c.g *= 0.45f;
+    c.b *= 0.45f;
+    c.a *= 0.9f;
+    return c;
+}
+
 Color times(Color c, float alpha) {
     c.a *= alpha;
     return c;
@@ -50,7 +58,8 @@ void draw_image(const CanvasElement& e, Painter& painter, TextureLibrary& textur
     const GLuint texture =
         textures.get(own_idle ? e.button->disabled_sprite.name : image.sprite.name);
     Color color = image.color;
-    if (texture && idle && !own_idle) color = times(color, 0.45f);
+    // Darkened rather than faded, so a locked plate does not show the busy 3D view through it.
+    if (texture && idle && !own_idle) color = darker(color);
     if (!texture && color == default_color) {
         color = e.button ? (e.button->interactable ? theme::button : theme::disabled)
                 : e.leaf ? theme::plate

@@ -20,6 +20,7 @@ layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_glow;
 layout(location = 4) in float a_shape;
 layout(location = 5) in float a_soft;
+layout(location = 6) in vec4 a_surface;
 uniform mat4 u_view_projection;
 uniform vec3 u_eye;
 out vec2 v_corner;
@@ -28,9 +29,14 @@ out float v_glow;
 out float v_shape;
 out float v_distance;
 out float v_soft;
+out float v_above;
 void main() {
     v_corner = a_corner;
     v_soft = a_soft;
+    // How far in front of its surface this corner lies (a plane carried whole: the sprite is
+    // flat, so the distance runs linearly across it).
+    v_above = dot(a_surface.xyz, a_surface.xyz) > 0.5 ? dot(a_surface.xyz, a_position) + a_surface.w
+                                                     : 1.0e6;
     v_color = a_color;
     v_glow = a_glow;
     v_shape = a_shape;
@@ -40,9 +46,12 @@ void main() {
 )";
 
 // Round and soft to the edge; a hole is a dark core in a lighter rim, a scorch a dark blot with
-// a ragged edge. A soft sprite fades as it nears what lies behind it (the scene's depth, copied
-// before the sprites), so it never shows the line where it cuts a wall or the ground. What glows
-// adds its light (premultiplied: its alpha stays out of the blend), dimmed as the fog takes it.
+// a ragged edge. A soft sprite fades as it nears the surface it came off (the wall struck, the
+// ground under a blast), so it never shows the line where it cuts through it, and as it nears
+// the eye, so a puff at the eye fills no screen. (Fading against the scene's depth would need the
+// depth copied out between the scene and the sprites, which stalls a software rasteriser for
+// several milliseconds a frame.) What glows adds its light (premultiplied: its alpha stays out
+// of the blend), dimmed as the fog takes it.
 const char* const fragment_source = R"(#version 330 core
 in vec2 v_corner;
 in vec4 v_color;
@@ -50,18 +59,12 @@ in float v_glow;
 in float v_shape;
 in float v_distance;
 in float v_soft;
+in float v_above;
 uniform vec3 u_light;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
-uniform sampler2D u_depth;
-uniform int u_soft;
-uniform vec2 u_clip;
 uniform float u_near_fade;
 out vec4 o_color;
-float linear_depth(float d) {
-    float z = d * 2.0 - 1.0;
-    return 2.0 * u_clip.x * u_clip.y / (u_clip.y + u_clip.x - z * (u_clip.y - u_clip.x));
-}
 void main() {
     float r2 = dot(v_corner, v_corner);
     if (r2 >= 1.0) discard;
@@ -69,12 +72,8 @@ void main() {
     float a;
     if (v_shape < 0.5) {
         a = v_color.a * pow(1.0 - r2, 1.5);
-        float depth = linear_depth(gl_FragCoord.z);
-        if (u_soft == 1 && v_soft > 0.0) {
-            float behind = linear_depth(texelFetch(u_depth, ivec2(gl_FragCoord.xy), 0).r);
-            a *= clamp((behind - depth) / v_soft, 0.0, 1.0);
-        }
-        if (u_near_fade > 0.0) a *= clamp((depth - u_clip.x) / u_near_fade, 0.0, 1.0);
+        if (v_soft > 0.0) a *= clamp(v_above / v_soft, 0.0, 1.0);
+        if (u_near_fade > 0.0) a *= clamp(v_distance / u_near_fade, 0.0, 1.0);
     } else if (v_shape > 1.5) {
         float r = sqrt(r2);
         float angle = atan(v_corner.y, v_corner.x);
@@ -138,17 +137,13 @@ float clamped_width(float width, float distance, float focal_pixels, const Sprea
 EffectsView::EffectsView()
     : program_(gl::compile_program("effects", vertex_source, fragment_source)),
       vao_(gl::make_vertex_array()),
-      vbo_(gl::make_buffer()),
-      depth_(gl::make_texture()) {
+      vbo_(gl::make_buffer()) {
     const GLuint p = program_.id();
     u_view_projection_ = glGetUniformLocation(p, "u_view_projection");
     u_eye_ = glGetUniformLocation(p, "u_eye");
     u_light_ = glGetUniformLocation(p, "u_light");
     u_fog_color_ = glGetUniformLocation(p, "u_fog_color");
     u_fog_density_ = glGetUniformLocation(p, "u_fog_density");
-    u_depth_ = glGetUniformLocation(p, "u_depth");
-    u_soft_ = glGetUniformLocation(p, "u_soft");
-    u_clip_ = glGetUniformLocation(p, "u_clip");
     u_near_fade_ = glGetUniformLocation(p, "u_near_fade");
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
@@ -163,6 +158,7 @@ EffectsView::EffectsView()
     attribute(3, 1, offsetof(Vertex, glow));
     attribute(4, 1, offsetof(Vertex, shape));
     attribute(5, 1, offsetof(Vertex, soft));
+    attribute(6, 4, offsetof(Vertex, surface));
     glBindVertexArray(0);
 }
 
@@ -195,12 +191,13 @@ void EffectsView::draw_beams(const World& world, const EyeView& v, Painter& pain
 }
 
 void EffectsView::sprite(const glm::vec3& centre, const glm::vec3& across, const glm::vec3& along,
-                         const glm::vec4& color, float glow, float shape, float soft) {
+                         const glm::vec4& color, float glow, float shape, float soft,
+                         const glm::vec4& surface) {
     const Vertex corners[4] = {
-        {centre - across - along, {-1, -1}, color, glow, shape, soft},
-        {centre + across - along, {1, -1}, color, glow, shape, soft},
-        {centre + across + along, {1, 1}, color, glow, shape, soft},
-        {centre - across + along, {-1, 1}, color, glow, shape, soft},
+        {centre - across - along, {-1, -1}, color, glow, shape, soft, surface},
+        {centre + across - along, {1, -1}, color, glow, shape, soft, surface},
+        {centre + across + along, {1, 1}, color, glow, shape, soft, surface},
+        {centre - across + along, {-1, 1}, color, glow, shape, soft, surface},
     };
     for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[i]);
 }
@@ -232,22 +229,19 @@ void EffectsView::particles(const ParticleSystem& system, bool in_eye, const glm
             if (glm::length(side) > 1e-6f) {
                 side = glm::normalize(side) * r;
                 sprite(p.position, side, axis * (r + speed * p.look->stretch), colour, p.look->glow,
-                       0.0f, r * softness);
+                       0.0f, r * softness, p.surface);
                 continue;
             }
         }
-        sprite(p.position, right * r, up * r, colour, p.look->glow, 0.0f, r * softness);
+        sprite(p.position, right * r, up * r, colour, p.look->glow, 0.0f, r * softness, p.surface);
     }
 }
 
 void EffectsView::flush(const glm::mat4& view_projection, const EyeView& v, glm::vec3 eye,
-                        bool soft, float near_fade) {
+                        float near_fade) {
     if (vertices_.empty()) return;
     glUseProgram(program_.id());
     glUniform1f(u_near_fade_, near_fade);
-    glUniform1i(u_soft_, soft ? 1 : 0);
-    glUniform1i(u_depth_, depth_unit);
-    glUniform2f(u_clip_, v.near_plane, v.far_plane);
     glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(view_projection));
     glUniform3fv(u_eye_, 1, glm::value_ptr(eye));
     glUniform3fv(u_light_, 1, glm::value_ptr(v.light));
@@ -274,30 +268,9 @@ void EffectsView::marks(const ParticleSystem& system, const std::vector<BulletHo
         const glm::vec3 b = glm::cross(n, t);
         const glm::vec3 across = (t * std::cos(h.angle) + b * std::sin(h.angle)) * h.size;
         sprite(h.position, across, glm::cross(n, across),
-               glm::vec4(glm::vec3(look.color), system.opacity(h)), 0.0f, shape, 0.0f);
+               glm::vec4(glm::vec3(look.color), system.opacity(h)), 0.0f, shape, 0.0f,
+               glm::vec4(0.0f));
     }
-}
-
-void EffectsView::copy_depth() {
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const glm::ivec2 size{viewport[2], viewport[3]};
-    GLint into = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &into);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(into));
-    glActiveTexture(GL_TEXTURE0 + depth_unit);
-    glBindTexture(GL_TEXTURE_2D, depth_.id());
-    if (size != depth_size_) {
-        depth_size_ = size;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
-    }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, viewport[0], viewport[1], viewport[0], viewport[1],
-                        size.x, size.y);
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void EffectsView::draw_world(const EyeView& v, const CombatFeedback* feedback,
@@ -339,9 +312,7 @@ void EffectsView::draw_world(const EyeView& v, const CombatFeedback* feedback,
     if (system) {
         const float softness = system->tuning().soft_depth;
         particles(*system, false, v.eye, v.right, v.up, softness, v.focal_pixels);
-        const bool soft = softness > 0.0f && !vertices_.empty();
-        if (soft) copy_depth();
-        flush(v.view_projection, v, v.eye, soft, system->tuning().near_fade);
+        flush(v.view_projection, v, v.eye, system->tuning().near_fade);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);

@@ -50,31 +50,27 @@ class EffectsView {
         glm::vec2 corner;  // -1..1 across the sprite
         glm::vec4 color;
         float glow;
-        float shape;  // 0: a soft puff, 1: a hole, 2: a scorch
-        float soft;   // how far in front of what is behind it a puff fades out; 0: never
+        float shape;        // 0: a soft puff, 1: a hole, 2: a scorch
+        float soft;         // how far in front of its surface a puff fades out; 0: never
+        glm::vec4 surface;  // the plane it came off (Particle::surface)
     };
-    // The texture unit the scene's depth is read from.
-    static constexpr int depth_unit = 2;
 
     void sprite(const glm::vec3& centre, const glm::vec3& across, const glm::vec3& along,
-                const glm::vec4& color, float glow, float shape, float soft);
+                const glm::vec4& color, float glow, float shape, float soft,
+                const glm::vec4& surface);
     void particles(const ParticleSystem& system, bool in_eye, const glm::vec3& eye,
                    const glm::vec3& right, const glm::vec3& up, float softness, float focal_pixels);
     void marks(const ParticleSystem& system, const std::vector<BulletHole>& all, float shape);
-    // The depth drawn so far into depth_, for soft sprites.
-    void copy_depth();
     void flush(const glm::mat4& view_projection, const EyeView& view, glm::vec3 eye,
-               bool soft = false, float near_fade = 0.0f);
+               float near_fade = 0.0f);
 
     gl::Program program_;
     gl::VertexArray vao_;
     gl::Buffer vbo_;
-    gl::Texture depth_;
-    glm::ivec2 depth_size_{0, 0};
     std::vector<Vertex> vertices_;
     std::vector<std::pair<float, std::size_t>> order_;
     GLint u_view_projection_ = -1, u_eye_ = -1, u_light_ = -1, u_fog_color_ = -1,
-          u_fog_density_ = -1, u_depth_ = -1, u_soft_ = -1, u_clip_ = -1, u_near_fade_ = -1;
+          u_fog_density_ = -1, u_near_fade_ = -1;
 };
 
 }  // namespace lf

@@ -23,8 +23,6 @@ struct EyeView {
     Color fog_color{0.45f, 0.55f, 0.65f, 1.0f};
     float fog_density = Fog::default_density;
     glm::vec3 light{1.0f};  // roughly what lights a face turned up to the sky
-    float near_plane = 0.3f;
-    float far_plane = 1000.0f;
 };
 
 // The weapon in hand is drawn through a projection of its own, this wide (vertical, degrees).

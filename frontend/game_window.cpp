@@ -28,6 +28,7 @@
 #include "frontend/texture_library.h"
 #include "kits/ads/stand_in.h"
 #include "kits/shooter/hooks.h"
+#include "kits/shooter/player_motor.h"
 #include "kits/shooter/touch_look.h"
 #include "kits/shooter/weapons.h"
 #include "kits/widgets/controls.h"
@@ -156,7 +157,11 @@ bool GameWindow::frame(double seconds) {
     world_->service<AudioService>().refresh();
     const auto t2 = SteadyClock::now();
     feedback_.update(*world_);
-    if (captured_ && !can_look()) set_captured(false);
+    follow_player(seconds);
+    if (captured_ && !can_look()) {
+        set_captured(false);
+        panel_guard_until_ = world_->unscaled_time() + panel_click_guard;
+    }
     draw();
     window_.swap();
     text_->end_frame();
@@ -268,12 +273,45 @@ void GameWindow::look(const SDL_Event& event) {
         control->sensitivity_x));
 }
 
-float GameWindow::walking() const {
-    const Input& input = world_->service<Input>();
-    for (Key k : {Key::w, Key::a, Key::s, Key::d, Key::up, Key::down, Key::left, Key::right}) {
-        if (input.key(k)) return 1.0f;
+void GameWindow::follow_player(double seconds) {
+    GameObject* player = world_->find(shooter::player_name);
+    if (!player || player != pace_.player.get()) {
+        // Another run (or none): start from standing, alive.
+        pace_ = {};
+        pace_.player = Ref<GameObject>(player);
+        if (!player) return;
+        pace_.position = player->transform().position();
     }
-    return 0.0f;
+    const auto* look = player->get_component<shooter::TouchLook>();
+    const auto* motor = player->get_component<shooter::PlayerMotor>();
+    const float dt = static_cast<float>(world_->delta_time());
+    const glm::vec3 at = player->transform().position();
+    if (dt > 0.0f) {
+        const glm::vec2 moved{at.x - pace_.position.x, at.z - pace_.position.z};
+        const float full = motor && motor->speed > 0.0f ? motor->speed : 5.0f;
+        // A jump of metres in a frame is a placing, not a walk.
+        const float walk =
+            glm::length(moved) > full ? 0.0f : std::min(glm::length(moved) / dt / full, 1.0f);
+        pace_.walk += (walk - pace_.walk) * std::min(1.0f, dt * 10.0f);
+    }
+    pace_.position = at;
+    if (look) {
+        float yaw = look->yaw() - pace_.yaw;
+        while (yaw > 180.0f) yaw -= 360.0f;
+        while (yaw < -180.0f) yaw += 360.0f;
+        const float pitch = pace_.pitch - look->pitch();  // pitch is negative looking up
+        const float real = static_cast<float>(seconds);
+        const glm::vec2 turn =
+            dt > 0.0f && real > 0.0f ? glm::vec2(yaw, pitch) / real : glm::vec2(0.0f);
+        pace_.turn += (turn - pace_.turn) * std::min(1.0f, real * 12.0f);
+        pace_.yaw = look->yaw();
+        pace_.pitch = look->pitch();
+    }
+    // The health gauge below a tenth is the end of the run, whatever the panels do after.
+    const CanvasElement* health = layout_.find("PlayerHealth");
+    const bool down = health && health->image && health->image->fill_amount() < 0.1f;
+    if (down && pace_.died_at < 0.0) pace_.died_at = world_->unscaled_time();
+    if (!down && hud_in_play(layout_)) pace_.died_at = -1.0;
 }
 
 glm::vec2 GameWindow::drawable(glm::vec2 at) const {
@@ -306,6 +344,7 @@ void GameWindow::drag_to(float x) {
 }
 
 void GameWindow::click(float window_x, float window_y) {
+    if (world_->unscaled_time() < panel_guard_until_) return;
     const glm::vec2 at = drawable({window_x, window_y});
     const float x = at.x;
     const float y = at.y;
@@ -374,8 +413,9 @@ bool GameWindow::can_look() const {
 }
 
 void GameWindow::play_controls() {
-    // R and 1-8 reach the player's weapons as keys; the fire button as the held fire input.
-    world_->service<Input>().hold_fire(fire_held_);
+    // R and 1-8 reach the player's weapons as keys; the fire button as the held fire input,
+    // which a fallen player lets go of.
+    world_->service<Input>().hold_fire(fire_held_ && pace_.died_at < 0.0);
 }
 
 void GameWindow::pause_mission() {
@@ -396,8 +436,12 @@ void GameWindow::draw() {
     // The weapon in hand shows from the start of the run, over the pause too.
     ViewmodelInput held;
     held.now = world_->time();
-    held.walk = walking();
+    held.walk = pace_.walk;
     held.feedback = &feedback_.player();
+    held.turn = pace_.turn;
+    const double since_death =
+        pace_.died_at >= 0.0 ? world_->unscaled_time() - pace_.died_at : -1.0;
+    held.lowered = since_death >= 0.0 ? static_cast<float>(std::min(since_death / 0.3, 1.0)) : 0.0f;
     // Laid out first: the last frame's layout may name objects a scene load has destroyed since.
     layout_.build(*world_, size.x, size.y);
     if (!layout_.find("Start")) {
@@ -434,8 +478,8 @@ void GameWindow::draw() {
     }
     glViewport(0, 0, size.x, size.y);
     painter_->begin_screen(size.x, size.y);
-    const HudInput hud{*world_, layout_, feedback_, size, walking()};
-    draw_hud(hud, *painter_, *text_);
+    const HudInput hud{*world_, layout_, feedback_, size, pace_.walk, pace_.died_at >= 0.0};
+    hud_hints_ = draw_hud(hud, *painter_, *text_);
     // The scene's own screen pictures (an older mini-map) lie under the canvas, so a panel's
     // dimming covers them.
     draw_overlay(world_->service<Overlay>().run(), *painter_, *textures_);
@@ -444,7 +488,9 @@ void GameWindow::draw() {
     const CanvasElement* over =
         pointer_ && !captured_ ? layout_.hit(pointer_->x, pointer_->y) : nullptr;
     draw_canvas(layout_, *painter_, *text_, *textures_, over ? over->button : nullptr);
-    draw_hud_over_canvas(hud, *painter_);
+    for (std::string& words : draw_hud_over_canvas(hud, *painter_, *text_))
+        hud_hints_.push_back(std::move(words));
+    if (since_death >= 0.0) draw_death_veil(*painter_, size, since_death);
     const auto words = subtitles_.shown(world_->unscaled_time());
     float bottom = static_cast<float>(size.y) * 0.92f;
     const int pixels = std::max(12, size.y / 30);
@@ -456,9 +502,23 @@ void GameWindow::draw() {
         draw_text(*painter_, *text_, *it, pixels, box, theme::label);
         bottom = box.y - 6.0f;
     }
+    if (const std::string* notice = notice_.shown(world_->unscaled_time())) {
+        const glm::vec2 extent = text_->measure(*notice, pixels);
+        const float width = std::min(extent.x + 20.0f, static_cast<float>(size.x) - 8.0f);
+        const ScreenRect box{(static_cast<float>(size.x) - width) * 0.5f,
+                             static_cast<float>(size.y) * 0.14f, width, extent.y + 8.0f};
+        painter_->rect(box, {0.0f, 0.0f, 0.0f, 0.75f});
+        draw_text(*painter_, *text_, *notice, pixels, box, theme::label);
+    }
     draw_cards();
     painter_->end();
     console_->draw(*world_);
+}
+
+void GameWindow::set_url_opener(std::unique_ptr<UrlOpener> opener) {
+    world_->platform().urls = std::make_unique<NoticeUrlOpener>(
+        std::move(opener),
+        [this](std::string words) { notice_.show(std::move(words), world_->unscaled_time()); });
 }
 
 std::optional<GameWindow::CardPlace> GameWindow::shown_card() const {

@@ -7,7 +7,8 @@
 //
 // The mouse is taken for looking only by a click on the 3D view while a run is on and no panel
 // is up (hud_in_play); a panel, Esc, the pause and focus loss give it back, and a click on a
-// widget is always a widget click.
+// widget is always a widget click; for a moment after a panel takes the mouse back, a press
+// is not taken as a click at all (it was the fire button, held as the panel came up).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "app/session.h"
 #include "engine/core/ref.h"
@@ -26,6 +28,7 @@
 #include "frontend/debug_console.h"
 #include "frontend/particles.h"
 #include "frontend/subtitles.h"
+#include "frontend/ui_notice.h"
 #include "frontend/window.h"
 
 union SDL_Event;
@@ -84,8 +87,16 @@ class GameWindow {
         return place ? std::optional<ScreenRect>(place->close) : std::nullopt;
     }
     bool mouse_captured() const { return captured_; }
+    // Addresses the game opens go through `opener`, and the window says what came of each.
+    void set_url_opener(std::unique_ptr<UrlOpener> opener);
+    const UiNotice& notice() const { return notice_; }
     const CombatFeedback& feedback() const { return feedback_; }
     const ParticleSystem& particles() const { return particles_; }
+    // The HUD's hints drawn in the last frame (what to press), in drawing order.
+    const std::vector<std::string>& hud_hints() const { return hud_hints_; }
+    // Seconds of a press taken as fire that a panel coming up ignores: a player firing as the
+    // run ends would otherwise press the panel's button under the pointer unseen.
+    static constexpr double panel_click_guard = 0.6;
 
     // Opens a scene now; the loader's errors are appended to `errors`.
     bool open_scene(std::string_view name, std::vector<std::string>* errors = nullptr);
@@ -127,10 +138,13 @@ class GameWindow {
     void play_controls();
     void pause_mission();
     void look(const SDL_Event& event);
-    float walking() const;
+    // After each step: how fast the player really walks and the view turns, and when the
+    // player fell, for the weapon's sway, the crosshair and the death veil.
+    void follow_player(double seconds);
 
     Window window_;
     Subtitles subtitles_;
+    UiNotice notice_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<SceneView> scene_view_;
@@ -151,6 +165,18 @@ class GameWindow {
     bool quit_ = false;
     double frame_ms_ = 0.0;
     double engine_ms_ = 0.0;
+    std::vector<std::string> hud_hints_;
+    double panel_guard_until_ = -1e9;  // unscaled time
+    // What follow_player() keeps between frames.
+    struct Pace {
+        Ref<GameObject> player;
+        glm::vec3 position{0.0f};
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+        float walk = 0.0f;      // 0 standing to 1 at the motor's full speed, smoothed
+        glm::vec2 turn{0.0f};   // degrees a second, smoothed
+        double died_at = -1.0;  // unscaled time the health ran out; negative while alive
+    } pace_;
 };
 
 }  // namespace lf

@@ -20,6 +20,7 @@
 #include "game/mission/UI_BombMarker.h"
 #include "kits/shooter/damage_handler.h"
 #include "kits/shooter/hooks.h"
+#include "kits/shooter/weapons.h"
 
 namespace lf {
 
@@ -34,6 +35,8 @@ constexpr double hit_marker_seconds = 0.25;
 constexpr double kill_marker_seconds = 0.45;
 constexpr float low_health = 0.25f;
 constexpr float map_range = 45.0f;  // world units from the player to the mini-map's edge
+constexpr Color hint_amber{1.0f, 0.8f, 0.25f, 1.0f};
+constexpr Color hint_quiet{1.0f, 1.0f, 1.0f, 0.8f};
 
 glm::vec3 flat(glm::vec2 p) {
     return {p.x, p.y, 0.0f};
@@ -118,6 +121,21 @@ void damage_arrows(const HudInput& in, Painter& painter, float scale, const Tran
     }
 }
 
+// A shade behind the HUD's top and bottom rows, so their white words stay readable over a
+// white cloud, snow or a bright wall.
+void row_shades(const HudInput& in, Painter& painter, float scale) {
+    const float w = static_cast<float>(in.size.x);
+    const float h = static_cast<float>(in.size.y);
+    const glm::vec4 dark{0.0f, 0.0f, 0.0f, 0.42f};
+    const glm::vec4 clear{0.0f, 0.0f, 0.0f, 0.0f};
+    const auto shade = [&](float from, float to, const glm::vec4& a, const glm::vec4& b) {
+        painter.triangle(flat({0, from}), flat({w, from}), flat({w, to}), a, a, b);
+        painter.triangle(flat({0, from}), flat({w, to}), flat({0, to}), a, b, b);
+    };
+    shade(0.0f, 96.0f * scale, dark, clear);
+    shade(h - 112.0f * scale, h, clear, dark);
+}
+
 // Red at the screen's edges, fading inwards, pulsing.
 void low_health_veil(const HudInput& in, Painter& painter) {
     const float w = static_cast<float>(in.size.x);
@@ -192,6 +210,21 @@ void bomb_marker(const HudInput& in, Painter& painter, TextCache& text, float sc
     const ScreenRect box{x, y, width, extent.y + 2.0f};
     painter.rect(box, {0, 0, 0, 0.55f});
     draw_text(painter, text, words, pixels, box, {1.0f, 0.85f, 0.4f, 1.0f});
+}
+
+// Words on a dark box, centred on `at` across and starting at it downwards.
+void hint_box(Painter& painter, TextCache& text, const std::string& words, int pixels, glm::vec2 at,
+              const Color& colour, bool centred) {
+    const glm::vec2 extent = text.measure(words, pixels);
+    const float width = extent.x + 16.0f;
+    const ScreenRect box{centred ? at.x - width * 0.5f : at.x, at.y, width, extent.y + 6.0f};
+    painter.rect(box, {0, 0, 0, 0.55f});
+    draw_text(painter, text, words, pixels, box, colour);
+}
+
+const shooter::PlayerWeapons* player_weapons(World& world) {
+    const GameObject* player = world.find(shooter::player_name);
+    return player ? player->get_component<shooter::PlayerWeapons>() : nullptr;
 }
 
 bool static_solid(const BoxCollider& box) {
@@ -283,6 +316,37 @@ void mini_map(const HudInput& in, Painter& painter, const Transform& eye) {
 
 }  // namespace
 
+AmmoHint ammo_hint(const shooter::Weapon* weapon, std::size_t weapons_in_hand) {
+    if (!weapon || weapon->reloading()) return {};
+    if (weapon->ammo_in_clip <= 0) {
+        if (weapon->reserve_ammo > 0) return {"R  reload", true};
+        return {weapons_in_hand > 1 ? "Out of ammo:  1-8  another weapon" : "Out of ammo", true};
+    }
+    // A quarter of the clip or less left: a quiet reminder.
+    if (weapon->clip_size > 1 && weapon->reserve_ammo > 0 &&
+        weapon->ammo_in_clip * 4 <= weapon->clip_size)
+        return {"R  reload", false};
+    return {};
+}
+
+float death_veil_alpha(double seconds) {
+    if (seconds < 0.0 || seconds >= death_veil_seconds) return 0.0f;
+    // Dark at once, held while the failure panel comes up, then clearing off it.
+    constexpr double rise = 0.15;
+    constexpr double hold = 0.45;
+    const double most = 0.75;
+    if (seconds < rise) return static_cast<float>(most * seconds / rise);
+    if (seconds < hold) return static_cast<float>(most);
+    return static_cast<float>(most * (death_veil_seconds - seconds) / (death_veil_seconds - hold));
+}
+
+void draw_death_veil(Painter& painter, glm::ivec2 size, double seconds) {
+    const float alpha = death_veil_alpha(seconds);
+    if (alpha <= 0.0f) return;
+    painter.rect({0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)},
+                 {0.3f, 0.0f, 0.0f, alpha});
+}
+
 float bearing_to(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& point) {
     const glm::vec3 to = point - eye;
     if (std::hypot(to.x, to.z) < 1e-4f) return 0.0f;
@@ -323,27 +387,61 @@ bool hud_in_play(const CanvasLayout& layout) {
     return layout.find("Pause") && !panel_up(layout);
 }
 
-void draw_hud(const HudInput& in, Painter& painter, TextCache& text) {
-    if (!hud_in_play(in.layout)) return;
+std::vector<std::string> draw_hud(const HudInput& in, Painter& painter, TextCache& text) {
+    std::vector<std::string> said;
+    if (!hud_in_play(in.layout) || in.fallen) return said;
     const Camera* eye = Camera::main(in.world);
-    if (!eye) return;
+    if (!eye) return said;
     const float scale = in.layout.scale();
     const glm::vec2 centre{static_cast<float>(in.size.x) * 0.5f,
                            static_cast<float>(in.size.y) * 0.5f};
+    row_shades(in, painter, scale);
     if (const CanvasElement* health = in.layout.find("PlayerHealth"); health && health->image) {
         if (health->image->fill_amount() < low_health) low_health_veil(in, painter);
     }
     damage_arrows(in, painter, scale, eye->transform());
     bomb_marker(in, painter, text, scale);
     crosshair(in, painter, scale, centre);
+    if (const shooter::PlayerWeapons* hands = player_weapons(in.world)) {
+        const AmmoHint hint = ammo_hint(hands->current(), hands->weapons().size());
+        if (!hint.words.empty()) {
+            // Below the crosshair's widest opening, where the eye already is.
+            hint_box(painter, text, hint.words,
+                     std::max(14, static_cast<int>(std::lround(20.0f * scale))),
+                     centre + glm::vec2(0.0f, 52.0f * scale), hint.urgent ? hint_amber : hint_quiet,
+                     true);
+            said.push_back(hint.words);
+        }
+    }
+    return said;
 }
 
-void draw_hud_over_canvas(const HudInput& in, Painter& painter) {
+std::vector<std::string> draw_hud_over_canvas(const HudInput& in, Painter& painter,
+                                              TextCache& text) {
+    std::vector<std::string> said;
     // Drawn over the canvas, so not while a panel is up: it would sit on the panel's dimming.
-    if (!hud_in_play(in.layout)) return;
+    if (!hud_in_play(in.layout)) return said;
     const Camera* eye = Camera::main(in.world);
-    if (!eye) return;
+    if (!eye) return said;
     mini_map(in, painter, eye->transform());
+    if (in.fallen) return said;
+    // The hand alone does not say it can be pressed, nor with which key; once the gauge runs
+    // its own words show.
+    const CanvasElement* prompt = in.layout.find("DefusePrompt");
+    if (prompt && prompt->button && !in.layout.find("LoaderText")) {
+        const float scale = in.layout.scale();
+        const int pixels = std::max(14, static_cast<int>(std::lround(22.0f * scale)));
+        const float line = text.measure(defuse_hint, pixels).y + 6.0f;
+        const glm::vec2 at{prompt->rect.x + prompt->rect.width + 10.0f * scale,
+                           prompt->rect.y + prompt->rect.height * 0.5f - line};
+        hint_box(painter, text, defuse_hint, pixels, at, hint_amber, false);
+        hint_box(painter, text, defuse_warning,
+                 std::max(12, static_cast<int>(std::lround(18.0f * scale))),
+                 at + glm::vec2(0.0f, line + 2.0f), {1.0f, 0.45f, 0.35f, 1.0f}, false);
+        said.push_back(defuse_hint);
+        said.push_back(defuse_warning);
+    }
+    return said;
 }
 
 void draw_hud_under_panels(const HudInput& in, Painter& painter) {

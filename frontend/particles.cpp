@@ -33,6 +33,11 @@ constexpr float most_blast_scale = 8.0f;
 // A big blast adds particles up to this many times the tuned count; beyond, they grow instead.
 constexpr float most_blast_count = 2.0f;
 
+// The plane through `at` facing along unit `normal`, as Particle::surface holds it.
+glm::vec4 plane(const glm::vec3& at, const glm::vec3& normal) {
+    return {normal, -glm::dot(normal, at)};
+}
+
 glm::vec3 direction_of(const glm::vec3& from, const glm::vec3& to) {
     const glm::vec3 d = to - from;
     const float length = glm::length(d);
@@ -121,7 +126,7 @@ glm::vec3 ParticleSystem::random_direction() {
 
 void ParticleSystem::burst(const EmitterTuning& look, int count, const glm::vec3& at,
                            const glm::vec3& direction, float scale, bool in_eye,
-                           const glm::vec3& tint, float size_scale) {
+                           const glm::vec3& tint, float size_scale, const glm::vec4& surface) {
     for (int i = 0; i < count; ++i) {
         glm::vec3 way = random_direction();
         // A narrow cone stays on the open side of the surface it comes off.
@@ -137,6 +142,7 @@ void ParticleSystem::burst(const EmitterTuning& look, int count, const glm::vec3
         p.lifetime = pick(look.lifetime);
         p.size = pick(look.size) * (size_scale > 0.0f ? size_scale : scale);
         p.tint = tint;
+        p.surface = surface;
     }
     const auto most = static_cast<std::size_t>(std::max(tuning_.max_particles, 0));
     if (particles_.size() > most)
@@ -168,19 +174,21 @@ void ParticleSystem::take(const CombatEvent& e, const World& world, const glm::v
                 if (const auto colour = dust_colour_of(*struck, t))
                     tint = *colour / glm::max(glm::vec3(t.dust.color), glm::vec3(0.01f));
             }
+            const glm::vec4 wall = plane(e.to, e.normal);
             if (e.surface == HitSurface::solid) {
-                burst(t.dust, t.dust.count, e.to, e.normal, 1.0f, false, tint);
-                burst(t.chips, t.chips.count, e.to, e.normal, 1.0f, false, tint);
+                burst(t.dust, t.dust.count, e.to, e.normal, 1.0f, false, tint, 0.0f, wall);
+                burst(t.chips, t.chips.count, e.to, e.normal, 1.0f, false, tint, 0.0f, wall);
             } else if (e.surface == HitSurface::board) {
-                burst(t.chips, t.chips.count, e.to, e.normal, 1.0f, false, tint);
+                burst(t.chips, t.chips.count, e.to, e.normal, 1.0f, false, tint, 0.0f, wall);
             } else if (e.surface == HitSurface::metal) {
                 // Sparks glance off the way the shot was going.
                 const glm::vec3 off = glm::reflect(along, e.normal) + e.normal * 0.5f;
-                burst(t.sparks, t.sparks.count, e.to, glm::normalize(off));
+                burst(t.sparks, t.sparks.count, e.to, glm::normalize(off), 1.0f, false,
+                      glm::vec3(1.0f), 0.0f, wall);
             }
-            const bool wall = e.surface == HitSurface::solid || e.surface == HitSurface::metal;
+            const bool hard = e.surface == HitSurface::solid || e.surface == HitSurface::metal;
             // A body's box is not where its limbs are drawn: a hole there would float.
-            if (e.by_player && wall && !(struck && on_body(*struck)))
+            if (e.by_player && hard && !(struck && on_body(*struck)))
                 mark(holes_, t.bullet_holes, e.to, e.normal, pick(t.bullet_holes.size), e.time,
                      struck);
             break;
@@ -193,13 +201,13 @@ void ParticleSystem::take(const CombatEvent& e, const World& world, const glm::v
             const float scale = std::clamp(e.radius / std::max(t.blast_radius, 0.01f),
                                            least_blast_scale, most_blast_scale);
             const float more = std::clamp(scale, 1.0f, most_blast_count);
+            const glm::vec4 ground = scorch(e, world);
             for (const EmitterTuning* look : {&t.blast_smoke, &t.blast_fire, &t.blast_debris}) {
                 const int count =
                     static_cast<int>(std::lround(static_cast<float>(look->count) * more));
                 burst(*look, count, e.from, {0, 1, 0}, scale, false, glm::vec3(1.0f),
-                      std::pow(scale, look->blast_growth));
+                      std::pow(scale, look->blast_growth), ground);
             }
-            scorch(e, world);
             break;
         }
         default:
@@ -229,12 +237,16 @@ void ParticleSystem::mark(std::vector<BulletHole>& marks, const DecalTuning& loo
         marks.erase(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(marks.size() - cap));
 }
 
-void ParticleSystem::scorch(const CombatEvent& e, const World& world) {
+glm::vec4 ParticleSystem::scorch(const CombatEvent& e, const World& world) {
     const ScorchTuning& s = tuning_.scorch_marks;
-    if (s.mark.cap <= 0 || e.radius <= 0.0f) return;
-    const float ground = std::min(pick(s.mark.size) * e.radius, s.most);
-    for (const ScorchPlace& place : scorch_places(world, e.from, e.radius, ground, s))
+    if (e.radius <= 0.0f) return glm::vec4(0.0f);
+    const float radius = std::min(pick(s.mark.size) * e.radius, s.most);
+    glm::vec4 ground(0.0f);
+    for (const ScorchPlace& place : scorch_places(world, e.from, e.radius, radius, s)) {
+        if (place.ground) ground = plane(place.point, place.normal);
         mark(scorches_, s.mark, place.point, place.normal, place.radius, e.time, place.on);
+    }
+    return ground;
 }
 
 void ParticleSystem::trail(const World& world, float seconds) {

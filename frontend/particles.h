@@ -34,6 +34,9 @@ struct Particle {
     float lifetime = 1.0f;
     float size = 0.1f;     // radius at birth
     glm::vec3 tint{1.0f};  // over its look's colours: dust takes the colour of what it came off
+    // The plane of the surface it came off (unit normal, then the offset: a point p lies
+    // dot(normal, p) + offset in front of it); it fades as it nears it. A zero normal: none.
+    glm::vec4 surface{0.0f};
     // In the eye's space (x right, y up, z ahead) rather than the world's: the flash on the
     // weapon in hand, which moves with the view.
     bool in_eye = false;
@@ -95,11 +98,13 @@ class ParticleSystem {
     // and sizes by `size_scale` (0: by `scale` too).
     void burst(const EmitterTuning& look, int count, const glm::vec3& at,
                const glm::vec3& direction, float scale = 1.0f, bool in_eye = false,
-               const glm::vec3& tint = glm::vec3(1.0f), float size_scale = 0.0f);
+               const glm::vec3& tint = glm::vec3(1.0f), float size_scale = 0.0f,
+               const glm::vec4& surface = glm::vec4(0.0f));
     // A mark of `look` at `at` on `on` (when known), the oldest going past the look's cap.
     void mark(std::vector<BulletHole>& marks, const DecalTuning& look, const glm::vec3& at,
               const glm::vec3& normal, float size, double born, const GameObject* on);
-    void scorch(const shooter::CombatEvent& event, const World& world);
+    // Marks where the blast struck; the plane of the ground under it (a zero normal: none).
+    glm::vec4 scorch(const shooter::CombatEvent& event, const World& world);
     void trail(const World& world, float seconds);
     void simulate(float seconds);
     void keep(std::vector<BulletHole>& marks);

@@ -177,6 +177,7 @@ std::vector<ScorchPlace> scorch_places(const World& world, const glm::vec3& cent
         place.point = origin + direction * best.distance;
         place.normal = best.normal;
         place.on = &nearest->game_object();
+        place.ground = ground;
         if (ground) {
             place.radius = ground_radius;
         } else {

@@ -29,6 +29,7 @@ struct ScorchPlace {
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     float radius = 1.0f;
     const GameObject* on = nullptr;
+    bool ground = false;  // the floor under the blast, not a wall
 };
 
 // The marks a blast at `centre` with `radius` leaves: one on the ground below it when it went

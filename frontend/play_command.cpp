@@ -97,10 +97,12 @@ int replay(SessionOptions session, const PlayRequest& request, std::ostream& out
     const auto started = Clock::now();
     double played = 0.0;
     std::size_t shown = 0;
+    std::size_t frames = 0;
     for (const ReplayFrame& frame : recorded.frames) {
         if (stop >= 0.0 && game.world().time() >= stop) break;
         feed_frame(game.world(), frame, warnings);
         if (!game.frame(frame.seconds)) return 0;
+        ++frames;
         played += frame.seconds;
         for (; shown < warnings.size(); ++shown)
             err << request.replay << ": " << warnings[shown] << "\n";
@@ -108,6 +110,7 @@ int replay(SessionOptions session, const PlayRequest& request, std::ostream& out
             std::this_thread::sleep_until(started +
                                           std::chrono::duration<double>(played / request.speed));
     }
+    if (frames == recorded.frames.size()) feed_frame(game.world(), recorded.after, warnings);
     for (; shown < warnings.size(); ++shown)
         err << request.replay << ": " << warnings[shown] << "\n";
     if (request.screenshot.empty()) return 0;
@@ -150,7 +153,7 @@ int run_play(const SessionOptions& session, PlayRequest request, std::ostream& o
         if (!request.replay.empty()) return replay(session, request, out, err);
         GameWindow game(session, request.window);
         if (request.screenshot.empty() && request.script.empty()) {
-            game.world().platform().urls = std::make_unique<SystemUrlOpener>();
+            game.set_url_opener(std::make_unique<SystemUrlOpener>());
             game.world().platform().app = std::make_unique<AppControl>();
         }
         if (!request.record.empty()) {

@@ -84,8 +84,6 @@ SceneView::View view_of(const Camera* camera, const Fog* fog, glm::ivec2 size) {
     v.up = rotation * glm::vec3(0, 1, 0);
     v.focal_pixels = static_cast<float>(size.y) * 0.5f / std::tan(glm::radians(fov) * 0.5f);
     v.light = (sky_ambient + sun_color * 0.6f) * daylight_of(v);
-    v.near_plane = near_plane;
-    v.far_plane = far_plane;
     return v;
 }
 

@@ -137,6 +137,16 @@ Mix_Chunk* SdlAudio::chunk(Sound& s, int step) {
     return made;
 }
 
+int SdlAudio::channel_free() const {
+    // Free by the game's clock, not the card's: when frames run slow the card ends a voice
+    // before the game does, and its channel must not go to another voice yet.
+    for (std::size_t c = 0; c < mixer_channels_.size(); ++c) {
+        const VoiceId held = mixer_channels_[c].voice;
+        if (!held || !clock_.playing(held)) return static_cast<int>(c);
+    }
+    return -1;
+}
+
 int SdlAudio::channel_of(VoiceId id) const {
     for (std::size_t c = 0; c < mixer_channels_.size(); ++c) {
         if (mixer_channels_[c].voice == id) return static_cast<int>(c);
@@ -173,7 +183,8 @@ void SdlAudio::apply(int channel) {
 
 std::optional<SdlAudio::Levels> SdlAudio::levels(VoiceId id) const {
     const int channel = channel_of(id);
-    if (channel < 0 || !Mix_Playing(channel)) return std::nullopt;
+    // By the game's clock, as the ducking goes: a slow frame does not end a voice early.
+    if (channel < 0 || !clock_.playing(id)) return std::nullopt;
     return mixer_channels_[static_cast<std::size_t>(channel)].levels;
 }
 
@@ -185,7 +196,8 @@ void SdlAudio::start(VoiceId id, const VoiceStart& voice) {
     Sound* s = sound(voice.clip);
     if (!s || s->samples.empty()) return;
     const int step = std::max(1, pitch_step(voice.settings.pitch));
-    const int channel = Mix_PlayChannel(-1, chunk(*s, step), voice.settings.loop ? -1 : 0);
+    const int channel =
+        Mix_PlayChannel(channel_free(), chunk(*s, step), voice.settings.loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(mixer_channels_.size())) return;
     for (Channel& other : mixer_channels_) {
         if (other.voice == id) other = {};
@@ -250,7 +262,7 @@ void SdlAudio::refresh(const ListenerPose& listener, const AudioMix& mix) {
     }
     ducking_.step(speaking, std::min(elapsed, 0.1));
     for (std::size_t c = 0; c < mixer_channels_.size(); ++c) {
-        if (mixer_channels_[c].voice && Mix_Playing(static_cast<int>(c)))
+        if (mixer_channels_[c].voice && clock_.playing(mixer_channels_[c].voice))
             apply(static_cast<int>(c));
     }
 }

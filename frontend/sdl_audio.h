@@ -47,7 +47,8 @@ class SdlAudio final : public AudioBackend {
     void stop(VoiceId id) override;
     void move(VoiceId id, const glm::vec3& position) override;
     void refresh(const ListenerPose& listener, const AudioMix& mix) override;
-    // How loud a voice plays in each speaker now, 0..1; empty once it does not play.
+    // How loud a voice plays in each speaker now, 0..1; empty once it does not play by the
+    // game's clock (the card may have finished it sooner when frames ran slow).
     struct Levels {
         float left = 0.0f;
         float right = 0.0f;
@@ -85,6 +86,7 @@ class SdlAudio final : public AudioBackend {
     Mix_Chunk* chunk(Sound& sound, int pitch_step);
     // Volume, side and pause of a channel from its voice's settings, place and group.
     void apply(int channel);
+    int channel_free() const;
     int channel_of(VoiceId id) const;
     // SDL_mixer's hook after it has summed the channels, on the audio thread.
     static void post_mix(void* self, unsigned char* stream, int bytes);

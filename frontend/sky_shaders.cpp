@@ -17,8 +17,9 @@ void main() {
 }
 )";
 
-// A backdrop fades with distance through its share of the fog; a cloud fades into the horizon's
-// colour the lower it stands in the sky, as the far sky is hazier than the near.
+// A backdrop fades with distance through its share of the fog, rising out of the ground's; a cloud
+// fades into the horizon's colour the lower it stands in the sky, as the far sky is hazier than the
+// near.
 const char* const shape_fragment_source = R"(#version 330 core
 in vec3 v_world;
 in vec4 v_color;
@@ -29,6 +30,8 @@ uniform vec3 u_ambient;
 uniform vec3 u_eye;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
+uniform float u_haze;
+uniform float u_mist_height;
 uniform bool u_glow;
 uniform bool u_cloud;
 out vec4 o_color;
@@ -49,8 +52,12 @@ void main() {
     if (u_cloud) {
         fade = 1.0 - smoothstep(0.03, 0.38, normalize(-to_eye).y);
     } else {
+        // Through its share of the fog, but its foot stands in the ground's whole fog, as the
+        // ground round it does.
         float d = length(to_eye) * u_fog_density;
-        fade = 1.0 - exp(-d * d);
+        float thin = 1.0 - exp(-d * d * u_haze * u_haze);
+        float full = 1.0 - exp(-d * d);
+        fade = mix(full, thin, smoothstep(0.0, u_mist_height, v_world.y));
     }
     o_color = vec4(mix(lit, u_fog_color, fade), 1.0);
 }
@@ -117,11 +124,16 @@ layout(location = 0) in vec4 a_star;  // direction, brightness
 uniform mat4 u_view_projection;
 uniform vec3 u_eye;
 uniform float u_pixels;
+uniform vec3 u_to_sun;
+uniform float u_sun_radius;
 out float v_bright;
 void main() {
     vec4 clip = u_view_projection * vec4(u_eye + a_star.xyz * 800.0, 1.0);
     gl_Position = vec4(clip.xy, clip.w, clip.w);
-    v_bright = a_star.w * smoothstep(0.02, 0.25, a_star.y);
+    // None shows through the moon's disc or in the sun's glare.
+    float by_sun = smoothstep(cos(u_sun_radius * 1.6), cos(u_sun_radius * 1.1),
+                              dot(a_star.xyz, u_to_sun));
+    v_bright = a_star.w * smoothstep(0.02, 0.25, a_star.y) * (1.0 - by_sun);
     gl_PointSize = u_pixels * (0.8 + a_star.w);
 }
 )";

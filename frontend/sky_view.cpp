@@ -70,6 +70,8 @@ SkyView::SkyView()
     u_eye_ = at("u_eye");
     u_fog_color_ = at("u_fog_color");
     u_fog_density_ = at("u_fog_density");
+    u_haze_ = at("u_haze");
+    u_mist_height_ = at("u_mist_height");
     u_glow_ = at("u_glow");
     u_cloud_ = at("u_cloud");
     const GLuint d = dome_program_.id();
@@ -89,6 +91,8 @@ SkyView::SkyView()
     t_eye_ = glGetUniformLocation(t, "u_eye");
     t_pixels_ = glGetUniformLocation(t, "u_pixels");
     t_color_ = glGetUniformLocation(t, "u_color");
+    t_to_sun_ = glGetUniformLocation(t, "u_to_sun");
+    t_sun_radius_ = glGetUniformLocation(t, "u_sun_radius");
 }
 
 int SkyView::cloud_count(const Sky& sky) {
@@ -131,7 +135,7 @@ void SkyView::draw(const World& world, const EyeView& v, const Light& light) {
     glDisable(GL_BLEND);
     glUseProgram(shape_program_.id());
     shape_uniforms(v, light);
-    draw_backdrops(world, v);
+    draw_backdrops(world);
     if (sky) draw_clouds(world, *sky);
     glBindVertexArray(0);
 
@@ -152,6 +156,7 @@ void SkyView::shape_uniforms(const EyeView& v, const Light& light) {
     glUniform3fv(u_ambient_, 1, glm::value_ptr(light.ambient));
     glUniform3fv(u_eye_, 1, glm::value_ptr(v.eye));
     glUniform3f(u_fog_color_, v.fog_color.r, v.fog_color.g, v.fog_color.b);
+    glUniform1f(u_fog_density_, v.fog_density);
 }
 
 const std::vector<glm::mat4>& SkyView::rest_nodes(const ModelMeshes::Uploaded& model) {
@@ -162,7 +167,7 @@ const std::vector<glm::mat4>& SkyView::rest_nodes(const ModelMeshes::Uploaded& m
     return it->second;
 }
 
-void SkyView::draw_backdrops(const World& world, const EyeView& v) {
+void SkyView::draw_backdrops(const World& world) {
     const auto* assets = dynamic_cast<const AssetLibrary*>(world.scene_source());
     if (!assets) return;
     glUniform1i(u_cloud_, 0);
@@ -173,9 +178,15 @@ void SkyView::draw_backdrops(const World& world, const EyeView& v) {
         if (!uploaded) continue;
         const std::vector<glm::mat4>& nodes = rest_nodes(*uploaded);
         const glm::mat4 placed = world_matrix(b->game_object());
-        glUniform4f(u_color_, b->tint.r, b->tint.g, b->tint.b, 1.0f);
+        // Two slow waves against each other, so that the wavering never settles into a beat.
+        const auto t = static_cast<float>(std::fmod(world.time(), 3600.0));
+        const float bright =
+            1.0f - static_cast<float>(b->flicker) *
+                       (0.5f + 0.5f * std::sin(13.0f * t) * std::sin(7.1f * t + 1.3f));
+        glUniform4f(u_color_, b->tint.r * bright, b->tint.g * bright, b->tint.b * bright, 1.0f);
         glUniform1i(u_glow_, b->glow ? 1 : 0);
-        glUniform1f(u_fog_density_, v.fog_density * static_cast<float>(b->haze));
+        glUniform1f(u_haze_, b->haze);
+        glUniform1f(u_mist_height_, std::max(static_cast<float>(b->mist_height), 0.01f));
         for (const ModelMeshes::Part& part : uploaded->parts) {
             const glm::mat4 model = placed * nodes[static_cast<std::size_t>(part.node)];
             glUniformMatrix4fv(u_model_, 1, GL_FALSE, glm::value_ptr(model));
@@ -264,6 +275,9 @@ void SkyView::draw_stars(const Sky& sky, const EyeView& v) {
     // A star stays a point or two however large the window.
     glUniform1f(t_pixels_, std::max(1.5f, v.focal_pixels / 420.0f));
     glUniform3fv(t_color_, 1, glm::value_ptr(star_color));
+    const glm::vec3 to_sun = sky.to_sun();
+    glUniform3fv(t_to_sun_, 1, glm::value_ptr(to_sun));
+    glUniform1f(t_sun_radius_, glm::radians(static_cast<float>(sky.sun_size)));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_PROGRAM_POINT_SIZE);

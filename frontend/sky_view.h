@@ -46,7 +46,7 @@ class SkyView {
     static int cloud_count(const Sky& sky);
 
   private:
-    void draw_backdrops(const World& world, const EyeView& view);
+    void draw_backdrops(const World& world);
     void draw_clouds(const World& world, const Sky& sky);
     void draw_dome(const Sky& sky, bool of_scene, const EyeView& view);
     void draw_stars(const Sky& sky, const EyeView& view);
@@ -65,10 +65,11 @@ class SkyView {
     std::map<const ModelMeshes::Uploaded*, std::vector<glm::mat4>> rest_nodes_;
     GLint u_view_projection_ = -1, u_model_ = -1, u_color_ = -1, u_sunlight_ = -1,
           u_sun_color_ = -1, u_ambient_ = -1, u_eye_ = -1, u_fog_color_ = -1, u_fog_density_ = -1,
-          u_glow_ = -1, u_cloud_ = -1;
+          u_haze_ = -1, u_mist_height_ = -1, u_glow_ = -1, u_cloud_ = -1;
     GLint d_inverse_ = -1, d_eye_ = -1, d_horizon_ = -1, d_zenith_ = -1, d_band_ = -1,
           d_to_sun_ = -1, d_sun_color_ = -1, d_sun_radius_ = -1, d_halo_ = -1, d_moon_ = -1;
-    GLint t_view_projection_ = -1, t_eye_ = -1, t_pixels_ = -1, t_color_ = -1;
+    GLint t_view_projection_ = -1, t_eye_ = -1, t_pixels_ = -1, t_color_ = -1, t_to_sun_ = -1,
+          t_sun_radius_ = -1;
 };
 
 }  // namespace lf

@@ -61,13 +61,20 @@ Viewmodel make_viewmodel(const ViewmodelInput& in) {
     if (const ModelClip* clip = asset.find_clip(out.clip))
         sample_clip(*clip, out.clip_time, out.pose);
 
-    // Sway: a walking bob, and a slow drift when standing.
+    // Sway: a bob in step with the walk (a dip a footfall, a sideways swing a stride), a slow
+    // drift when standing, and a lag behind the view's turn that settles as the turn stops.
     const float walk = std::clamp(in.walk, 0.0f, 1.0f);
-    glm::vec3 sway{std::sin(t * 8.0f) * 0.01f * walk + std::sin(t * 1.3f) * 0.0015f,
-                   -std::abs(std::cos(t * 8.0f)) * 0.01f * walk + std::sin(t * 2.1f) * 0.0015f,
-                   0.0f};
-    out.placed = glm::translate(glm::mat4(1.0f), sway) *
-                 glm::rotate(glm::mat4(1.0f), std::sin(t * 8.0f) * 0.015f * walk, {0, 0, 1});
+    const float stride = t * 8.0f;
+    const glm::vec2 lag = glm::clamp(in.turn * -0.00012f, glm::vec2(-0.02f), glm::vec2(0.02f));
+    glm::vec3 sway{
+        std::sin(stride) * 0.012f * walk + std::sin(t * 1.3f) * 0.0015f + lag.x,
+        -std::abs(std::cos(stride)) * 0.014f * walk + std::sin(t * 2.1f) * 0.0015f + lag.y, 0.0f};
+    const float lowered = std::clamp(in.lowered, 0.0f, 1.0f);
+    sway.y -= 0.35f * lowered * lowered;
+    out.placed =
+        glm::translate(glm::mat4(1.0f), sway) *
+        glm::rotate(glm::mat4(1.0f), std::sin(stride) * 0.02f * walk - lag.x * 1.5f, {0, 0, 1}) *
+        glm::rotate(glm::mat4(1.0f), 0.6f * lowered, {1, 0, 0});
 
     if (const auto muzzle = asset.find_node(shooter::Weapon::muzzle_node)) {
         const std::vector<glm::mat4> globals = global_matrices(asset, out.pose);

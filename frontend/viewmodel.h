@@ -1,8 +1,10 @@
 // Viewmodel: the held weapon as the player sees it in the lower right: the weapon's hands model
 // (drawn in the eye's space as the file places it: x right, y up, z forward, the eye at the
 // origin), posed by the clip the moment calls for (draw while a switch is under way, reload
-// while a reload is, fire just after a shot, idle otherwise) and swayed by walking. The scene
-// view only draws it; where shots and the flash start is the model's muzzle node.
+// while a reload is, fire just after a shot, idle otherwise), bobbing with the pace the player
+// really moves at, trailing a turn of the view a little, and sinking out of sight when the
+// player falls. The scene view only draws it; where shots and the flash start is the model's
+// muzzle node.
 #pragma once
 
 #include <memory>
@@ -23,6 +25,8 @@ struct ViewmodelInput {
     double now = 0.0;                         // game time
     float walk = 0.0f;                        // 0 standing to 1 at full speed
     const PlayerFeedback* feedback = nullptr;
+    glm::vec2 turn{0.0f};  // how fast the view turns, degrees a second (x right, y up)
+    float lowered = 0.0f;  // 0 in hand to 1 gone below the screen (the player has fallen)
 };
 
 struct Viewmodel {

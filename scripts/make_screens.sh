@@ -43,6 +43,7 @@ main_menu_21x9      2560x1080  Main_MenuS
 missions            1280x720   Main_MenuS        Play
 mission_locked      1280x720   Main_MenuS        Play Mission2
 levels              1280x720   Main_MenuS        Play Mission1
+levels_800x600      800x600    Main_MenuS        Play Mission1
 level_chosen        1280x720   Main_MenuS        Play Mission1 Level1
 loading             1280x720   Main_MenuS        Play Mission1 Next
 store_weapons       1280x720   Main_MenuS        Store
@@ -56,6 +57,7 @@ settings            1280x720   Main_MenuS        Setting
 free_coins          1280x720   Main_MenuS        FreeCoins
 daily_reward        1280x720   Main_MenuS        Daily_Reward
 daily_reward_claim  1280x720   Main_MenuS        Daily_Reward Day1
+daily_reward_wait   1280x720   Main_MenuS        Daily_Reward Day1 OK
 daily_offer         1280x720   Main_MenuS        Daily_Reward SpecialOffer
 exit                1280x720   Main_MenuS        Exit
 # a mission
@@ -69,8 +71,8 @@ mission_hud_4x3     1024x768   GamePlayRegion01  Start
 mission_hud_21x9    2560x1080  GamePlayRegion01  Start
 # the legacy menu
 legacy_menu         1280x720   Menu
-legacy_regions      1280x720   Menu              Play
-legacy_store        1280x720   Menu              Store
-legacy_health       1280x720   Menu              Health
-legacy_settings     1280x720   Menu              Settings
+legacy_regions      1280x720   Menu              Play wait:2
+legacy_store        1280x720   Menu              Store wait:2
+legacy_health       1280x720   Menu              Health wait:2
+legacy_settings     1280x720   Menu              Settings wait:2
 SCREENS

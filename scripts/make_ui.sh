@@ -53,6 +53,7 @@ coin            ui/coin             32   32
 gem             ui/gem              32   32
 title           ui/title            620  140
 trophy          ui/trophy           40   40
+badge           ui/badge            28   28
 podium          ui/podium           40   40
 sound_on        ui/sound_on         40   40
 sound_off       ui/sound_off        40   40

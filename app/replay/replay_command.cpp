@@ -32,6 +32,8 @@ Playback play_replay(const Replay& replay, const SessionOptions& session, double
             observer->watch();
         }
     }
+    if (playback.run.frames == replay.frames.size())
+        feed_frame(world, replay.after, playback.warnings);
     playback.run.game_seconds = world.time();
     if (observer) {
         playback.run.tally = observer->tally();
@@ -94,8 +96,10 @@ int run_replay(const ReplayRequest& request, const SessionOptions& session, std:
         print_run(out, playback.run, h.mission, h.level, h.seed);
         return 0;
     }
-    out << "scene " << h.scene << " after " << playback.run.frames << " frames, "
-        << playback.run.game_seconds << " s of game time\n";
+    // Where the session ended: a session may leave its first scene.
+    const std::string& scene = playback.world->scene_name();
+    out << "scene " << (scene.empty() ? h.scene : scene) << " after " << playback.run.frames
+        << " frames, " << playback.run.game_seconds << " s of game time\n";
     for (const auto& [key, value] : playback.world->prefs().entries())
         out << key << " " << stored_kind_name(value) << " " << format_value(value) << "\n";
     return 0;

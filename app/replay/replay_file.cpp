@@ -209,9 +209,10 @@ std::string write_replay_header(const ReplayHeader& h) {
     return out;
 }
 
-std::string write_replay_frame(const ReplayFrame& frame, double previous_seconds) {
-    std::string out;
-    if (frame.seconds != previous_seconds) out += "step " + exact(frame.seconds) + "\n";
+namespace {
+
+// A frame's items as its line holds them; empty for nothing fed.
+std::string frame_items(const ReplayFrame& frame) {
     std::string items;
     auto add = [&items](const std::string& item) {
         if (!items.empty()) items += ' ';
@@ -257,6 +258,15 @@ std::string write_replay_frame(const ReplayFrame& frame, double previous_seconds
     }
     add_steps_before(frame.fed.size());
     for (const std::string& note : frame.notes) add("n " + quoted(note));
+    return items;
+}
+
+}  // namespace
+
+std::string write_replay_frame(const ReplayFrame& frame, double previous_seconds) {
+    std::string out;
+    if (frame.seconds != previous_seconds) out += "step " + exact(frame.seconds) + "\n";
+    const std::string items = frame_items(frame);
     return out + (items.empty() ? "." : items) + "\n";
 }
 
@@ -274,6 +284,7 @@ Replay parse_replay(const std::string& text, const std::string& shown) {
     bool in_frames = false;
     bool ended = false;
     bool started = false;
+    bool after_read = false;
     double seconds = 1.0 / 60.0;
     while (std::getline(in, raw)) {
         ++number;
@@ -282,6 +293,12 @@ Replay parse_replay(const std::string& text, const std::string& shown) {
         if (in_frames) {
             if (raw == "end") {
                 ended = true;
+            } else if (after_read) {
+                line.fail("something between the after line and the end line");
+            } else if (raw.rfind("after ", 0) == 0) {
+                after_read = true;
+                line.word();
+                read_frame(line, replay.after);
             } else if (raw.rfind("step ", 0) == 0) {
                 line.word();
                 seconds = line.number<double>();
@@ -384,10 +401,12 @@ void ReplayWriter::flush_empty() {
     empty_ = 0;
 }
 
-void ReplayWriter::close() {
+void ReplayWriter::close(const ReplayFrame& after) {
     if (closed_) return;
     closed_ = true;
     flush_empty();
+    if (const std::string items = frame_items(after); !items.empty())
+        *out_ << "after " << items << "\n";
     *out_ << "end\n";
     out_->flush();
 }

@@ -14,6 +14,8 @@
 //   step SECONDS                           the frame length from here on (when it changes)
 //   FRAME                                  one frame: what was fed before it, or "." for nothing
 //   .N                                     N frames in a row with nothing fed
+//   after FRAME                            what came after the last frame (a script's last
+//                                          steps), played without a step; at most once
 //   end
 //
 // A FRAME is items separated by spaces: +KEY / -KEY (a key pressed / released), fire1 / fire0,
@@ -72,6 +74,7 @@ struct ReplayHeader {
 struct Replay {
     ReplayHeader header;
     std::vector<ReplayFrame> frames;
+    ReplayFrame after;  // fed after the last frame, with no step of its own
 };
 
 class ReplayError : public std::runtime_error {
@@ -102,8 +105,9 @@ class ReplayWriter {
     ReplayWriter& operator=(const ReplayWriter&) = delete;
 
     void frame(const ReplayFrame& frame);
-    // Writes what is pending and the end line; the destructor does it if not called.
-    void close();
+    // Writes what is pending, what came after the last frame and the end line; the destructor
+    // does it (with nothing after) if not called.
+    void close(const ReplayFrame& after = {});
 
   private:
     void flush_empty();

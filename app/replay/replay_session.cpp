@@ -56,6 +56,14 @@ void Recorder::frame(double seconds, std::vector<std::string> notes) {
     writer_.frame({seconds, std::move(fed), std::move(notes), std::exchange(steps_, {})});
 }
 
+Recorder::~Recorder() {
+    close();
+}
+
+void Recorder::close() {
+    writer_.close({0.0, std::exchange(fed_, {}), {}, std::exchange(steps_, {})});
+}
+
 void Recorder::step_played(std::string line) {
     std::vector<FedInput> fed = world_.service<Input>().take_fed();
     fed_.insert(fed_.end(), std::make_move_iterator(fed.begin()),

@@ -25,7 +25,11 @@ class Recorder {
     // A script's step that acted on the world itself (scenario_runner.h's is_recorded_step),
     // kept in its place among the frame's inputs.
     void step_played(std::string line);
-    void close() { writer_.close(); }
+    // Writes the end, keeping a script's steps after the last frame; the destructor does it.
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    void close();
 
   private:
     World& world_;

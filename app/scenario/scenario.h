@@ -77,7 +77,9 @@ namespace lf {
 //
 // Window steps, played only in a window (`lastfuse play --script FILE`), where they become real
 // SDL events in the window's own queue, each followed by a frame; there every step that plays
-// time (run, frames, press, hold, wait) plays the window's frames:
+// time (run, frames, press, hold, wait) plays the window's frames. With `--record`, what the
+// window was fed is kept, and so are the steps that act on the world itself (seed, pref set,
+// move, set, call, ...: is_recorded_step in scenario_runner.h), in their places:
 //   mouse click X Y | mouse click NAME   double x2 (pixels from the top left) | string (a widget,
 //                                        clicked at its centre on screen)
 //   mouse move DX DY                     double x2 (pixels, y down)

@@ -38,8 +38,8 @@ void play_frames(World& world, std::uint64_t frames) {
 }
 
 Result run(World& world, const Step& step) {
-    play_frames(world, static_cast<std::uint64_t>(
-                           std::llround(std::get<double>(step.args[0]) / frame_seconds)));
+    play_frames(world, static_cast<std::uint64_t>(std::llround(std::get<double>(step.args[0]) /
+                                                               ScenarioDriver::frame_seconds)));
     return pass();
 }
 
@@ -70,11 +70,14 @@ Result replay(World& world, const Step& step) {
     if (!open_replay_scene(world, recorded.header, errors))
         throw CannotRun{"the replay's scene to open", errors.empty() ? "none" : errors.front()};
     const double until = std::get<double>(step.args[1]);
+    std::size_t played = 0;
     for (const ReplayFrame& frame : recorded.frames) {
         if (until >= 0.0 && world.time() >= until) break;
         feed_frame(world, frame, notes);
         world.step(frame.seconds);
+        ++played;
     }
+    if (played == recorded.frames.size()) feed_frame(world, recorded.after, notes);
     // A replay that differs from what it plays here (build, assets, a widget gone) says so in
     // the log, where `expect log` can see it.
     for (const auto& note : notes) world.log().debug(file.string() + ": " + note);
@@ -213,8 +216,8 @@ Result press(World& world, const Step& step) {
 Result hold(World& world, const Step& step) {
     Input& input = world.service<Input>();
     input.press(key_arg(step));
-    play_frames(world, static_cast<std::uint64_t>(
-                           std::llround(std::get<double>(step.args[1]) / frame_seconds)));
+    play_frames(world, static_cast<std::uint64_t>(std::llround(std::get<double>(step.args[1]) /
+                                                               ScenarioDriver::frame_seconds)));
     input.release(key_arg(step));
     return pass();
 }

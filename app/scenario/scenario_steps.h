@@ -15,9 +15,6 @@
 
 namespace lf::scenario_steps {
 
-// `run` and `hold` play frames of this much real time.
-constexpr double frame_seconds = 1.0 / 60.0;
-
 enum class Outcome { passed, failed, cannot_run };
 
 struct Result {

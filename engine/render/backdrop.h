@@ -8,7 +8,7 @@
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/render/model.h"
-#include "engine/render/sky.h"
+#include "engine/scene/bounded.h"
 
 namespace lf {
 
@@ -18,14 +18,21 @@ class Backdrop : public Behaviour {
     Color tint;
     // How much of the scene's fog density lies between the eye and the backdrop.
     Bounded<float, 0.0f, 1.0f> haze = 0.4f;
+    // Up to this height its foot fades into the ground's whole fog, so that it stands on the
+    // horizon instead of floating over a ground that has faded away.
+    Bounded<float, 0.0f, 200.0f> mist_height = 12.0f;
     bool glow = false;
+    // How much a glowing backdrop's brightness wavers, as a flame does, in game time.
+    Bounded<float, 0.0f, 1.0f> flicker = 0.0f;
 
     template <class V>
     static void fields(V& v) {
         v("file", &Backdrop::file);
         v("tint", &Backdrop::tint);
         v("haze", &Backdrop::haze);
+        v("mist_height", &Backdrop::mist_height);
         v("glow", &Backdrop::glow);
+        v("flicker", &Backdrop::flicker);
     }
 };
 

@@ -65,7 +65,7 @@ struct EffectTuning {
     // How wide beams (laser sights) and tracers show on screen, in pixels, at any distance.
     Spread beam_pixels{1.5f, 3.0f};
     Spread tracer_pixels{1.0f, 4.0f};
-    // A puff fades out over this many of its radii before what lies behind it (0: cut hard).
+    // A puff fades out over this many of its radii before the surface it came off (0: cut hard).
     float soft_depth = 1.0f;
     // Puffs fade out over this many units before the eye, so one at the eye fills no screen.
     float near_fade = 1.2f;

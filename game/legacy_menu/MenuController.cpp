@@ -143,10 +143,7 @@ void MenuController::backToLevels() {
 }
 
 lf::Routine MenuController::Menu_To_Levels() {
-    Play(logo, Tween_Kind::scale, true);
-    Play(logo, Tween_Kind::position, true);
-    Play(playButton, Tween_Kind::position, true);
-    Play(playButton, Tween_Kind::alpha, true);
+    Play_Title(true);
     co_await lf::wait(0.5);
     Set_Shown(levelsPanel, true);
     Play(levelsPanel, Tween_Kind::position, true);
@@ -165,10 +162,7 @@ lf::Routine MenuController::Levels_To_Menu() {
     co_await lf::wait(1.0);
     Set_Shown(levelsPanel, false);
     if (lf::GameObject* panel = Current_Missions_Panel()) panel->set_active(true);
-    Play(logo, Tween_Kind::scale, false);
-    Play(logo, Tween_Kind::position, false);
-    Play(playButton, Tween_Kind::position, false);
-    Play(playButton, Tween_Kind::alpha, false);
+    Play_Title(false);
 }
 
 lf::Routine MenuController::Panel_To_Levels() {
@@ -331,10 +325,7 @@ lf::Routine MenuController::Close_Settings() {
     moveSettingsPanelDown = true;
     co_await lf::wait(0.8);
     Set_Shown(settingsPanel, false);
-    Play(logo, Tween_Kind::scale, false);
-    Play(logo, Tween_Kind::position, false);
-    Play(playButton, Tween_Kind::position, false);
-    Play(playButton, Tween_Kind::alpha, false);
+    Play_Title(false);
 }
 
 void MenuController::rotationSenstivitySliderMethod() {
@@ -353,6 +344,13 @@ void MenuController::Set_Map_Switch(bool on) {
     Set_Shown(map02Off, on);
     mapIsOn = on;
     prefs().set_int(Saved_Keys::MapOn, on ? 1 : 0);
+}
+
+void MenuController::Play_Title(bool forward) {
+    Play(logo, Tween_Kind::scale, forward);
+    Play(logo, Tween_Kind::position, forward);
+    Play(playButton, Tween_Kind::position, forward);
+    Play(playButton, Tween_Kind::alpha, forward);
 }
 
 void MenuController::tweenPanel(float fromX, float toX) {

@@ -220,6 +220,8 @@ class MenuController : public lf::Behaviour {
     lf::Routine Store_To_Menu(lf::Ref<lf::GameObject> panel);
     lf::Routine Open_Settings();
     lf::Routine Close_Settings();
+    // The title's logo and play button tween off the main menu (forward) or back onto it.
+    void Play_Title(bool forward);
 
     void lockLevelsMethod();
     void Choose_Level(int region);

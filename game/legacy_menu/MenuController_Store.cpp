@@ -33,10 +33,7 @@ void MenuController::backToMenuFromHealth() {
 }
 
 lf::Routine MenuController::Menu_To_Store() {
-    Play(logo, Tween_Kind::scale, true);
-    Play(logo, Tween_Kind::position, true);
-    Play(playButton, Tween_Kind::position, true);
-    Play(playButton, Tween_Kind::alpha, true);
+    Play_Title(true);
     co_await lf::wait(0.5);
     Play(playButton, Tween_Kind::alpha, true);
     Set_Shown(storePanel, true);
@@ -46,10 +43,7 @@ lf::Routine MenuController::Menu_To_Store() {
 }
 
 lf::Routine MenuController::Menu_To_Health() {
-    Play(logo, Tween_Kind::scale, true);
-    Play(logo, Tween_Kind::position, true);
-    Play(playButton, Tween_Kind::position, true);
-    Play(playButton, Tween_Kind::alpha, true);
+    Play_Title(true);
     co_await lf::wait(0.5);
     Play(playButton, Tween_Kind::alpha, true);
     Set_Shown(HealthPanel, true);
@@ -69,10 +63,7 @@ lf::Routine MenuController::Store_To_Menu(lf::Ref<lf::GameObject> panel) {
     co_await lf::wait(0.5);
     Play(playButton, Tween_Kind::alpha, false);
     Set_Shown(panel, false);
-    Play(logo, Tween_Kind::scale, false);
-    Play(logo, Tween_Kind::position, false);
-    Play(playButton, Tween_Kind::position, false);
-    Play(playButton, Tween_Kind::alpha, false);
+    Play_Title(false);
 }
 
 // ---- purchases with points ----

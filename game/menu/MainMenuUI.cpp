@@ -1,4 +1,7 @@
 #include "game/menu/MainMenuUI.h"
+#include "engine/store/prefs.h"
+#include "game/core/Date_Text.h"
+#include "game/core/Saved_Keys.h"
 
 #include "engine/core/world.h"
 #include "game/audio/Sound_Controller.h"
@@ -52,6 +55,15 @@ void MainMenuUI::start() {
     Hide(ExitDialouge);
     if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get())
         sound->Play_backGroundMusic();
+}
+
+void MainMenuUI::update() {
+    if (!daily_Due.get()) return;
+    // The daily panel's own test: a claim is possible once now is past the saved date.
+    const lf::DateTime next =
+        Parse_Date_Text(lf::world().prefs().get_string(Saved_Keys::FutureDate, ""));
+    const bool due = lf::world().platform().clock.now() > next;
+    if (daily_Due->active_self() != due) daily_Due->set_active(due);
 }
 
 void MainMenuUI::on_disable() {

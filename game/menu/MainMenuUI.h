@@ -17,6 +17,8 @@ class MainMenuUI : public lf::Behaviour {
     // True while the main menu is hidden after having been shown.
     bool enable = false;
     lf::Ref<lf::GameObject> Video_Dialouge;
+    // A mark on the daily reward's button while a reward is waiting to be claimed.
+    lf::Ref<lf::GameObject> daily_Due;
 
     void awake() override;
     // Pings the probe address and, 8 s later, logs whether the network answered.
@@ -24,6 +26,7 @@ class MainMenuUI : public lf::Behaviour {
     void on_enable() override;
     void start() override;
     void on_disable() override;
+    void update() override;
 
     // "Exit" clicks without a sound: the top bar forwards it after its own click.
     void ButtonClicked(std::string name);
@@ -37,6 +40,7 @@ class MainMenuUI : public lf::Behaviour {
         v("Daily_Panel", &MainMenuUI::Daily_Panel);
         v("enable", &MainMenuUI::enable);
         v("Video_Dialouge", &MainMenuUI::Video_Dialouge);
+        v("daily_Due", &MainMenuUI::daily_Due);
     }
     template <class V>
     static void operations(V& v) {

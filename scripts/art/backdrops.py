@@ -133,11 +133,11 @@ def desert(b, rng):
     ring = Ring(b)
     for a in spread(34, rng):
         r = 200 + rng.uniform(-20, 40)
-        ring.prism(a, r, rng.uniform(22, 40), rng.uniform(6, 14), (0, 0, 0), rng.choice((sand, shade)),
+        ring.prism(a, r, rng.uniform(30, 50), rng.uniform(22, 36), (0, 0, 0), rng.choice((sand, shade)),
                    sides=7, taper=0.25, jitter=0.15, rng=rng)
     for a in spread(16, rng, 0.45):
         r = 420 + rng.uniform(-40, 40)
-        w, h = rng.uniform(25, 55), rng.uniform(28, 60)
+        w, h = rng.uniform(30, 60), rng.uniform(45, 85)
         ring.prism(a, r, w, h * 0.7, (0, 0, h * 0.35), rock, sides=7, taper=0.78, jitter=0.12, rng=rng)
         ring.prism(a, r, w * 0.78 * 0.99, h * 0.3, (0, 0, h * 0.85), band, sides=7, taper=0.85,
                    jitter=0.05, rng=rng)

@@ -72,6 +72,20 @@ TEST(CheckCommandTest, ReportsEveryErrorOfEveryFileAndFails) {
         }));
 }
 
+TEST(CheckCommandTest, ASkysSettingsOutsideTheirBoundsAreReportedWhereTheyStand) {
+    TempAssets assets;
+    assets.scene("dusk", R"({"objects": [{"name": "Sky", "components": [{"type": "Sky",
+        "fields": {"cloud_cover": 2, "stars": -1, "sun_elevation": 30}}]}]})");
+    const Outcome run = run_lastfuse("check --assets '" + assets.root().string() + "'");
+    EXPECT_EQ(run.status, 1);
+    const std::string at = "assets/scenes/dusk.json: $.objects[0].components[0].fields.";
+    EXPECT_EQ(run.lines, (std::vector<std::string>{
+                             at + "cloud_cover: expected a number from 0 to 1, got 2",
+                             at + "stars: expected a number from 0 to 4000, got -1",
+                             "1 file checked, 1 file with errors, 2 errors",
+                         }));
+}
+
 TEST(CheckCommandTest, AnimatorControllersAndTheClipCatalogueAreCheckedToo) {
     TempAssets assets;
     assets.scene("good", good_scene);

@@ -14,6 +14,7 @@
 
 #include "engine/store/prefs.h"
 #include "tests/support/raw_db.h"
+#include "tests/support/save_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -24,9 +25,7 @@ namespace fs = std::filesystem;
 
 using test::TempDir;
 
-void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::write_bytes;
 
 using test::RawDb;
 

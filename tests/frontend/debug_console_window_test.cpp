@@ -80,8 +80,8 @@ TEST_F(WindowTest, AWindowSessionRecordedPlaysBackHeadlessToTheSameState) {
     EXPECT_EQ(played.world->time_scale(), scale) << "Esc paused the run in both";
 }
 
-// A script's steps that act on the world itself (its seed, a saved value, the player carried to
-// the bomb, the bomb planted by a call) are kept in the recording, so the replay defuses too.
+// A script's steps that act on the world itself (its seed, a saved value, the bomb planted by
+// calls, the player carried to it) are kept in the recording, so the replay defuses too.
 TEST_F(WindowTest, AScriptsOwnStepsAreKeptSoItsReplayEndsTheSame) {
     const TempDir dir;
     const std::filesystem::path file = dir.path() / "window_script_steps.lfreplay";
@@ -93,7 +93,7 @@ TEST_F(WindowTest, AScriptsOwnStepsAreKeptSoItsReplayEndsTheSame) {
         mouse click Start
         wait 0.3
         call GameController.Plant_Bomb
-        wait 5.2
+        call GameController.activate_Bomb
         expect active //Bomb true
         move //PlayerController to //BombZone
         wait 0.2

@@ -175,5 +175,78 @@ TEST_F(HeldWeapons, EveryWeaponsHandsLoadWithTheirMuzzleAndClipsAndMoveAsHeld) {
     EXPECT_EQ(models.size(), std::size(templates)) << "each weapon has hands of its own";
 }
 
+// How the pistol in hand answers the player's own motion: a walk bobs it, a turn leaves it a
+// little behind and lets it catch up, a fall takes it off the screen.
+TEST_F(HeldWeapons, TheWeaponBobsWithTheWalkTrailsATurnAndSinksOnAFall) {
+    const auto* assets = dynamic_cast<const AssetLibrary*>(world.scene_source());
+    ASSERT_TRUE(assets);
+    std::string error;
+    ViewmodelInput in{"hands_pistol", assets->model("hands_pistol", ModelParts::skeleton, error),
+                      10.0, 0.0f};
+    ASSERT_TRUE(in.asset) << error;
+    const Viewmodel rest = make_viewmodel(in);
+    // The muzzle's rise and fall over a second, standing and walking.
+    const auto bob = [&](float walk) {
+        ViewmodelInput at = in;
+        at.walk = walk;
+        float low = 1e9f, high = -1e9f;
+        for (int i = 0; i < 60; ++i) {
+            at.now = 10.0 + i / 60.0;
+            const float y = make_viewmodel(at).muzzle.y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        return high - low;
+    };
+    EXPECT_LT(bob(0.0f), 0.01f) << "standing, it barely drifts";
+    EXPECT_GT(bob(1.0f), bob(0.0f) + 0.008f) << "walking, it bobs";
+
+    const auto across = [](const Viewmodel& v) { return v.muzzle.x / v.muzzle.z; };
+    in.turn = {90.0f, 0.0f};
+    EXPECT_LT(across(make_viewmodel(in)), across(rest) - 0.01f) << "a turn right leaves it left";
+    in.turn = {5000.0f, 0.0f};
+    const float flick = across(make_viewmodel(in));
+    EXPECT_GT(flick, across(rest) - 0.1f) << "a flick moves it no farther than a fast turn";
+    in.turn = {0.0f, 0.0f};
+
+    in.lowered = 1.0f;
+    const Viewmodel fallen = make_viewmodel(in);
+    EXPECT_GT(-fallen.muzzle.y / fallen.muzzle.z, std::tan(glm::radians(27.5f)))
+        << "fallen, it is below the screen's edge";
+}
+
+TEST_F(HeldWeapons, TheAmmoHintSaysWhatToPressOnlyWhenItMatters) {
+    struct Case {
+        int clip, in_clip, reserve;
+        std::size_t weapons;
+        const char* words;
+        bool urgent;
+    };
+    const Case cases[] = {
+        {12, 12, 48, 1, "", false},          // full
+        {12, 4, 48, 1, "", false},           // a third left
+        {12, 3, 48, 1, "R  reload", false},  // a quarter left: a reminder
+        {12, 0, 48, 1, "R  reload", true},   // empty: the trigger only clicks
+        {12, 3, 0, 1, "", false},            // nothing to reload from
+        {12, 0, 0, 1, "Out of ammo", true},
+        {12, 0, 0, 3, "Out of ammo:  1-8  another weapon", true},
+        {1, 0, 4, 1, "R  reload", true},  // a one-round weapon
+        {1, 1, 4, 1, "", false},
+    };
+    GameObject& object = world.create_object("Gun");
+    auto& weapon = object.add_component<shooter::Weapon>();
+    EXPECT_TRUE(ammo_hint(nullptr, 0).words.empty()) << "nothing in hand";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.in_clip) + " of " + std::to_string(c.clip) + ", " +
+                     std::to_string(c.reserve) + " left");
+        weapon.clip_size = c.clip;
+        weapon.ammo_in_clip = c.in_clip;
+        weapon.reserve_ammo = c.reserve;
+        const AmmoHint hint = ammo_hint(&weapon, c.weapons);
+        EXPECT_EQ(hint.words, c.words);
+        EXPECT_EQ(hint.urgent, c.urgent);
+    }
+}
+
 }  // namespace
 }  // namespace lf

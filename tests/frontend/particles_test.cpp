@@ -344,6 +344,12 @@ TEST_F(ParticlesTest, DustAndChipsTakeTheColourOfWhatWasStruck) {
         // Chips stay as much darker than the dust as they are tuned.
         const glm::vec3 chips = glm::min(glm::vec3(t.chips.color) * c.dust / dust, glm::vec3(1));
         EXPECT_NEAR(glm::distance(born_colour(t.chips), chips), 0.0f, 1e-3f);
+        // They fade where they meet the wall they came off (the shot's normal through its end).
+        for (const Particle& p : effects.particles()) {
+            if (p.look == &t.dust || p.look == &t.chips) {
+                EXPECT_LT(glm::distance(p.surface, glm::vec4(0, 0, -1, 10)), 1e-4f);
+            }
+        }
     }
     // Metal still sparks in the sparks' own colour.
     effects.clear();
@@ -407,6 +413,9 @@ TEST_F(ParticlesTest, ABlastScorchesTheGroundBelowAndTheWallsItReachesAndTheMark
     EXPECT_LT(wall_mark.normal.x, -0.99f) << "facing the blast";
     EXPECT_LT(wall_mark.size, floor_mark.size);
     EXPECT_TRUE(effects.holes().empty()) << "no bullet holes from a blast";
+    // Its smoke and fire fade where they meet that ground.
+    for (const Particle& p : effects.particles())
+        EXPECT_LT(glm::distance(p.surface, glm::vec4(0, 1, 0, 0)), 1e-4f) << "the ground, y = 0";
 
     // Too high over the ground to mark it: only what it reaches.
     effects.clear();

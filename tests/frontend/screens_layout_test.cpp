@@ -47,6 +47,7 @@ const std::vector<ScreenState> states = {
     {"Main_MenuS", {"FreeCoins"}},
     {"Main_MenuS", {"Daily_Reward"}},
     {"Main_MenuS", {"Daily_Reward", "Day1"}},
+    {"Main_MenuS", {"Daily_Reward", "Day1", "OK"}},
     {"Main_MenuS", {"Daily_Reward", "SpecialOffer"}},
     {"Main_MenuS", {"Exit"}},
     {"Menu", {}},
@@ -67,7 +68,8 @@ const std::vector<ScreenState> states = {
     {"GamePlayRegion01", {"Start", "Pause", "Home"}},
 };
 
-const std::vector<glm::ivec2> sizes = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}};
+const std::vector<glm::ivec2> sizes = {
+    {1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {800, 600}};
 
 std::string describe(const ScreenState& s) {
     std::string out = s.scene;

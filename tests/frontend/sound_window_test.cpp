@@ -31,18 +31,10 @@ class SoundWindowTest : public WindowTest {
         const auto clips = heard();
         return std::find(clips.begin(), clips.end(), clip) != clips.end();
     }
-    void move_to(float x, float y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<int>(x);
-        e.motion.y = static_cast<int>(y);
-        SDL_PushEvent(&e);
-        run_frames(1);
-    }
     void move_onto(std::string_view name, float nudge = 0.0f) {
         const CanvasElement* e = game().layout().find(name);
         ASSERT_TRUE(e) << name;
-        move_to(e->rect.x + e->rect.width * 0.5f + nudge, e->rect.y + e->rect.height * 0.5f);
+        point_at(e->rect.x + e->rect.width * 0.5f + nudge, e->rect.y + e->rect.height * 0.5f);
     }
     void hold(SDL_Keycode code, double seconds) {
         SDL_Event e{};
@@ -62,12 +54,12 @@ TEST_F(SoundWindowTest, AButtonSoundsAsThePointerComesOntoItAndAgainWhenClicked)
     open("Main_MenuS");
     run_for(0.5);
     heard();
-    move_to(2, 2);
+    point_at(2, 2);
     move_onto("Play");
     EXPECT_EQ(heard(), (std::vector<std::string>{"UI_Hover"}));
     move_onto("Play", 3.0f);
     EXPECT_TRUE(heard().empty()) << "moving over the same button";
-    move_to(2, 2);
+    point_at(2, 2);
     move_onto("Play");
     EXPECT_EQ(heard(), (std::vector<std::string>{"UI_Hover"}));
     click("Play");

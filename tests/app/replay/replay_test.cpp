@@ -172,8 +172,41 @@ INSTANTIATE_TEST_SUITE_P(
                 ":2: frames before the start line"},
         BadFile{"BrokenSettings", "lastfuse-replay 1\nsettings {\"a\":\n", ":2: settings that"},
         BadFile{"AfterTheEnd", "lastfuse-replay 1\nstart \"X\"\nframes\nend\n.\n",
-                ":5: something after the end line"}),
+                ":5: something after the end line"},
+        BadFile{"FrameAfterTheLastSteps",
+                "lastfuse-replay 1\nstart \"X\"\nframes\nafter x \"seed 1\"\n.\nend\n",
+                ":5: something between the after line and the end line"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A window script's own steps play again in their frames; one that cannot run is named and the
+// replay plays on; the command says the scene the session ended in, not the one it began in.
+TEST(Replay, AScriptsStepsPlayInTheirFramesAndTheEndingNamesTheLastScene) {
+    lf::ReplayHeader header;
+    header.version = lf::build_version();
+    header.assets = "0";
+    header.clock = "2027-03-01 09:00:00";
+    header.scene = "Main_MenuS";
+    const fs::path file = temp_file("script_steps.lfreplay");
+    {
+        lf::ReplayWriter writer(file, header);
+        writer.frame({1.0 / 60.0, {}, {}, {{0, "load GamePlayRegion01"}, {0, "timescale 0.5"}}});
+        writer.frame({1.0 / 60.0, {}, {}, {{0, "move //Nobody 1 2 3"}}});
+        writer.frame({1.0 / 60.0, {}, {}, {{0, "pref set Gold int 99"}}});
+        // The script's last step came after its last frame.
+        writer.close({0.0, {}, {}, {{0, "pref set Points int 7"}}});
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    lf::ReplayRequest request;
+    request.file = file.string();
+    ASSERT_EQ(lf::run_replay(request, {}, out, err), 0) << err.str();
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
+              "scene GamePlayRegion01 after 3 frames, 0.025 s of game time");
+    EXPECT_NE(out.str().find("\nGold int 99\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\nPoints int 7\n"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("the step \"move //Nobody 1 2 3\""), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("an object at //Nobody"), std::string::npos) << err.str();
+}
 
 TEST(Replay, OtherAssetsOrBuildAreSaidAndPlayedOn) {
     const fs::path file = temp_file("foreign.lfreplay");

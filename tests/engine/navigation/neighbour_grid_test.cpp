@@ -20,6 +20,10 @@ struct GridCase {
     float cell;
 };
 
+void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // A repeatable scatter of `count` points over a square of side `side` around `centre`.
 std::vector<glm::vec2> scatter(int count, float side, glm::vec2 centre, unsigned seed) {
     std::vector<glm::vec2> points;

@@ -105,6 +105,8 @@ TEST_F(SkyTest, SettingsOutOfBoundsOrOfTheWrongKindAreRefusedWhereTheyStand) {
         {"{}", R"({"file": "no_such_hills"})", backdrop + "file: model: "},
         {"{}", R"({"file": "hills", "haze": 2})",
          backdrop + "haze: expected a number from 0 to 1, got 2"},
+        {"{}", R"({"file": "hills", "mist_height": -3})",
+         backdrop + "mist_height: expected a number from 0 to 200, got -3"},
     };
     int n = 0;
     for (const Case& c : cases) {
