@@ -75,6 +75,10 @@ void nav_agents_frame(benchmark::State& state) {
 BENCHMARK(nav_agents_frame)->Repetitions(5)->ReportAggregatesOnly(true);
 
 constexpr std::array<int, 4> soldier_counts{50, 200, 400, 800};
+// Every soldier figure is over the same ten seconds of patrol, after the first two: the rows
+// meet and pass each other in it several times over, and the same frames are timed and counted
+// (by callgrind) at every count.
+constexpr int patrol_frames = 600;
 constexpr int block_soldiers = 50;
 constexpr float block_half = 40.0f;  // a block is an 80 m square: 128 m^2 a soldier
 
@@ -196,6 +200,7 @@ BENCHMARK(soldiers_frame)
     ->Arg(soldier_counts[1])
     ->Arg(soldier_counts[2])
     ->Arg(soldier_counts[3])
+    ->Iterations(patrol_frames)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
@@ -208,6 +213,7 @@ BENCHMARK(packed_soldiers_frame)
     ->Arg(soldier_counts[1])
     ->Arg(soldier_counts[2])
     ->Arg(soldier_counts[3])
+    ->Iterations(patrol_frames)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

@@ -57,12 +57,15 @@ constexpr float sight_in_radii = 4.0f;
 constexpr float touch_in_radii = 2.5f;
 constexpr int pressed = 2;  // neighbours in sight
 constexpr int roomy = 1;
-// In a press of a large crowd an agent looks for its way round on every other move only, half
-// the agents on even moves and half on odd ones (by slot), so the press costs half the sampling
-// and each move as much as the next: the way round changes little in one move, so in between
-// it keeps the last one, and separation and collision resolution keep them apart on every
-// move. A small crowd looks on every move.
+// In a large crowd an agent looks for its way round on every other move only, half the agents
+// on even moves and half on odd ones (by slot), so the crowd costs half the sampling and each
+// move as much as the next: the way round changes little in one move, so in between it keeps
+// the last one, and separation and collision resolution keep them apart on every move. A small
+// crowd (every mission's) looks on every move.
 constexpr int steering_period = 2;
+// There, too, the way round one walking by is sampled coarsely: only one standing in the way
+// needs the fine aim. Slower than this counts as standing.
+constexpr float standing_speed = 0.1f;
 constexpr int large_crowd = 64;
 
 // Avoidance samples velocities in rings of seven directions around the desired one, refined
@@ -210,7 +213,9 @@ void Crowd::update(float dt) {
         const int course_count = steers_round(place, course);
         // Between its steering moves an agent still on its way round keeps to it.
         if (steering_move || course_count == 0 || !moving_[k].steering) {
-            plan(place, course, steering_move ? course_count : 0, seen >= pressed);
+            const bool large = moving_.size() > large_crowd;
+            plan(place, course, steering_move ? course_count : 0,
+                 seen >= pressed || (large && !round_one_standing(course, course_count)));
         } else {
             keep_way_round(place);
         }
@@ -328,6 +333,14 @@ void Crowd::steer() {
             if (have > speed * speed) agent.desired *= speed * speed / have;
         }
     }
+}
+
+bool Crowd::round_one_standing(const int* course, int course_count) const {
+    for (int j = 0; j < course_count; ++j) {
+        const glm::vec3& intent = moving_[static_cast<std::size_t>(course[j])].intent;
+        if (flat_length_squared(intent) < standing_speed * standing_speed) return true;
+    }
+    return false;
 }
 
 int Crowd::steers_round(int place, int* course) const {

@@ -123,6 +123,7 @@ class Crowd {
     // The neighbours on a collision course with the agent at `place` (into `course`), when it
     // should steer round them: one or two of them, not in a throng.
     int steers_round(int place, int* course) const;
+    bool round_one_standing(const int* course, int course_count) const;
     void plan(int place, const int* course, int course_count, bool coarse);
     // Between steering moves an agent still on a collision course keeps its way round.
     void keep_way_round(int place);
